@@ -1,0 +1,89 @@
+#include "compiled_listing.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "failure.h"
+#include "file_names.h"
+#include "fixed_text.h"
+
+namespace ruk {
+
+FileRecord blank_file_record() {
+  FileRecord r;
+  assign(r.filename, "");
+  assign(r.size_text, "");
+  assign(r.date, "");
+  assign(r.description, "");
+  r.dl_factor = 0;
+  return r;
+}
+
+FileRecord filler_record() {
+  const std::string_view mark("\xA8", 1);
+  FileRecord r;
+  assign(r.filename, mark);
+  assign(r.size_text, mark);
+  assign(r.date, mark);
+  assign(r.description, mark);
+  r.dl_factor = 0;
+  return r;
+}
+
+bool is_filler(const FileRecord& r) {
+  const std::string_view name = trim_right(view(r.filename));
+  return name.size() == 1 && static_cast<unsigned char>(name[0]) == kFillerMark;
+}
+
+bool is_continuation(const FileRecord& r) { return trim_right(view(r.filename)).empty(); }
+
+void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
+  std::memcpy(out + 0, r.filename, 12);
+  std::memcpy(out + 12, r.size_text, 5);
+  std::memcpy(out + 17, r.date, 8);
+  std::memcpy(out + 25, r.description, 53);
+  const auto v = static_cast<std::uint16_t>(r.dl_factor);
+  out[78] = static_cast<std::uint8_t>(v & 0xFF);
+  out[79] = static_cast<std::uint8_t>(v >> 8);
+}
+
+FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]) {
+  FileRecord r;
+  std::memcpy(r.filename, in + 0, 12);
+  std::memcpy(r.size_text, in + 12, 5);
+  std::memcpy(r.date, in + 17, 8);
+  std::memcpy(r.description, in + 25, 53);
+  r.dl_factor = static_cast<std::int16_t>(static_cast<std::uint16_t>(in[78] | (in[79] << 8)));
+  return r;
+}
+
+CompiledListing CompiledListing::replace(long area) {
+  const std::string name = compiled_listing_name(area);
+  // Other spellings of the same name would shadow the new file for a reader.
+  for (const std::string& old : find_all_ignoring_case(name))
+    if (old != name && ::unlink(old.c_str()) != 0 && errno != ENOENT)
+      fail_errno(errno, "delete " + old);
+  return CompiledListing(RecordFile(name, kFileRecordSize, OpenMode::kReplace));
+}
+
+CompiledListing CompiledListing::open_read_only(long area) {
+  const std::string name = compiled_listing_name(area);
+  const auto found = find_ignoring_case(name);
+  return CompiledListing(RecordFile(found.value_or(name), kFileRecordSize, OpenMode::kReadOnly));
+}
+
+FileRecord CompiledListing::read(long k) {
+  std::uint8_t buf[kFileRecordSize];
+  file_.read(k, buf);
+  return decode_file_record(buf);
+}
+
+void CompiledListing::write(long k, const FileRecord& r) {
+  std::uint8_t buf[kFileRecordSize];
+  encode(r, buf);
+  file_.write(k, buf);
+}
+
+}  // namespace ruk

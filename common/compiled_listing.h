@@ -1,0 +1,63 @@
+// The compiled listing of one file area: "Dir" + n + "a", a plain sequence of
+// 80-byte file records, record k at byte (k - 1) x 80, no header or trailer.
+//
+// Written by the compilers (each area from scratch, records 1, 2, 3 ... in
+// listing order); only ever read by the viewer.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "record_file.h"
+
+namespace ruk {
+
+// One file record. Text fields are code page 437, blank padded, never
+// terminated. dl_factor is the size in whole kilobytes; on disk it is a
+// signed 16-bit little-endian integer at offset 78.
+struct FileRecord {
+  char filename[12];
+  char size_text[5];
+  char date[8];
+  char description[53];
+  std::int16_t dl_factor;
+};
+static_assert(sizeof(FileRecord) == 80, "a file record is 80 bytes");
+
+inline constexpr std::size_t kFileRecordSize = 80;
+inline constexpr unsigned char kFillerMark = 0xA8;
+
+// All text fields blank, dl_factor 0.
+FileRecord blank_file_record();
+// A record that holds no file: 0xA8 then blanks in every text field.
+FileRecord filler_record();
+// A filler record is one whose filename, trailing blanks removed, is exactly 0xA8.
+bool is_filler(const FileRecord& r);
+// A record with a blank filename continues the description of the one before.
+bool is_continuation(const FileRecord& r);
+
+void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]);
+FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]);
+
+class CompiledListing {
+ public:
+  // For a compiler: every existing file of the area's name (whatever its
+  // case) is deleted and "Dir" + n + "a" is created empty.
+  static CompiledListing replace(long area);
+  // For the viewer: the area's existing file, found whatever its case, opened
+  // read-only; a missing file is an empty listing and nothing is created.
+  static CompiledListing open_read_only(long area);
+
+  FileRecord read(long k);
+  void write(long k, const FileRecord& r);
+  long count() { return file_.count(); }
+  void close() { file_.close(); }
+  const std::string& path() const { return file_.path(); }
+
+ private:
+  explicit CompiledListing(RecordFile file) : file_(std::move(file)) {}
+  RecordFile file_;
+};
+
+}  // namespace ruk

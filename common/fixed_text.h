@@ -1,0 +1,38 @@
+// Fixed-width text fields of the record files.
+//
+// A field of width W holds exactly W single-byte characters, padded on the
+// right with blanks (0x20), never terminated. Assigning a text takes its first
+// W characters and fills the rest with blanks.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string_view>
+
+namespace ruk {
+
+template <std::size_t W>
+void assign(char (&field)[W], std::string_view text) {
+  const std::size_t n = std::min(W, text.size());
+  std::memcpy(field, text.data(), n);
+  std::memset(field + n, ' ', W - n);
+}
+
+template <std::size_t W>
+std::string_view view(const char (&field)[W]) {
+  return std::string_view(field, W);
+}
+
+// Blanks are code 32 only; no other character counts as one.
+inline std::string_view trim_right(std::string_view s) {
+  while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+  return s;
+}
+inline std::string_view trim_left(std::string_view s) {
+  while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+  return s;
+}
+inline std::string_view trim(std::string_view s) { return trim_left(trim_right(s)); }
+
+}  // namespace ruk

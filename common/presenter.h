@@ -1,0 +1,54 @@
+// Turns the in-memory screen into terminal output, sending only what changed.
+//
+// Pure: it does no I/O and keeps what it believes the terminal shows (the
+// front buffer). Each frame() appends the bytes that bring the terminal from
+// the front buffer to the screen: only differing cells, a cursor move only
+// where changed cells are not contiguous, colours (16-colour SGR, PC order
+// mapped to ANSI) only when they change. No data byte ever reaches the
+// terminal as a control character: cells go out as UTF-8 of their code page
+// 437 glyph, or as cp437_safe_byte() without UTF-8.
+//
+// Call order: enter_sequence() once, then frame() as often as wanted
+// (invalidate() after anything disturbed the terminal, such as a resize),
+// then leave_sequence() once.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "screen.h"
+
+namespace ruk {
+
+class Presenter {
+ public:
+  explicit Presenter(bool utf8) : utf8_(utf8) {}
+
+  // The visible size of the terminal; cells outside it are never sent.
+  void set_terminal_size(int rows, int cols);
+
+  // Resets colours, hides the cursor and clears the terminal; the front
+  // buffer then holds blanks in light grey on black.
+  std::string enter_sequence();
+
+  // Forgets the front buffer: the next frame sends every cell.
+  void invalidate();
+
+  void frame(const Screen& screen, std::string& out);
+
+  // Resets the colours, shows the cursor and leaves it at column 1 of the row
+  // below the last row in use (a row in use shows a character or a
+  // background other than black), scrolling if that row is off the terminal.
+  // A cleared screen leaves the cursor at the top.
+  std::string leave_sequence(const Screen& screen);
+
+ private:
+  bool utf8_;
+  int term_rows_ = Screen::kRows;
+  int term_cols_ = Screen::kCols;
+  bool valid_ = false;
+  std::array<Cell, Screen::kRows * Screen::kCols> front_{};
+};
+
+}  // namespace ruk

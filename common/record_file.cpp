@@ -1,0 +1,184 @@
+#include "record_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+#include "failure.h"
+
+namespace ruk {
+
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+std::uint64_t length_of(int fd, const std::string& path) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) fail_errno(errno, "stat " + path);
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
+}  // namespace
+
+RecordFile::RecordFile(std::string path, std::size_t record_size, OpenMode mode)
+    : path_(std::move(path)), record_size_(record_size) {
+  switch (mode) {
+    case OpenMode::kReadOnly:
+      fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd_ < 0 && errno == ENOENT) {
+        missing_ = true;
+        return;
+      }
+      break;
+    case OpenMode::kReadWrite:
+      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      break;
+    case OpenMode::kReplace:
+      if (::unlink(path_.c_str()) != 0 && errno != ENOENT) fail_errno(errno, "delete " + path_);
+      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      break;
+  }
+  if (fd_ < 0) fail_errno(errno, "open " + path_);
+  struct stat st;
+  if (::fstat(fd_, &st) != 0) fail_errno(errno, "stat " + path_);
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd_);
+    fd_ = -1;
+    fail(failure::kPathFileAccessError, path_ + " is a directory");
+  }
+  file_length_ = static_cast<std::uint64_t>(st.st_size);
+}
+
+RecordFile::~RecordFile() {
+  if (fd_ < 0) return;
+  // close() is the reporting path. Reaching here with records still buffered
+  // means a failure is already on its way out; what was written so far stays
+  // written, so the buffered records are still put into the file, and a
+  // second error here has nowhere to be reported.
+  try {
+    flush();
+  } catch (const Failure&) {
+  }
+  ::close(fd_);
+}
+
+RecordFile::RecordFile(RecordFile&& other) noexcept
+    : path_(std::move(other.path_)),
+      record_size_(other.record_size_),
+      fd_(std::exchange(other.fd_, -1)),
+      missing_(std::exchange(other.missing_, false)),
+      file_length_(other.file_length_),
+      pending_first_(other.pending_first_),
+      pending_(std::move(other.pending_)),
+      cache_first_(other.cache_first_),
+      cache_count_(std::exchange(other.cache_count_, 0)),
+      cache_(std::move(other.cache_)) {}
+
+RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
+  if (this != &other) {
+    this->~RecordFile();
+    new (this) RecordFile(std::move(other));
+  }
+  return *this;
+}
+
+void RecordFile::check_number(long n) const {
+  if (n < 1) fail(failure::kBadRecordNumber, "record number " + std::to_string(n));
+  if (static_cast<unsigned long>(n - 1) >
+      std::numeric_limits<std::uint64_t>::max() / 2 / record_size_)
+    fail(failure::kOverflow, "record number " + std::to_string(n));
+}
+
+void RecordFile::read(long n, std::uint8_t* out) {
+  check_number(n);
+  if (!pending_.empty()) flush();
+  if (cache_count_ > 0 && n >= cache_first_ && n < cache_first_ + cache_count_) {
+    std::memcpy(out, cache_.data() + (n - cache_first_) * record_size_, record_size_);
+    return;
+  }
+  std::memset(out, 0, record_size_);
+  if (fd_ < 0) return;
+  const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * record_size_;
+  if (offset >= file_length_) return;
+
+  const std::size_t per_buffer = std::max<std::size_t>(1, kBufferBytes / record_size_);
+  cache_.resize(per_buffer * record_size_);
+  std::size_t got = 0;
+  while (got < cache_.size()) {
+    const ssize_t r = ::pread(fd_, cache_.data() + got, cache_.size() - got,
+                              static_cast<off_t>(offset + got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      drop_read_cache();
+      fail_errno(errno, "read " + path_);
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  cache_first_ = n;
+  cache_count_ = static_cast<long>(got / record_size_);
+  if (cache_count_ > 0) {
+    std::memcpy(out, cache_.data(), record_size_);
+  } else {
+    // A partial record at the end: its bytes, the rest zeros.
+    std::memcpy(out, cache_.data(), got);
+  }
+}
+
+void RecordFile::write(long n, const std::uint8_t* in) {
+  check_number(n);
+  if (fd_ < 0) fail(failure::kBadFileNameOrNumber, "write to read-only " + path_);
+  drop_read_cache();
+  const long pending_count = static_cast<long>(pending_.size() / record_size_);
+  if (!pending_.empty() && n != pending_first_ + pending_count) flush();
+  if (pending_.empty()) pending_first_ = n;
+  pending_.insert(pending_.end(), in, in + record_size_);
+  if (pending_.size() >= kBufferBytes) flush();
+}
+
+std::uint64_t RecordFile::length() {
+  if (pending_.empty()) return file_length_;
+  const std::uint64_t end =
+      static_cast<std::uint64_t>(pending_first_ - 1) * record_size_ + pending_.size();
+  return std::max(file_length_, end);
+}
+
+void RecordFile::flush() {
+  if (pending_.empty() || fd_ < 0) return;
+  const std::uint64_t offset = static_cast<std::uint64_t>(pending_first_ - 1) * record_size_;
+  std::size_t done = 0;
+  while (done < pending_.size()) {
+    const ssize_t w = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
+                               static_cast<off_t>(offset + done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      // What did reach the file stays; the rest is dropped so that the
+      // failure is reported once.
+      pending_.clear();
+      file_length_ = length_of(fd_, path_);
+      fail_errno(err, "write " + path_);
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  file_length_ = std::max(file_length_, offset + pending_.size());
+  pending_.clear();
+}
+
+void RecordFile::close() {
+  if (fd_ >= 0) {
+    flush();
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0 && errno != EINTR) fail_errno(errno, "close " + path_);
+  }
+  missing_ = false;
+  drop_read_cache();
+}
+
+}  // namespace ruk

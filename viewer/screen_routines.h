@@ -1,0 +1,35 @@
+// The viewer's whole-screen painters, the title centring and the one-line
+// text-entry field. They leave colours and cursor as stated, which their
+// callers rely on.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console.h"
+#include "screen.h"
+
+namespace ruk::viewer {
+
+// Viewport to rows 1-25, then all 2000 cells blue full blocks without
+// scrolling. Leaves colours at blue on blue.
+void PaintBackground(Screen& screen);
+
+// Viewport to rows 1-25, then the double-line frame over rows 1-24 in light
+// blue on blue with "[Use Arrow Keys to Scroll and press Enter]" in the
+// bottom border; row 25 untouched. Leaves colours at light blue on blue.
+void DrawFrame(Screen& screen);
+
+// The text with blanks removed at both ends and floor((80 - L) / 2) blanks
+// put in front (none when L is 79 or more).
+std::string CenterText(std::string_view text);
+
+// One-line entry field at (row, column) in fg on bg, at most max_length
+// characters, with a blinking cursor mark (code 22). Returns on Enter with a
+// short 1000 Hz tone and the colours exchanged (bg on fg). Numeric
+// parameters are rounded to the nearest whole number. Blocks in the
+// console's wait_key() while idle.
+void EditField(Console& console, std::string& text, double fg, double bg, double row,
+               double column, double max_length, std::string& pending_key);
+
+}  // namespace ruk::viewer

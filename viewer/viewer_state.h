@@ -1,0 +1,37 @@
+// What the viewer keeps for the whole run, owned by its driver and passed by
+// reference to every screen.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "area_list.h"
+
+namespace ruk::viewer {
+
+inline constexpr const char* kVersion = "1.25";
+
+struct ViewerState {
+  explicit ViewerState(AreaList list) : area_list(std::move(list)) {}
+
+  // The area the picker highlights and the browser shows; 1 at start, kept
+  // when a file list is left.
+  long current_area = 1;
+  // Open read-only for the whole run.
+  AreaList area_list;
+  // 1 while the browser shows the date column; the banner screen sets it to 1.
+  int date_display = 1;
+  // Set by the date toggle; the next page drawn with dates restores the
+  // column separators.
+  bool separator_restore = false;
+  // The last search text, in upper case; kept across areas.
+  std::string search_text;
+
+  // The picker's area name table: entry k + 4 is the centred name of area k,
+  // entries 1-4 and the six behind the last area are blank (entry 0 unused).
+  std::vector<std::string> area_names;
+  // Records read since the last progress mark; carried between loadings.
+  long record_counter = 0;
+};
+
+}  // namespace ruk::viewer
