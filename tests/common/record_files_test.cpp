@@ -1,0 +1,242 @@
+// The compiled listing and the area list on disk.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+
+#include "area_list.h"
+#include "compiled_listing.h"
+#include "failure.h"
+#include "file_names.h"
+#include "fixed_text.h"
+#include "temp_dir.h"
+
+namespace ruk {
+namespace {
+
+using testing::TempDir;
+namespace fs = std::filesystem;
+
+int failure_of(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const Failure& e) {
+    return e.number();
+  }
+  return 0;
+}
+
+FileRecord entry(std::string_view name, std::string_view size, std::string_view date,
+                 std::string_view desc, std::int16_t dl) {
+  FileRecord r;
+  assign(r.filename, name);
+  assign(r.size_text, size);
+  assign(r.date, date);
+  assign(r.description, desc);
+  r.dl_factor = dl;
+  return r;
+}
+
+TEST(FixedText, AssignCutsOrPadsToTheFieldWidth) {
+  char f[5];
+  assign(f, "ab");
+  EXPECT_EQ(view(f), "ab   ");
+  assign(f, "abcdefg");
+  EXPECT_EQ(view(f), "abcde");
+  assign(f, "");
+  EXPECT_EQ(view(f), "     ");
+}
+
+TEST(FileRecord, EncodesFieldsAtTheirOffsetsWithTheFactorLowByteFirst) {
+  const FileRecord r = entry("GAMES.ZIP", " 300 ", "Mar 93", std::string(60, 'd'), 300);
+  std::uint8_t b[80];
+  encode(r, b);
+  const std::string bytes(reinterpret_cast<char*>(b), 78);
+  EXPECT_EQ(bytes.substr(0, 12), "GAMES.ZIP   ");
+  EXPECT_EQ(bytes.substr(12, 5), " 300 ");
+  EXPECT_EQ(bytes.substr(17, 8), "Mar 93  ");
+  EXPECT_EQ(bytes.substr(25, 53), std::string(53, 'd'));  // 60 characters cut at 53
+  EXPECT_EQ(b[78], 0x2C);
+  EXPECT_EQ(b[79], 0x01);
+  const FileRecord back = decode_file_record(b);
+  EXPECT_EQ(std::memcmp(&back, &r, 78), 0);
+  EXPECT_EQ(back.dl_factor, 300);
+
+  b[78] = 0xFF;
+  b[79] = 0xFF;
+  EXPECT_EQ(decode_file_record(b).dl_factor, -1);
+}
+
+TEST(FileRecord, FillerAndContinuationKinds) {
+  const FileRecord f = filler_record();
+  EXPECT_TRUE(is_filler(f));
+  EXPECT_EQ(view(f.filename), std::string("\xA8") + std::string(11, ' '));
+  EXPECT_EQ(view(f.description), std::string("\xA8") + std::string(52, ' '));
+  EXPECT_EQ(f.dl_factor, 0);
+  EXPECT_FALSE(is_filler(entry("\xA8X", "", "", "", 0)));
+  EXPECT_FALSE(is_filler(entry(" \xA8", "", "", "", 0)));
+  EXPECT_TRUE(is_continuation(entry("", "", "Mar 92", "more text", 0)));
+  EXPECT_FALSE(is_continuation(f));
+}
+
+TEST(CompiledListing, WritesReadsAndCountsRecordsByNumber) {
+  TempDir dir;
+  auto out = CompiledListing::replace(7);
+  EXPECT_EQ(out.path(), "Dir7a");
+  out.write(1, entry("A.ZIP", "", "", "one", 1));
+  out.write(2, entry("B.ZIP", "", "", "two", 2));
+  out.write(5, entry("E.ZIP", "", "", "five", 5));  // past the end: the file grows
+  EXPECT_EQ(out.count(), 5);
+  out.close();
+  EXPECT_EQ(fs::file_size("Dir7a"), 400u);
+
+  auto in = CompiledListing::open_read_only(7);
+  EXPECT_EQ(in.count(), 5);
+  EXPECT_EQ(trim_right(view(in.read(2).description)), "two");
+  EXPECT_EQ(trim_right(view(in.read(5).filename)), "E.ZIP");
+  // A record between the old end and a later write reads as zero bytes, and
+  // so does one past the end, without an error.
+  for (long k : {3L, 6L, 1000L}) {
+    const FileRecord r = in.read(k);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r), 78), std::string(78, '\0')) << k;
+    EXPECT_EQ(r.dl_factor, 0);
+  }
+  EXPECT_EQ(failure_of([&] { in.read(0); }), failure::kBadRecordNumber);
+  EXPECT_EQ(failure_of([&] { in.read(-3); }), failure::kBadRecordNumber);
+}
+
+TEST(CompiledListing, ReplacingLeavesOnlyTheNewRecordsWhateverTheOldSpelling) {
+  TempDir dir;
+  TempDir::write("DIR10A", std::string(800, 'x'));
+  TempDir::write("dir10a", std::string(160, 'y'));
+  auto out = CompiledListing::replace(10);
+  out.write(1, entry("NEW.ZIP", "", "", "", 0));
+  out.close();
+  EXPECT_FALSE(fs::exists("DIR10A"));
+  EXPECT_FALSE(fs::exists("dir10a"));
+  EXPECT_EQ(fs::file_size("Dir10a"), 80u);
+}
+
+TEST(CompiledListing, ViewerFindsAnySpellingAndCreatesNothing) {
+  TempDir dir;
+  auto missing = CompiledListing::open_read_only(3);
+  EXPECT_EQ(missing.count(), 0);
+  EXPECT_TRUE(fs::is_empty(dir.path()));
+
+  std::uint8_t b[80];
+  encode(entry("X.ZIP", "", "", "found", 0), b);
+  TempDir::write("DIR5A", std::string(reinterpret_cast<char*>(b), 80) + "partial");
+  auto in = CompiledListing::open_read_only(5);
+  EXPECT_EQ(in.count(), 1);  // the partial tail is not a record
+  EXPECT_EQ(trim_right(view(in.read(1).description)), "found");
+}
+
+TEST(CompiledListing, BufferedWritesAreReadBackAndReachTheFileOnClose) {
+  TempDir dir;
+  auto out = CompiledListing::replace(1);
+  for (long k = 1; k <= 2000; ++k) out.write(k, entry("F.ZIP", "", "", std::to_string(k), 0));
+  EXPECT_EQ(trim_right(view(out.read(1999).description)), "1999");
+  out.write(2001, entry("G.ZIP", "", "", "last", 0));
+  out.close();
+  EXPECT_EQ(fs::file_size("Dir1a"), 2001u * 80);
+}
+
+TEST(AreaList, RecordsOfFortyFourBytesWithLittleEndianSkipLines) {
+  TempDir dir;
+  {
+    auto list = AreaList::open_for_update();
+    EXPECT_TRUE(fs::exists("Arealist.Dat"));
+    EXPECT_EQ(list.length(), 0u);
+    AreaRecord r;
+    assign(r.area_name, "Games");
+    r.skip_lines = 258;
+    list.write(3, r);
+    list.close();
+  }
+  const std::string bytes = TempDir::read("Arealist.Dat");
+  ASSERT_EQ(bytes.size(), 132u);
+  EXPECT_EQ(bytes.substr(0, 88), std::string(88, '\0'));  // records 1 and 2 unwritten
+  EXPECT_EQ(bytes.substr(88, 42), "Games" + std::string(37, ' '));
+  EXPECT_EQ(bytes[130], '\x02');
+  EXPECT_EQ(bytes[131], '\x01');
+
+  auto list = AreaList::open_read_only();
+  EXPECT_EQ(list.count(), 3);
+  EXPECT_EQ(list.read(3).skip_lines, 258);
+  const AreaRecord past = list.read(9);
+  EXPECT_EQ(std::string(past.area_name, 42), std::string(42, '\0'));
+  EXPECT_EQ(past.skip_lines, 0);
+  EXPECT_EQ(failure_of([&] { list.read(0); }), failure::kBadRecordNumber);
+}
+
+TEST(AreaList, AnExistingListIsFoundWhateverTheCaseOfItsName) {
+  TempDir dir;
+  TempDir::write("AREALIST.DAT", std::string(44, 'n'));
+  auto list = AreaList::open_for_update();
+  EXPECT_EQ(list.count(), 1);
+  list.close();
+  EXPECT_FALSE(fs::exists("Arealist.Dat"));
+
+  TempDir other;
+  auto ro = AreaList::open_read_only();
+  EXPECT_EQ(ro.length(), 0u);
+  EXPECT_TRUE(fs::is_empty(other.path()));  // the viewer never creates it
+}
+
+TEST(Failures, OperatingSystemErrorsMapToTheirNumbers) {
+  const struct {
+    int err;
+    int number;
+  } cases[] = {{ENOSPC, 61}, {EFBIG, 61}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70},
+               {ENOENT, 76}, {ENOTDIR, 76}, {EMFILE, 67}, {ENFILE, 67}, {EIO, 57},
+               {ENAMETOOLONG, 64}, {EISDIR, 75}};
+  for (const auto& c : cases) EXPECT_EQ(failure_number_for_errno(c.err), c.number) << c.err;
+}
+
+TEST(Failures, OpeningADirectoryOrAMissingPathFails) {
+  TempDir dir;
+  fs::create_directory("Dir4a");
+  EXPECT_EQ(failure_of([] { RecordFile("Dir4a", 80, OpenMode::kReadWrite); }), 75);
+  EXPECT_EQ(failure_of([] { RecordFile("no/such/file", 80, OpenMode::kReadWrite); }), 76);
+}
+
+TEST(Failures, AFullDiskIsFailure61AndKeepsWhatWasWritten) {
+  TempDir dir;
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{800, 800};  // room for ten records
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    int number = 0;
+    try {
+      auto out = CompiledListing::replace(2);
+      for (long k = 1; k <= 5000; ++k) out.write(k, blank_file_record());
+      out.close();
+    } catch (const Failure& e) {
+      number = e.number();
+    }
+    ::_exit(number);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 61);
+  EXPECT_EQ(fs::file_size("Dir2a"), 800u);
+}
+
+TEST(FileNames, CompiledListingNamesComeFromTheNumberAlone) {
+  EXPECT_EQ(compiled_listing_name(7), "Dir7a");
+  EXPECT_EQ(compiled_listing_name(10), "Dir10a");
+  EXPECT_EQ(compiled_listing_name(0), "Dir0a");
+  EXPECT_TRUE(same_name_ignoring_case("Arealist.Dat", "AREALIST.DAT"));
+  EXPECT_FALSE(same_name_ignoring_case("Dir1a", "Dir1b"));
+  EXPECT_FALSE(same_name_ignoring_case("\xE4", "\xC4"));  // only a-z fold
+}
+
+}  // namespace
+}  // namespace ruk
