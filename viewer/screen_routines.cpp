@@ -1,0 +1,103 @@
+#include "screen_routines.h"
+
+#include <cmath>
+#include <string>
+
+#include "fixed_text.h"
+#include "keys.h"
+
+namespace ruk::viewer {
+
+namespace {
+
+constexpr char kFullBlock = '\xDB';
+constexpr char kCursorMark = '\x16';
+
+// Colours, rows and columns given as numbers are used rounded to the
+// nearest whole number, ties to even.
+int whole(double v) {
+  return static_cast<int>(std::nearbyint(v));
+}
+
+}  // namespace
+
+void PaintBackground(Screen& screen) {
+  screen.view_print(1, Screen::kRows);
+  screen.color(colour::kBlue, colour::kBlue);
+  const std::string row(Screen::kCols, kFullBlock);
+  for (int r = 1; r < Screen::kRows; ++r) screen.println(row);
+  // The bottom row without a line break, so that nothing scrolls.
+  screen.print(row);
+}
+
+void DrawFrame(Screen& screen) {
+  screen.view_print(1, Screen::kRows);
+  screen.color(colour::kLightBlue, colour::kBlue);
+  screen.println("\xC9" + std::string(78, '\xCD') + "\xBB");
+  const std::string side = "\xBA" + std::string(78, ' ') + "\xBA";
+  for (int r = 2; r <= 23; ++r) screen.println(side);
+  screen.println("\xC8" + std::string(18, '\xCD') + "[Use Arrow Keys to Scroll and press Enter]" +
+                 std::string(18, '\xCD') + "\xBC");
+}
+
+std::string CenterText(std::string_view text) {
+  const std::string_view trimmed = trim(text);
+  const std::size_t length = trimmed.size();
+  const std::size_t pad = length >= 79 ? 0 : (80 - length) / 2;
+  return std::string(pad, ' ') + std::string(trimmed);
+}
+
+void EditField(Console& console, std::string& text, double fg, double bg, double row, double column,
+               double max_length, std::string& pending_key) {
+  Screen& screen = console.screen();
+  const int fore = whole(fg);
+  const int back = whole(bg);
+  const int at_row = whole(row);
+  const int at_col = whole(column);
+  const auto length = [&] { return static_cast<double>(text.size()); };
+
+  screen.color(fore, back);
+  // True after a pass that found no key: that pass left the screen as every
+  // further keyless pass would, so the next read may block.
+  bool idle = false;
+  for (;;) {
+    std::string k = std::move(pending_key);
+    pending_key.clear();
+    screen.locate(at_row, at_col);
+    screen.print(text);
+    if (k.empty()) k = idle ? console.wait_key() : console.read_key();
+    idle = k.empty();
+
+    if (k == key::kEnter) {
+      console.tone(1000, 0.2);
+      screen.color(back, fore);
+      return;
+    }
+    if (k == key::kBackspace) {
+      if (text.empty()) continue;
+      if (length() < max_length) {
+        // Erases the cursor mark behind the text.
+        screen.locate(at_row, at_col + static_cast<int>(text.size()));
+        screen.println(" ");
+      }
+      text.pop_back();
+      continue;
+    }
+    if (!k.empty()) {
+      const auto code = static_cast<unsigned char>(k[0]);
+      if (code < 32 || code > 127) continue;  // extended keys start with 0
+    }
+
+    text += k;
+    // At the limit a typed character is dropped without a sound.
+    if (length() > max_length) text.pop_back();
+    if (length() < max_length) {
+      screen.locate(at_row, at_col + static_cast<int>(text.size()));
+      screen.color(fore + colour::kBlink, back);
+      screen.println(std::string(1, kCursorMark));
+      screen.color(fore, back);
+    }
+  }
+}
+
+}  // namespace ruk::viewer
