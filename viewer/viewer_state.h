@@ -10,6 +10,10 @@
 namespace ruk::viewer {
 
 inline constexpr const char* kVersion = "1.25";
+// The title, followed at once by kVersion wherever it is shown.
+inline constexpr const char* kTitle = "RUK Rukanda-Pageview v";
+// The maker's notice line: row 4 of the banner screen, row 3 of the browser.
+inline constexpr const char* kMakerNotice = "(C) 1993 by the Rukanda Data Maker";
 
 struct ViewerState {
   explicit ViewerState(AreaList list) : area_list(std::move(list)) {}
@@ -30,6 +34,9 @@ struct ViewerState {
   // The picker's area name table: entry k + 4 is the centred name of area k,
   // entries 1-4 and the six behind the last area are blank (entry 0 unused).
   std::vector<std::string> area_names;
+  // The whole records of the area list at the last loading; the picker's
+  // areas are 1 to area_count.
+  long area_count = 0;
   // Records read since the last progress mark; carried between loadings.
   long record_counter = 0;
 };
