@@ -29,7 +29,7 @@ std::string CenterText(std::string_view text);
 // short 1000 Hz tone and the colours exchanged (bg on fg). Numeric
 // parameters are rounded to the nearest whole number. Blocks in the
 // console's wait_key() while idle.
-void EditField(Console& console, std::string& text, double fg, double bg, double row,
-               double column, double max_length, std::string& pending_key);
+void EditField(Console& console, std::string& text, double fg, double bg, double row, double column,
+               double max_length, std::string& pending_key);
 
 }  // namespace ruk::viewer

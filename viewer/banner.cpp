@@ -1,0 +1,65 @@
+#include "banner.h"
+
+#include <string>
+
+#include "screen_routines.h"
+
+namespace ruk::viewer {
+
+namespace {
+
+struct BannerLine {
+  int row;
+  int col;
+  int fg;
+  const char* text;
+};
+
+// Every line but the title ends at the column that mirrors its start, so it
+// stands centred inside the frame.
+constexpr BannerLine kMakerLines[] = {
+    {4, 24, colour::kBrightWhite, kMakerNotice},
+    {5, 32, colour::kBrightWhite, "All Rights Reserved"},
+    {19, 8, colour::kYellow, "The Fictional Board  *  (555) 555-0123  *  14400 Bps V.32bis Modem"},
+    {20, 32, colour::kYellow, "Rukanda Softworks"},
+};
+
+void draw_list_box(Screen& screen) {
+  screen.color(colour::kBrightWhite, colour::kLightGrey);
+  const std::string rule(48, '\xCD');
+  const std::string side = "\xB3" + std::string(48, ' ') + "\xB3";
+  screen.locate(7, 16);
+  screen.println("\xD5" + rule + "\xB8");
+  for (int row = 8; row <= 16; ++row) {
+    screen.locate(row, 16);
+    // Row 12 carries the small tabs that frame the highlight bar.
+    screen.println(row == 12 ? "\xC6\xCD\xB5" + std::string(44, ' ') + "\xC6\xCD\xB5" : side);
+  }
+  screen.locate(17, 16);
+  screen.println("\xD4" + rule + "\xBE");
+}
+
+}  // namespace
+
+void draw_banner_screen(Screen& screen, ViewerState& state) {
+  state.date_display = 1;
+  screen.select_mode();
+  DrawFrame(screen);
+
+  screen.locate(3, 29);
+  screen.color(colour::kYellow, colour::kBlue);
+  screen.println(std::string(kTitle) + kVersion);
+  for (const BannerLine& line : kMakerLines) {
+    screen.locate(line.row, line.col);
+    screen.color(line.fg, colour::kBlue);
+    screen.println(line.text);
+  }
+
+  draw_list_box(screen);
+
+  screen.color(colour::kBlack, colour::kLightGrey);
+  screen.locate(12, 26);
+  screen.println("Reading Area List [..........]");
+}
+
+}  // namespace ruk::viewer

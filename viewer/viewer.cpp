@@ -1,0 +1,28 @@
+#include "viewer.h"
+
+#include "area_loader.h"
+#include "banner.h"
+#include "browser.h"
+#include "empty_list.h"
+#include "picker.h"
+#include "viewer_state.h"
+
+namespace ruk::viewer {
+
+int run_viewer(Console& console, Printer& printer) {
+  Screen& screen = console.screen();
+  screen.cls();
+  ViewerState state(AreaList::open_read_only());
+  if (state.area_list.length() == 0) {
+    show_empty_list_message(screen);
+    return 2;
+  }
+  for (;;) {
+    draw_banner_screen(screen, state);
+    load_area_names(screen, state);
+    if (run_picker(console, state) == PickerChoice::kQuit) return 0;
+    run_browser(console, state, printer);
+  }
+}
+
+}  // namespace ruk::viewer
