@@ -29,17 +29,42 @@ class KeyDecoder {
   void tick(long long now_ms);
 
   // True while a partial sequence waits for more bytes or its timeout.
-  bool pending() const { return !partial_.empty(); }
+  bool pending() const { return state_ != State::kGround; }
   // When tick() should be called at the latest (valid while pending()).
-  long long deadline_ms() const { return started_ms_ + kEscTimeoutMs; }
+  long long deadline_ms() const { return last_byte_ms_ + kEscTimeoutMs; }
 
   // The next decoded key, if any.
   std::optional<std::string> next_key();
 
  private:
+  enum class State {
+    kGround,   // between keys
+    kEsc,      // after ESC
+    kCsi,      // after ESC [, collecting parameters
+    kLinuxF,   // after ESC [ [ (Linux console F1-F5)
+    kSs3,      // after ESC O
+    kDiscard,  // inside an overlong control sequence, up to its final byte
+    kUtf8,     // inside a multi-byte UTF-8 character
+  };
+
+  void decode(std::uint8_t byte);
+  void ground(std::uint8_t byte);
+  void csi(std::uint8_t byte);
+  void ss3(std::uint8_t byte);
+  void utf8(std::uint8_t byte);
+  void finish_csi(std::uint8_t final_byte);
+  // Ends the partial sequence without a key.
+  void drop() { state_ = State::kGround; }
+  void emit(std::string key) { keys_.push_back(std::move(key)); }
+
   bool utf8_;
-  std::string partial_;
-  long long started_ms_ = 0;
+  State state_ = State::kGround;
+  long long last_byte_ms_ = 0;
+  std::string params_;         // parameter and intermediate bytes of ESC [ / ESC O
+  char32_t code_point_ = 0;    // UTF-8 character so far
+  int continuation_left_ = 0;  // continuation bytes still to come
+  char32_t minimum_ = 0;       // smallest code point of this length (overlong check)
+  bool after_cr_ = false;      // the previous byte was a CR
   std::deque<std::string> keys_;
 };
 

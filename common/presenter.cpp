@@ -1,9 +1,251 @@
 #include "presenter.h"
-// STUB: replaced by the real presenter.
+
+#include <algorithm>
+
+#include "cp437.h"
+
+// How the terminal is driven:
+// - The terminal is cleared after the colours are set to light grey on
+//   black (SGR 0;37;40). A terminal with background colour erase then shows
+//   black blanks; one without shows its default background, which is taken
+//   to be black. Either way the front buffer starts as blanks on black.
+// - Every cell goes out in explicit colours, so the terminal's default
+//   colours never matter after the clear, and SGR 0 is needed only once.
+//   Blinking is turned off by SGR 25, never by a reset.
+// - Auto-wrap is never relied on: after a cell in the terminal's last column
+//   the cursor position counts as unknown and the next cell is reached by an
+//   absolute move. Writing the bottom-right cell therefore leaves the cursor
+//   in the pending-wrap state that every VT100-style terminal has, without
+//   scrolling.
+// - Line feeds are sent only right after a carriage return and never on the
+//   last row, so they move down without scrolling whether or not the tty
+//   adds a carriage return of its own.
 namespace ruk {
-void Presenter::set_terminal_size(int rows, int cols) { term_rows_ = rows; term_cols_ = cols; }
-std::string Presenter::enter_sequence() { return {}; }
-void Presenter::invalidate() { valid_ = false; }
-void Presenter::frame(const Screen&, std::string&) {}
-std::string Presenter::leave_sequence(const Screen&) { return {}; }
+namespace {
+
+// PC colour order (blue = 1, red = 4) to ANSI order (red = 1, blue = 4).
+constexpr std::uint8_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+void append_number(std::string& out, int n) {
+  out += std::to_string(n);
+}
+
+// CSI n letter, with n left out where it is 1 (the default).
+void append_csi(std::string& out, int n, char letter) {
+  out += "\x1b[";
+  if (n != 1) append_number(out, n);
+  out += letter;
+}
+
+bool is_blank_code(std::uint8_t ch) {
+  return ch == ' ' || ch == 0x00 || ch == 0xFF;
+}
+
+}  // namespace
+
+void Presenter::set_terminal_size(int rows, int cols) {
+  rows = std::max(rows, 1);
+  cols = std::max(cols, 1);
+  // A terminal that changed size may have moved or lost what it showed.
+  if (rows != term_rows_ || cols != term_cols_) valid_ = false;
+  term_rows_ = rows;
+  term_cols_ = cols;
+}
+
+std::string Presenter::enter_sequence() {
+  std::string out = "\x1b[?25l";
+  append_clear(out);
+  return out;
+}
+
+void Presenter::invalidate() {
+  valid_ = false;
+}
+
+Presenter::Look Presenter::look_of(const Cell& cell) {
+  const std::uint8_t bg = cell.bg & 7;  // backgrounds 8-15 show as 0-7
+  const std::uint8_t fg = cell.fg & 15;
+  const bool blink = (cell.fg & 16) != 0;
+  Look look;
+  look.bg = bg;
+  // Without visible pixels of its own colour a cell is a blank: a blank code,
+  // or any character drawn in its background colour (blinking or not).
+  if (is_blank_code(cell.ch) || fg == bg) return look;
+  // A steady full block is its foreground colour all over: a blank in that
+  // colour, where the colour can be a background.
+  if (cell.ch == 0xDB && !blink && fg < 8) {
+    look.bg = fg;
+    return look;
+  }
+  look.ch = cell.ch;
+  look.fg = cell.fg & 31;
+  return look;
+}
+
+void Presenter::append_sgr(Pen& pen, const Look& look, std::string& out) {
+  std::string params;
+  auto add = [&params](int n) {
+    if (!params.empty()) params += ';';
+    append_number(params, n);
+  };
+  if (look.fg != kAnyFg) {
+    const bool blink = (look.fg & 16) != 0;
+    const std::uint8_t fg = look.fg & 15;
+    if (blink != pen.blink) add(blink ? 5 : 25);
+    if (fg != pen.fg) add(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
+    pen.blink = blink;
+    pen.fg = fg;
+  }
+  if (look.bg != pen.bg) add(40 + kAnsi[look.bg]);
+  pen.bg = look.bg;
+  if (params.empty()) return;
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+}
+
+void Presenter::append_glyph(const Look& look, std::string& out) const {
+  if (utf8_) {
+    append_utf8(out, cp437_to_unicode(look.ch));
+  } else {
+    out += static_cast<char>(cp437_safe_byte(look.ch));
+  }
+}
+
+void Presenter::append_move(int row, int col, std::string& out) {
+  if (cursor_known_ && cursor_row_ == row && cursor_col_ == col) return;
+
+  std::string best = "\x1b[";
+  if (row != 1 || col != 1) {
+    append_number(best, row);
+    if (col != 1) {
+      best += ';';
+      append_number(best, col);
+    }
+  }
+  best += 'H';
+
+  if (cursor_known_) {
+    auto consider = [&best](std::string candidate) {
+      if (candidate.size() < best.size()) best = std::move(candidate);
+    };
+    // From column `from` of the target row to the target column.
+    auto horizontal = [col](int from) {
+      std::string s;
+      if (col > from) {
+        append_csi(s, col - from, 'C');
+      } else if (col < from) {
+        append_csi(s, from - col, 'D');
+      }
+      return s;
+    };
+    auto from_column_one = [col]() {
+      std::string s = "\r";
+      if (col > 1) append_csi(s, col - 1, 'C');
+      return s;
+    };
+    if (row == cursor_row_) {
+      consider(horizontal(cursor_col_));
+      consider(from_column_one());
+    } else if (row > cursor_row_) {
+      const int down = row - cursor_row_;
+      std::string by_cud;
+      append_csi(by_cud, down, 'B');
+      consider(by_cud + horizontal(cursor_col_));
+      std::string by_lf = "\r" + std::string(static_cast<std::size_t>(down), '\n');
+      if (col > 1) append_csi(by_lf, col - 1, 'C');
+      consider(by_lf);
+    }
+  }
+  out += best;
+  cursor_known_ = true;
+  cursor_row_ = row;
+  cursor_col_ = col;
+}
+
+void Presenter::append_clear(std::string& out) {
+  out += "\x1b[0;37;40m\x1b[H\x1b[2J";
+  pen_ = Pen{};
+  front_.fill(Look{});
+  cursor_known_ = true;
+  cursor_row_ = 1;
+  cursor_col_ = 1;
+  valid_ = true;
+}
+
+void Presenter::put(int row, int col, const Look& look, std::string& out) {
+  append_move(row, col, out);
+  append_sgr(pen_, look, out);
+  append_glyph(look, out);
+  front_[static_cast<std::size_t>((row - 1) * Screen::kCols + (col - 1))] = look;
+  if (col >= term_cols_) {
+    cursor_known_ = false;
+  } else {
+    cursor_col_ = col + 1;
+  }
+}
+
+void Presenter::frame(const Screen& screen, std::string& out) {
+  if (!valid_) append_clear(out);
+  const int rows = std::min(term_rows_, Screen::kRows);
+  const int cols = std::min(term_cols_, Screen::kCols);
+  std::array<Look, Screen::kCols + 1> want;  // 1-based
+  for (int row = 1; row <= rows; ++row) {
+    const Look* front = &front_[static_cast<std::size_t>((row - 1) * Screen::kCols)] - 1;
+    for (int col = 1; col <= cols; ++col) want[col] = look_of(screen.cell(row, col));
+    int last = 0;  // last column sent on this row
+    for (int col = 1; col <= cols; ++col) {
+      if (want[col] == front[col]) continue;
+      const bool gap = last > 0 && col > last + 1 && cursor_known_ && cursor_row_ == row &&
+                       cursor_col_ == last + 1;
+      if (gap) {
+        // Skip the unchanged cells or write them again, whichever is
+        // shorter, counting the colour change the next cell then needs.
+        std::string rewrite;
+        Pen pen = pen_;
+        for (int g = last + 1; g < col; ++g) {
+          append_sgr(pen, front[g], rewrite);
+          append_glyph(front[g], rewrite);
+        }
+        append_sgr(pen, want[col], rewrite);
+        std::string skip;
+        append_csi(skip, col - last - 1, 'C');
+        pen = pen_;
+        append_sgr(pen, want[col], skip);
+        if (rewrite.size() < skip.size()) {
+          for (int g = last + 1; g < col; ++g) put(row, g, front[g], out);
+        }
+      }
+      put(row, col, want[col], out);
+      last = col;
+    }
+  }
+}
+
+std::string Presenter::leave_sequence(const Screen& screen) {
+  std::string out = "\x1b[0m\x1b[?25h";
+  const int cols = std::min(term_cols_, Screen::kCols);
+  int last_used = 0;
+  for (int row = 1; row <= Screen::kRows; ++row) {
+    for (int col = 1; col <= cols; ++col) {
+      if (!(look_of(screen.cell(row, col)) == Look{})) {
+        last_used = row;
+        break;
+      }
+    }
+  }
+  if (last_used == 0) {
+    out += "\x1b[H";
+  } else if (last_used < term_rows_) {
+    append_csi(out, last_used + 1, 'H');
+  } else {
+    // The row below is off the terminal: scroll it into view.
+    append_csi(out, term_rows_, 'H');
+    out += "\r\n";
+  }
+  // What the terminal shows now is the shell's business.
+  valid_ = false;
+  return out;
+}
+
 }  // namespace ruk

@@ -44,11 +44,43 @@ class Presenter {
   std::string leave_sequence(const Screen& screen);
 
  private:
+  // A cell as the eye sees it. Blanks (space, code 0, code 0xFF, or any
+  // character in its own background colour) have ch ' ' and fg kAnyFg: their
+  // foreground cannot be seen, so it never costs a colour change.
+  struct Look {
+    std::uint8_t ch = ' ';
+    std::uint8_t fg = kAnyFg;  // 0-15, + 16 blinking
+    std::uint8_t bg = 0;       // 0-7
+    bool operator==(const Look&) const = default;
+  };
+  static constexpr std::uint8_t kAnyFg = 0xFF;
+  // The terminal's current colours (SGR state).
+  struct Pen {
+    std::uint8_t fg = 7;  // 0-15
+    std::uint8_t bg = 0;  // 0-7
+    bool blink = false;
+  };
+
+  static Look look_of(const Cell& cell);
+  static void append_sgr(Pen& pen, const Look& look, std::string& out);
+  void append_glyph(const Look& look, std::string& out) const;
+  void append_move(int row, int col, std::string& out);
+  // Resets the colours to light grey on black and clears the terminal;
+  // the front buffer becomes all blanks on black, the cursor (1, 1).
+  void append_clear(std::string& out);
+  void put(int row, int col, const Look& look, std::string& out);
+
   bool utf8_;
   int term_rows_ = Screen::kRows;
   int term_cols_ = Screen::kCols;
   bool valid_ = false;
-  std::array<Cell, Screen::kRows * Screen::kCols> front_{};
+  std::array<Look, Screen::kRows * Screen::kCols> front_{};
+  Pen pen_;
+  // Where the terminal's cursor is; unknown after writing its last column
+  // (where terminals differ in what they do next).
+  bool cursor_known_ = false;
+  int cursor_row_ = 1;
+  int cursor_col_ = 1;
 };
 
 }  // namespace ruk
