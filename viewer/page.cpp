@@ -1,0 +1,146 @@
+#include "page.h"
+
+#include <algorithm>
+#include <string>
+
+#include "browser_layout.h"
+#include "date_toggle.h"
+#include "fixed_text.h"
+#include "info_panel.h"
+#include "keys.h"
+
+namespace ruk::viewer {
+
+namespace {
+
+constexpr long kPage = layout::kPageLines;
+
+// The size cell's six columns (18-23) end at the separator in column 24.
+constexpr std::size_t kSizeCellWidth = 6;
+
+bool is_blank_size(std::string_view size_text) {
+  const std::string_view t = trim(size_text);
+  return t.empty() || t == "0K";
+}
+
+}  // namespace
+
+void navigate(BrowserState& s, std::uint8_t scan) {
+  const long n = s.real.count();
+  if (n == 0) return;
+  long& c = s.current;
+  long& p = s.page_start;
+  switch (scan) {
+    case key::kUp:
+      if (c > 1 && --c < p) p = c;
+      break;
+    case key::kDown:
+      if (c < n && ++c > p + kPage - 1) ++p;
+      break;
+    case key::kPgUp:
+      c -= kPage;
+      p -= kPage;
+      c = std::max(c, 1L);
+      break;
+    case key::kPgDn:
+      c += kPage;
+      p += kPage;
+      c = std::min(c, n);
+      break;
+    case key::kHome:
+      c = p = 1;
+      break;
+    case key::kEnd:
+      c = p = n;
+      break;
+    default:
+      break;
+  }
+}
+
+void go_to(BrowserState& s, long ordinal) {
+  s.current = s.page_start = ordinal;
+}
+
+void bring_page_into_range(BrowserState& s) {
+  s.page_start = std::min(s.page_start, s.real.count() - (kPage - 1));
+  s.page_start = std::max(s.page_start, 1L);
+}
+
+void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, bool dates) {
+  const int row = layout::kFirstLineRow + line - 1;
+  if (highlighted)
+    screen.color(layout::kHighlightFg, layout::kHighlightBg);
+  else
+    screen.color(layout::kLineFg, layout::kLineBg);
+
+  std::string text;
+  text.reserve(56);
+  text = ' ';
+  text += view(r.filename);
+  text += ' ';
+  screen.locate(row, layout::kNameCol);
+  screen.print(text);
+
+  const bool blank_size = is_blank_size(view(r.size_text));
+  if (blank_size) {
+    text.assign(kSizeCellWidth, ' ');
+  } else {
+    text = trim_right(view(r.size_text));
+    text += "K ";
+    // A size of five characters (never written by the compilers) would run
+    // over the separator; the cell keeps to its six columns.
+    text.resize(kSizeCellWidth, ' ');
+  }
+  screen.locate(row, layout::kSizeCol);
+  screen.print(text);
+
+  const std::string_view description = view(r.description);
+  if (dates) {
+    if (blank_size) {
+      text.assign(8, ' ');
+    } else {
+      text = ' ';
+      text += view(r.date).substr(0, 6);
+      text += ' ';
+    }
+    screen.locate(row, layout::kDateCol);
+    screen.print(text);
+    text = ' ';
+    text += description.substr(0, 42);
+    text += ' ';
+    screen.locate(row, layout::kDescriptionCol);
+    screen.print(text);
+  } else {
+    // Over the date cell and its separator, up to column 77.
+    text = ' ';
+    text += description.substr(0, 52);
+    screen.locate(row, layout::kDateCol);
+    screen.print(text);
+  }
+}
+
+void draw_page(Console& console, ViewerState& viewer, BrowserState& s) {
+  Screen& screen = console.screen();
+  bring_page_into_range(s);
+  const long n = s.real.count();
+  show_record_number(screen, n == 0 ? 0 : s.current);
+
+  const bool dates = viewer.date_display == 1;
+  if (dates && viewer.separator_restore) restore_separators(screen, viewer);
+
+  FileRecord current{};
+  const long last = std::min(s.page_start + kPage - 1, n);
+  for (long i = s.page_start; i <= last; ++i) {
+    const FileRecord r = s.listing.read(s.real.record(i));
+    draw_line(screen, static_cast<int>(i - s.page_start + 1), r, i == s.current, dates);
+    if (i == s.current) current = r;
+  }
+
+  if (n == 0)
+    clear_download_times(screen);
+  else
+    show_download_times(screen, dl_kilobytes(current.dl_factor));
+}
+
+}  // namespace ruk::viewer

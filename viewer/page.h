@@ -1,0 +1,36 @@
+// The page of the file table: seven lines from the page start, the current
+// record highlighted, and the moves of the navigation keys.
+#pragma once
+
+#include <cstdint>
+
+#include "browser_state.h"
+#include "compiled_listing.h"
+#include "console.h"
+#include "screen.h"
+#include "viewer_state.h"
+
+namespace ruk::viewer {
+
+// Up, Down, PgUp, PgDn, Home or End (their scan codes) applied to the
+// current record and the page start. With no real records nothing moves.
+void navigate(BrowserState& state, std::uint8_t scan);
+
+// A search hit on real record `ordinal`: it becomes current, on the first
+// line of the page unless the page has to start earlier.
+void go_to(BrowserState& state, long ordinal);
+
+// Page start no later than N - 6 and no earlier than 1.
+void bring_page_into_range(BrowserState& state);
+
+// Line 1-7 of the file table (row 14 + line) for one record; the frame's
+// separators keep their colours. `dates`: the date column is shown.
+void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, bool dates);
+
+// Brings the page start into range, shows the record number, restores the
+// column separators when the date toggle asked for it, draws the lines and
+// shows the download times of the current record. With no real records no
+// line is drawn, the record number shows 0 and the times are blank.
+void draw_page(Console& console, ViewerState& viewer, BrowserState& state);
+
+}  // namespace ruk::viewer

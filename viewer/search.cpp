@@ -1,0 +1,111 @@
+#include "search.h"
+
+#include <array>
+
+#include "browser_layout.h"
+#include "fixed_text.h"
+#include "keys.h"
+#include "page.h"
+#include "screen_routines.h"
+
+namespace ruk::viewer {
+
+namespace {
+
+constexpr std::array<char, 256> make_fold_table() {
+  std::array<char, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[static_cast<std::size_t>(c)] = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+  return t;
+}
+constexpr std::array<char, 256> kFold = make_fold_table();
+
+void put(Screen& s, int row, int col, std::string_view text) {
+  s.color(layout::kSearchFg, layout::kSearchBg);
+  s.locate(row, col);
+  s.print(text);
+}
+
+void clear_progress(Screen& s) {
+  put(s, layout::kProgressRow, layout::kProgressCol, std::string(layout::kProgressWidth, ' '));
+}
+
+enum class Pass { kHit, kNone, kStopped };
+
+// Records first..last; `hit` is set on a hit.
+Pass search_pass(Console& console, BrowserState& state, long first, long last,
+                 std::string_view folded, long& hit) {
+  Screen& screen = console.screen();
+  for (long k = first; k <= last; ++k) {
+    if (console.read_key() == key::kEsc) return Pass::kStopped;
+    const long long percent = 100LL * k / state.record_count;
+    put(screen, layout::kProgressRow, layout::kProgressCol, std::to_string(percent) + "%");
+    console.refresh();
+    const FileRecord r = state.listing.read(k);
+    if (!is_filler(r) && occurs_in(folded, view(r.description))) {
+      hit = k;
+      return Pass::kHit;
+    }
+  }
+  return Pass::kNone;
+}
+
+void search_and_go(Console& console, ViewerState& viewer, BrowserState& state) {
+  // With no real records the whole listing is searched (and nothing found).
+  const long after = state.real.count() == 0 ? 0 : state.real.record(state.current);
+  const long hit = search_records(console, state, after, viewer.search_text);
+  if (hit != 0) go_to(state, state.real.ordinal(hit));
+}
+
+}  // namespace
+
+std::string fold_upper(std::string_view text) {
+  std::string out(text.size(), ' ');
+  for (std::size_t i = 0; i < text.size(); ++i) out[i] = kFold[static_cast<unsigned char>(text[i])];
+  return out;
+}
+
+bool occurs_in(std::string_view folded, std::string_view description) {
+  char buf[64];
+  if (description.size() > sizeof buf)
+    return fold_upper(description).find(folded) != std::string::npos;
+  for (std::size_t i = 0; i < description.size(); ++i)
+    buf[i] = kFold[static_cast<unsigned char>(description[i])];
+  return std::string_view(buf, description.size()).find(folded) != std::string_view::npos;
+}
+
+long search_records(Console& console, BrowserState& state, long after, std::string_view folded) {
+  long hit = 0;
+  Pass pass = search_pass(console, state, after + 1, state.record_count, folded, hit);
+  if (pass == Pass::kNone) {
+    clear_progress(console.screen());
+    pass = search_pass(console, state, 1, after - 1, folded, hit);
+  }
+  clear_progress(console.screen());
+  return pass == Pass::kHit ? hit : 0;
+}
+
+void new_search(Console& console, ViewerState& viewer, BrowserState& state) {
+  Screen& screen = console.screen();
+  put(screen, layout::kSearchTextRow, layout::kSearchTextCol,
+      std::string(layout::kSearchTextMax, ' '));
+  viewer.search_text.clear();
+  std::string typed;
+  std::string pending_key;
+  EditField(console, typed, layout::kSearchFg, layout::kSearchBg, layout::kSearchTextRow,
+            layout::kSearchTextCol, layout::kSearchTextMax, pending_key);
+  // The blank behind the text takes away the cursor mark left behind it.
+  if (typed.size() < static_cast<std::size_t>(layout::kSearchTextMax))
+    put(screen, layout::kSearchTextRow, layout::kSearchTextCol, typed + " ");
+  else
+    screen.color(layout::kSearchFg, layout::kSearchBg);
+  viewer.search_text = fold_upper(typed);
+  search_and_go(console, viewer, state);
+}
+
+void repeat_search(Console& console, ViewerState& viewer, BrowserState& state) {
+  put(console.screen(), layout::kSearchTextRow, layout::kSearchTextCol, viewer.search_text);
+  search_and_go(console, viewer, state);
+}
+
+}  // namespace ruk::viewer
