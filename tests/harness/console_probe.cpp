@@ -1,0 +1,147 @@
+// A small program of the console layer for the pseudo-terminal tests.
+//
+// It draws a fixed test screen (colours, glyphs, a hostile data string, the
+// scrolling rules), then echoes every key it gets as the hex codes of the
+// key on row 18 ("key N: 00 48"), until 'q'. Other keys with a meaning:
+//   t  sounds the tone            z  puts a 'Z' into the bottom-right cell
+//   s  sleeps 0.3 s, then shows "slept" on row 19
+//   f  fails with failure 57      a  aborts (a crash signal)
+// Options: --full-size asks for the whole 80 x 25 terminal.
+//
+// Its main is the pattern of the programs' mains: one handler that restores
+// the terminal first, and a termination signal ends the program by that
+// same signal.
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "failure.h"
+#include "screen.h"
+#include "terminal_console.h"
+
+namespace {
+
+using ruk::Screen;
+
+void draw_test_screen(Screen& s) {
+  s.select_mode();
+  s.color(15, 1);
+  s.print("console probe");
+
+  // Row 2: the 16 foregrounds on blue; row 3: backgrounds 0-15 under white.
+  s.locate(2, 1);
+  for (int fg = 0; fg < 16; ++fg) {
+    s.color(fg, 1);
+    s.print(std::string(1, "0123456789ABCDEF"[fg]));
+  }
+  s.locate(3, 1);
+  for (int bg = 0; bg < 16; ++bg) {
+    s.color(15, bg);
+    s.print(std::string(1, "0123456789ABCDEF"[bg]));
+  }
+  // Row 4: blinking yellow on red, then the same steady.
+  s.locate(4, 1);
+  s.color(14 + 16, 4);
+  s.print("BLINK");
+  s.color(14);
+  s.print("STEADY");
+
+  // Row 5: glyphs of code page 437: smiley, bar, box lines, block, the
+  // filler character.
+  s.color(7, 0);
+  s.locate(5, 1);
+  s.print("\x01\x16\xB3\xC9\xDB\xA8");
+
+  // Row 6: a data string that would clear the screen and ring the bell if a
+  // terminal obeyed it.
+  s.locate(6, 1);
+  s.print("<\x1b[2J\x07>");
+
+  // Row 8: a text ending in column 80 and a line break advance one row only.
+  s.locate(8, 1);
+  s.println(std::string(80, '='));
+  s.print("after80");
+
+  // Rows 11-13 as viewport: a line break on its bottom row scrolls it only.
+  s.locate(10, 1);
+  s.print("above viewport");
+  s.locate(14, 1);
+  s.print("below viewport");
+  s.view_print(11, 13);
+  for (const char* line : {"line 1", "line 2", "line 3"}) s.println(line);
+  s.print("line 4");
+  // Row 15 as viewport: a text ending in column 80 there does not scroll.
+  s.view_print(15, 15);
+  s.print(std::string(80, 'B'));
+  s.view_print();
+
+  s.locate(17, 1);
+  s.print("keys:");
+  s.locate(18, 1);
+  s.print("key 0:");
+}
+
+std::string hex_codes(const std::string& key) {
+  std::string out;
+  for (unsigned char c : key) {
+    char buf[4];
+    std::snprintf(buf, sizeof buf, " %02X", c);
+    out += buf;
+  }
+  return out;
+}
+
+void run(ruk::TerminalConsole& console) {
+  Screen& s = console.screen();
+  draw_test_screen(s);
+  for (int count = 1;; ++count) {
+    const std::string key = console.wait_key();
+    s.color(7, 0);
+    s.locate(18, 1);
+    s.print(std::string(80, ' '));
+    s.locate(18, 1);
+    s.print("key " + std::to_string(count) + ":" + hex_codes(key));
+    if (key == "q") return;
+    if (key == "t") console.tone(800, 2);
+    if (key == "z") {
+      s.color(12, 0);
+      s.locate(25, 80);
+      s.print("Z");
+    }
+    if (key == "s") {
+      console.sleep(0.3);
+      s.locate(19, 1);
+      s.print("slept");
+    }
+    if (key == "f") ruk::fail(ruk::failure::kDeviceIoError, "probe failure");
+    if (key == "a") std::abort();
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ruk::TerminalConsole::Options options;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--full-size") == 0) options.require_full_size = true;
+  }
+  std::optional<ruk::TerminalConsole> console;
+  try {
+    console.emplace(options);
+    run(*console);
+    console->restore();
+    return 0;
+  } catch (const ruk::Interrupted& interrupted) {
+    if (console) console->restore();
+    std::signal(interrupted.signal_number(), SIG_DFL);
+    std::raise(interrupted.signal_number());
+    return 128 + interrupted.signal_number();
+  } catch (const ruk::Failure& failure) {
+    if (console) console->restore();
+    std::printf("failure %d\n", failure.number());
+    return 2;
+  }
+}
