@@ -1,0 +1,209 @@
+#include "picker.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "area_loader.h"
+#include "banner.h"
+#include "keys.h"
+#include "scratch_dir.h"
+#include "test_console.h"
+
+namespace ruk::viewer {
+namespace {
+
+using ruk::testing::TestConsole;
+
+// What one of the nine rows 8 to 16 of the list shows.
+struct Row {
+  enum Kind { kBlank, kRule, kName, kBar } kind;
+  int area = 0;
+};
+constexpr Row blank{Row::kBlank}, rule{Row::kRule};
+Row name(int a) {
+  return {Row::kName, a};
+}
+Row bar(int a) {
+  return {Row::kBar, a};
+}
+
+// Records the "No files" message as it stands while the pause runs.
+class PausingConsole : public TestConsole {
+ public:
+  std::vector<std::string> shown_during_pause;
+  std::vector<double> pauses;
+  void sleep(double seconds) override {
+    shown_during_pause.push_back(text(18, 30, 50));
+    pauses.push_back(seconds);
+    TestConsole::sleep(seconds);
+  }
+};
+
+class PickerTest : public ::testing::Test {
+ protected:
+  void load(const std::vector<std::string>& names, const std::string& tail = "") {
+    area_names = names;
+    dir.write_area_list(names, tail);
+    state.emplace(AreaList::open_read_only());
+    draw_banner_screen(console.screen(), *state);
+    load_area_names(console.screen(), *state);
+  }
+  static std::vector<std::string> numbered(int n) {
+    std::vector<std::string> names;
+    for (int k = 1; k <= n; ++k) names.push_back("Area " + std::to_string(k));
+    return names;
+  }
+  // Runs the picker over the scripted keys; it is left waiting for more.
+  void run_until_keys_run_out() { EXPECT_THROW(run_picker(console, *state), std::logic_error); }
+
+  void expect_rows(const std::vector<Row>& rows) {
+    ASSERT_EQ(rows.size(), 9u);
+    const Screen& s = console.screen();
+    for (int i = 0; i < 9; ++i) {
+      const int r = 8 + i;
+      SCOPED_TRACE("row " + std::to_string(r));
+      const Row& row = rows[i];
+      std::string expected;
+      int fg = 15, bg = 7;
+      switch (row.kind) {
+        case Row::kBlank:
+          expected = std::string(42, ' ');
+          break;
+        case Row::kRule:
+          expected = std::string(42, '=');
+          fg = 1;
+          break;
+        case Row::kName:
+          expected = centred_area_name(padded(row.area));
+          break;
+        case Row::kBar:
+          expected = centred_area_name(padded(row.area));
+          bg = 1;
+          break;
+      }
+      EXPECT_EQ(console.text(r, 20, 61), expected);
+      EXPECT_EQ(s.cell(r, 20).fg, fg);
+      EXPECT_EQ(s.cell(r, 20).bg, bg);
+      EXPECT_EQ(s.cell(r, 61).bg, bg);
+      // Columns 19 and 62 belong to the bar on row 12 and to the box elsewhere.
+      const Cell edge{' ', 15, static_cast<std::uint8_t>(r == 12 ? 1 : 7)};
+      EXPECT_EQ(s.cell(r, 19), edge);
+      EXPECT_EQ(s.cell(r, 62), edge);
+    }
+  }
+  std::string padded(int area) const {
+    std::string n = area_names.at(area - 1);
+    n.resize(42, ' ');
+    return n;
+  }
+
+  ruk::testing::ScratchDir dir;
+  PausingConsole console;
+  std::optional<ViewerState> state;
+  std::vector<std::string> area_names;
+};
+
+TEST_F(PickerTest, OneAreaBetweenBothRulesUpAndDownRedrawTheSame) {
+  load({"Games"});
+  const std::vector<Row> picture = {blank, blank, blank, rule, bar(1), rule, blank, blank, blank};
+  draw_area_list(console.screen(), *state);
+  expect_rows(picture);
+  console.press_extended(key::kDown).press_extended(key::kUp).press_extended(key::kUp);
+  run_until_keys_run_out();
+  EXPECT_EQ(state->current_area, 1);
+  expect_rows(picture);
+}
+
+TEST_F(PickerTest, ListScrollsUnderTheBarWithTheRulesAtTheEnds) {
+  const struct {
+    int areas, downs;
+    std::vector<Row> rows;
+  } cases[] = {
+      {12, 0, {blank, blank, blank, rule, bar(1), name(2), name(3), name(4), name(5)}},
+      {12, 3, {rule, name(1), name(2), name(3), bar(4), name(5), name(6), name(7), name(8)}},
+      {12, 4, {name(1), name(2), name(3), name(4), bar(5), name(6), name(7), name(8), name(9)}},
+      {12, 11, {name(8), name(9), name(10), name(11), bar(12), rule, blank, blank, blank}},
+      // Down at the last area stays there.
+      {12, 14, {name(8), name(9), name(10), name(11), bar(12), rule, blank, blank, blank}},
+      {12, 9, {name(6), name(7), name(8), name(9), bar(10), name(11), name(12), rule, blank}},
+      // No limit on the number of areas.
+      {600, 599, {name(596), name(597), name(598), name(599), bar(600), rule, blank, blank, blank}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.areas) + " areas, " + std::to_string(c.downs) + " Down");
+    console = PausingConsole{};
+    load(numbered(c.areas));
+    for (int i = 0; i < c.downs; ++i) console.press_extended(key::kDown);
+    run_until_keys_run_out();
+    EXPECT_EQ(state->current_area, std::min(c.downs + 1, c.areas));
+    expect_rows(c.rows);
+  }
+}
+
+TEST_F(PickerTest, BlankNameIsAnEmptyRowThatCanBeChosen) {
+  load({"First", "", "Third"});
+  console.press_extended(key::kDown).press(key::kEnter);
+  run_until_keys_run_out();
+  expect_rows({blank, blank, rule, name(1), bar(2), name(3), rule, blank, blank});
+  // Enter looked for the listing of area 2.
+  EXPECT_EQ(console.shown_during_pause, std::vector<std::string>{"No files in this Area"});
+}
+
+TEST_F(PickerTest, PartialTailIsNeverShownOrSelectable) {
+  load(numbered(3), "Tail of a cut record");
+  console.press_extended(key::kDown).press_extended(key::kDown).press_extended(key::kDown);
+  run_until_keys_run_out();
+  EXPECT_EQ(state->current_area, 3);
+  expect_rows({blank, rule, name(1), name(2), bar(3), rule, blank, blank, blank});
+}
+
+TEST_F(PickerTest, EnterOnAnAreaWithoutFilesShowsTheMessageAndCreatesNothing) {
+  load(numbered(8));
+  dir.write_file("Dir3a", "");  // empty listing
+  const auto before = dir.entries();
+  console.press_extended(key::kDown).press(key::kEnter);  // area 2: no listing at all
+  console.press_extended(key::kDown).press(key::kEnter);  // area 3: empty listing
+  console.type("x");                                      // ignored, nothing redrawn
+  run_until_keys_run_out();
+  EXPECT_EQ(console.shown_during_pause,
+            (std::vector<std::string>{"No files in this Area", "No files in this Area"}));
+  EXPECT_EQ(console.pauses, (std::vector<double>{0.9, 0.9}));
+  EXPECT_EQ(console.text(18, 30, 50), std::string(21, ' '));
+  for (int col : {30, 50}) EXPECT_EQ(console.screen().cell(18, col), (Cell{' ', 15, 1}));
+  EXPECT_EQ(console.screen().cell(18, 29), (Cell{' ', 9, 1}));
+  EXPECT_EQ(state->current_area, 3);
+  EXPECT_EQ(dir.entries(), before);
+}
+
+TEST_F(PickerTest, EnterOnAnAreaWithRecordsClearsTheScreenForTheBrowser) {
+  load(numbered(12));
+  dir.write_listing(12, 3);
+  console.press_extended(key::kDown);
+  for (int i = 0; i < 10; ++i) console.press_extended(key::kDown);
+  console.press(key::kEnter);
+  EXPECT_EQ(run_picker(console, *state), PickerChoice::kOpen);
+  EXPECT_EQ(state->current_area, 12);
+  EXPECT_TRUE(console.pauses.empty());
+  const Screen& s = console.screen();
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int col = 1; col <= Screen::kCols; ++col)
+      ASSERT_EQ(s.cell(r, col), (Cell{' ', 4, 0})) << r << "," << col;
+  EXPECT_EQ(s.fg(), 0);
+  EXPECT_EQ(s.bg(), 7);
+}
+
+TEST_F(PickerTest, EscClearsTheScreenInBrightWhiteOnBlack) {
+  load(numbered(2));
+  console.press_extended(key::kDown).press(key::kEsc);
+  EXPECT_EQ(run_picker(console, *state), PickerChoice::kQuit);
+  const Screen& s = console.screen();
+  for (int r = 1; r <= Screen::kRows; ++r)
+    for (int col = 1; col <= Screen::kCols; ++col)
+      ASSERT_EQ(s.cell(r, col), (Cell{' ', 15, 0})) << r << "," << col;
+}
+
+}  // namespace
+}  // namespace ruk::viewer

@@ -1,0 +1,92 @@
+// A fresh temporary directory made the current one for a test, with writers
+// for the data files the viewer reads. The previous working directory comes
+// back and the directory is removed when the object goes.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "area_list.h"
+#include "compiled_listing.h"
+#include "file_names.h"
+#include "fixed_text.h"
+
+namespace ruk::testing {
+
+class ScratchDir {
+ public:
+  ScratchDir() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ruk-viewer-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+
+  const std::filesystem::path& path() const { return path_; }
+
+  // "Arealist.Dat" with one 44-byte record per name, then `tail` raw bytes.
+  void write_area_list(const std::vector<std::string>& names, const std::string& tail = "") const {
+    std::string bytes;
+    for (const std::string& name : names) {
+      AreaRecord r;
+      assign(r.area_name, name);
+      r.skip_lines = 0;
+      std::uint8_t buf[kAreaRecordSize];
+      encode(r, buf);
+      bytes.append(reinterpret_cast<const char*>(buf), kAreaRecordSize);
+    }
+    write_file("Arealist.Dat", bytes + tail);
+  }
+
+  // "Dir" + area + "a" with `records` entries.
+  void write_listing(long area, int records) const {
+    std::string bytes;
+    for (int k = 1; k <= records; ++k) {
+      FileRecord r = blank_file_record();
+      assign(r.filename, "FILE" + std::to_string(k) + ".ZIP");
+      assign(r.size_text, "  12 ");
+      assign(r.date, "Mar 93");
+      assign(r.description, "Entry " + std::to_string(k));
+      r.dl_factor = 12;
+      std::uint8_t buf[kFileRecordSize];
+      encode(r, buf);
+      bytes.append(reinterpret_cast<const char*>(buf), kFileRecordSize);
+    }
+    write_file(compiled_listing_name(area), bytes);
+  }
+
+  void write_file(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + name);
+  }
+
+  // The names in the directory, for "nothing was created" checks.
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path_))
+      names.insert(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+}  // namespace ruk::testing

@@ -1,0 +1,51 @@
+#include "viewer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "keys.h"
+#include "scratch_dir.h"
+#include "test_console.h"
+
+namespace ruk::viewer {
+namespace {
+
+using ruk::testing::ScratchDir;
+using ruk::testing::TestConsole;
+
+TEST(RunViewer, MissingOrEmptyAreaListEndsWithTheThreeLines) {
+  for (const bool file_exists : {false, true}) {
+    SCOPED_TRACE(file_exists ? "empty Arealist.Dat" : "no Arealist.Dat");
+    ScratchDir dir;
+    if (file_exists) dir.write_file("Arealist.Dat", "");
+    const auto before = dir.entries();
+    TestConsole console;
+    Printer printer(dir.path() / "lpt1", true);
+    EXPECT_EQ(run_viewer(console, printer), 2);
+    EXPECT_EQ(dir.entries(), before);
+    const Screen& s = console.screen();
+    EXPECT_EQ(console.text(1, 1, 26), "RUK Rukanda-Pageview v1.25");
+    EXPECT_EQ(console.text(2), std::string(80, ' '));
+    EXPECT_EQ(console.text(3, 1, 38), "Area list missing or no areas created.");
+    EXPECT_EQ(s.cell(1, 1), (Cell{'R', 15, 0}));
+    EXPECT_EQ(s.cell(3, 1), (Cell{'A', 14, 0}));
+    EXPECT_EQ(console.text(4), std::string(80, ' '));
+  }
+}
+
+TEST(RunViewer, EscInThePickerEndsWithStatusZeroAndWritesNothing) {
+  ScratchDir dir;
+  dir.write_area_list({"Games", "Utilities"});
+  const auto before = dir.entries();
+  TestConsole console;
+  console.press_extended(key::kDown).press(key::kEnter).press(key::kEsc);
+  Printer printer(dir.path() / "lpt1", true);
+  EXPECT_EQ(run_viewer(console, printer), 0);
+  EXPECT_EQ(dir.entries(), before);
+  for (int r = 1; r <= Screen::kRows; ++r)
+    EXPECT_EQ(console.screen().cell(r, 1), (Cell{' ', 15, 0})) << r;
+}
+
+}  // namespace
+}  // namespace ruk::viewer
