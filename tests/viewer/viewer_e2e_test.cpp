@@ -1,0 +1,217 @@
+// The real viewer in a pseudo-terminal, read back through libvterm.
+#ifdef RUK_HAVE_PTY_HARNESS
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include "pty_session.h"
+#include "scratch_dir.h"
+
+namespace {
+
+using ruk::pty::ExitStatus;
+using ruk::pty::PtySession;
+using ruk::testing::ScratchDir;
+namespace keys = ruk::pty::keys;
+
+constexpr const char* kTitle = "RUK Rukanda-Pageview v1.25";
+
+ruk::pty::Options viewer_in(const ScratchDir& dir, int rows = 25, int cols = 80) {
+  ruk::pty::Options o;
+  o.argv = {RUK_VIEWER_PATH};
+  o.working_directory = dir.path().string();
+  o.env["RUK_PRINTER"] = (dir.path() / "missing-dir" / "lpt1").string();
+  o.rows = rows;
+  o.cols = cols;
+  return o;
+}
+
+std::string cols(const PtySession& s, int row, int from, int to) {
+  return s.row_text(row).substr(from - 1, to - from + 1);
+}
+
+bool screen_is_clear(const PtySession& s) {
+  for (int r = 1; r <= s.rows(); ++r)
+    if (s.row_text(r) != std::string(s.cols(), ' ')) return false;
+  return true;
+}
+
+// The picker has settled on its first drawing.
+void wait_for_picker(PtySession& s) {
+  ASSERT_TRUE(s.wait_for_text(3, kTitle)) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_text(24, "[Use Arrow Keys to Scroll and press Enter]")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+}
+
+void expect_clean_end(PtySession& s, int code) {
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << s.screen_dump();
+  EXPECT_EQ(*status, ExitStatus::Code(code)) << ruk::pty::describe(*status);
+  const termios modes = s.terminal_modes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(s.cursor().visible);
+}
+
+class ViewerEndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.write_area_list({"Games", "Utilities", "Text Files", "Graphics"}); }
+  ScratchDir dir;
+};
+
+TEST(ViewerStart, EmptyDirectoryShowsTheThreeLinesAndCreatesNothing) {
+  ScratchDir dir;
+  PtySession s(viewer_in(dir));
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << s.screen_dump();
+  EXPECT_EQ(*status, ExitStatus::Code(2));
+  EXPECT_EQ(cols(s, 1, 1, 26), kTitle) << s.screen_dump();
+  EXPECT_EQ(s.row_text(2), std::string(80, ' '));
+  EXPECT_EQ(cols(s, 3, 1, 38), "Area list missing or no areas created.");
+  EXPECT_EQ(s.cell(1, 1).fg, 15);
+  EXPECT_EQ(s.cell(3, 1).fg, 14);
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST(ViewerStart, WithoutATerminalSaysSoOnStandardErrorAndTouchesNothing) {
+  ScratchDir dir;
+  ScratchDir out;  // the redirections' files live apart from the viewer's directory
+  const std::string command =
+      "cd '" + dir.path().string() + "' && '" RUK_VIEWER_PATH "' </dev/null >'" +
+      (out.path() / "stdout").string() + "' 2>'" + (out.path() / "stderr").string() + "'";
+  const int raw = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  std::ifstream err(out.path() / "stderr");
+  std::stringstream read;
+  read << err.rdbuf();
+  const std::string text = read.str();
+  EXPECT_NE(text.find("terminal"), std::string::npos) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+  EXPECT_EQ(std::filesystem::file_size(out.path() / "stdout"), 0u);
+  EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(ViewerEndToEnd, BannerPickerAndAnAreaWithoutFiles) {
+  const auto before = dir.entries();
+  PtySession s(viewer_in(dir));
+  wait_for_picker(s);
+
+  const struct {
+    int row, col;
+    std::string text;
+    int fg, bg;
+  } picture[] = {
+      {1, 1, "\xC9\xCD\xCD", 9, 1},
+      {7, 16, "\xD5\xCD", 15, 7},
+      {11, 20, std::string(42, '='), 1, 7},
+      {12, 16, "\xC6\xCD\xB5", 15, 7},
+      {12, 19, " " + std::string(18, ' ') + "Games", 15, 1},
+      {13, 20, std::string(16, ' ') + "Utilities", 15, 7},
+      {16, 20, std::string(42, '='), 1, 7},
+      {17, 16, "\xD4\xCD", 15, 7},
+      {25, 1, std::string(80, ' '), 7, 0},
+  };
+  for (const auto& p : picture) {
+    SCOPED_TRACE(p.text);
+    EXPECT_EQ(cols(s, p.row, p.col, p.col + static_cast<int>(p.text.size()) - 1), p.text)
+        << s.screen_dump();
+    EXPECT_EQ(s.cell(p.row, p.col).fg, p.fg);
+    EXPECT_EQ(s.cell(p.row, p.col).bg, p.bg);
+  }
+
+  s.send(keys::kDown);
+  s.send(keys::kDown);
+  ASSERT_TRUE(s.wait_for_text(12, "Text Files")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_text(8, std::string(42, '='))) << s.screen_dump();  // start rule above 1
+  s.send(keys::kUp);
+  ASSERT_TRUE(s.wait_for_text(12, "Utilities")) << s.screen_dump();
+  EXPECT_EQ(s.cell(12, 40).bg, 1);
+
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(18, "No files in this Area")) << s.screen_dump();
+  EXPECT_EQ(cols(s, 18, 30, 50), "No files in this Area");
+  EXPECT_EQ(s.cell(18, 30).fg, 15);
+  EXPECT_EQ(s.cell(18, 30).bg, 1);
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 18, 30, 50) == std::string(21, ' '); }))
+      << s.screen_dump();
+  EXPECT_NE(s.row_text(12).find("Utilities"), std::string::npos);  // still on the same area
+  EXPECT_EQ(dir.entries(), before);
+
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
+  EXPECT_TRUE(screen_is_clear(s)) << s.screen_dump();
+  EXPECT_EQ(s.cursor().row, 1);
+  EXPECT_EQ(s.cursor().col, 1);
+  EXPECT_EQ(dir.entries(), before);
+}
+
+TEST_F(ViewerEndToEnd, WorksInADirectoryItsUserCannotWrite) {
+  const auto before = dir.entries();
+  std::filesystem::permissions(
+      dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  PtySession s(viewer_in(dir));
+  wait_for_picker(s);
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(18, "No files in this Area")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 18, 30, 50) == std::string(21, ' '); }));
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
+  // Even a user whom the mode does not stop (root) finds nothing new.
+  EXPECT_EQ(dir.entries(), before);
+}
+
+TEST_F(ViewerEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
+  PtySession s(viewer_in(dir, 20, 70));
+  ASSERT_TRUE(s.wait_until([&] {
+    for (int r = 1; r <= s.rows(); ++r)
+      if (s.row_text(r).find("80") != std::string::npos) return true;
+    return false;
+  })) << s.screen_dump();
+  for (int r = 1; r <= s.rows(); ++r)
+    EXPECT_EQ(s.row_text(r).find("Rukanda-Pageview"), std::string::npos) << s.screen_dump();
+  s.resize(25, 80);
+  wait_for_picker(s);
+  EXPECT_EQ(cols(s, 24, 20, 61), "[Use Arrow Keys to Scroll and press Enter]");
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
+}
+
+TEST_F(ViewerEndToEnd, WaitingForAKeyCostsNoCpu) {
+  PtySession s(viewer_in(dir));
+  wait_for_picker(s);
+  const double before = s.cpu_seconds();
+  ASSERT_GE(before, 0);
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const double idle = s.cpu_seconds() - before;
+  EXPECT_LT(idle, 0.05) << "CPU seconds used while waiting 3 s for a key";
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
+}
+
+TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
+  dir.write_listing(1, 3);
+  PtySession s(viewer_in(dir));
+  wait_for_picker(s);
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(15, "FILE1.ZIP")) << s.screen_dump();
+  s.send(keys::kF5);  // the printer's directory does not exist: not ready
+  expect_clean_end(s, 2);
+  EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
+  EXPECT_EQ(s.cell(1, 1).fg, 7);
+  for (int r = 2; r <= 25; ++r) EXPECT_EQ(s.row_text(r), std::string(80, ' ')) << r;
+}
+
+}  // namespace
+
+#endif  // RUK_HAVE_PTY_HARNESS
