@@ -1,17 +1,482 @@
+// The console on a real terminal: raw mode, signals, frames and keys.
 #include "terminal_console.h"
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <string_view>
+
 #include "clock.h"
 #include "failure.h"
-// STUB: replaced by the real terminal backend (draws nothing yet).
+#include "keys.h"
+
 namespace ruk {
+
+namespace {
+
+constexpr int kInputFd = STDIN_FILENO;
+constexpr int kOutputFd = STDOUT_FILENO;
+
+// Busy loops show at most about 30 frames a second: over a slow line every
+// frame costs, and nobody reads faster.
+constexpr long long kFrameIntervalMs = 33;
+// read_key() is called once per record by the compilers: it asks the
+// terminal at most this often, so that polling costs no system call per call.
+constexpr long long kPollIntervalMs = 5;
+
+constexpr std::string_view kEnlargeNotice =
+    "Please enlarge the terminal to at least 80 x 25 (Esc leaves)";
+// Colours reset and the terminal cleared, before the notice.
+constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
+
+// ---- State shared with the signal handlers.
+// A handler may only set volatile sig_atomic_t flags and make async-signal-
+// safe calls, so this state cannot live in the console object; it lives
+// here, and only one console may be active at a time.
+volatile std::sig_atomic_t g_termination_signal = 0;
+volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_wake_write_fd = -1;  // write end of the wake-up pipe
+volatile std::sig_atomic_t g_modes_saved = 0;
+termios g_saved_modes{};  // the modes before raw mode, valid while g_modes_saved
+struct sigaction g_previous_crash_action[NSIG];
+bool g_console_active = false;  // not for the handlers: guards the single instance
+
+constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// All a crash can still do for the terminal in one write: colours reset,
+// cursor shown, a fresh line for the shell.
+constexpr char kCrashReset[] = "\x1b[0m\x1b[?25h\r\n";
+
+// A byte in the pipe wakes a poll() that is waiting for keys or for the
+// end of a sleep; checking a flag and then blocking could miss the signal.
+void wake_up() {
+  const int saved_errno = errno;
+  const int fd = g_wake_write_fd;
+  if (fd >= 0) {
+    // A full pipe already wakes the waiter; nothing to do if this fails.
+    [[maybe_unused]] const ssize_t r = ::write(fd, "!", 1);
+  }
+  errno = saved_errno;
+}
+
+void on_termination_signal(int sig) {
+  g_termination_signal = sig;
+  wake_up();
+}
+
+void on_resize_signal(int) {
+  g_resized = 1;
+  wake_up();
+}
+
+void on_crash_signal(int sig) {
+  if (g_modes_saved) {
+    // Nothing can be done about a failed write here.
+    [[maybe_unused]] const ssize_t r = ::write(kOutputFd, kCrashReset, sizeof kCrashReset - 1);
+    ::tcsetattr(kInputFd, TCSANOW, &g_saved_modes);
+  }
+  // Whoever had the signal before gets it now: the default action (the
+  // end, with a core) or a sanitizer's report.
+  ::sigaction(sig, &g_previous_crash_action[sig], nullptr);
+  ::raise(sig);
+}
+
+void throw_if_signalled() {
+  if (const int sig = g_termination_signal) throw Interrupted(sig);
+}
+
+// The terminal has gone away: end as a hang-up does.
+void note_hang_up() {
+  if (g_termination_signal == 0) g_termination_signal = SIGHUP;
+}
+
+// Writes all of `bytes` through interruptions and short writes. False on
+// failure, errno telling why.
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else if (n < 0 && errno == EAGAIN) {
+      // Another program sharing the terminal made it non-blocking.
+      pollfd p{fd, POLLOUT, 0};
+      if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+    } else {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+  }
+  return true;
+}
+
+int set_modes(const termios& modes, int when) {
+  int r;
+  do {
+    r = ::tcsetattr(kInputFd, when, &modes);
+  } while (r != 0 && errno == EINTR);
+  return r;
+}
+
+// Raw mode: every key as its bytes, at once, unechoed; output as sent.
+termios raw_modes(termios t) {
+  t.c_iflag &= ~(IXON      // Ctrl-S and Ctrl-Q are keys, not flow control
+                 | ICRNL   // Enter arrives as CR (the decoder takes CR and LF alike)
+                 | INLCR   // no other CR / LF rewriting either
+                 | IGNCR   //
+                 | ISTRIP  // all 8 bits: UTF-8 input
+                 | BRKINT  // a break is no SIGINT
+                 | INPCK   // no parity checking on a pseudo-terminal
+                 | PARMRK);
+  // The presenter places the cursor itself and sends CR LF where it means
+  // a new line; no output rewriting (LF to CR LF) in between.
+  t.c_oflag &= ~OPOST;
+  t.c_cflag |= CS8;
+  // No echo, no line editing, no Ctrl-V literal-next (IEXTEN). ISIG stays:
+  // Ctrl-C still comes as SIGINT and Ctrl-\ as SIGQUIT, and the program
+  // ends through its handler with the terminal restored.
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
+  t.c_lflag |= ISIG;
+  // Ctrl-Z must not stop a program that holds the terminal raw: the shell
+  // would get the terminal back in raw mode.
+  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  // read() returns at once with what is there; all waiting is in poll().
+  t.c_cc[VMIN] = 0;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+bool locale_is_utf8() {
+  const char* codeset = ::nl_langinfo(CODESET);
+  return codeset != nullptr &&
+         (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "utf8") == 0);
+}
+
+bool read_terminal_size(int& rows, int& cols) {
+  winsize ws{};
+  if (::ioctl(kOutputFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
+  rows = ws.ws_row;
+  cols = ws.ws_col;
+  return true;
+}
+
+// The enlarge notice, word-wrapped to the terminal's width and centred.
+void append_notice(std::string& out, int rows, int cols) {
+  std::vector<std::string> lines(1);
+  std::string_view rest = kEnlargeNotice;
+  while (!rest.empty()) {
+    const std::size_t blank = rest.find(' ');
+    const std::string_view word = rest.substr(0, blank);
+    rest = blank == std::string_view::npos ? std::string_view{} : rest.substr(blank + 1);
+    std::string& line = lines.back();
+    if (!line.empty() && static_cast<int>(line.size() + 1 + word.size()) > cols) {
+      lines.emplace_back();
+    }
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += word.substr(0, static_cast<std::size_t>(cols));
+  }
+  out += kResetAndClear;
+  const int top = std::max(1, (rows - static_cast<int>(lines.size())) / 2 + 1);
+  for (std::size_t i = 0; i < lines.size() && top + static_cast<int>(i) <= rows; ++i) {
+    const int col = std::max(1, (cols - static_cast<int>(lines[i].size())) / 2 + 1);
+    out += "\x1b[" + std::to_string(top + static_cast<int>(i)) + ";" + std::to_string(col) + "H";
+    out += lines[i];
+  }
+}
+
+// Sleeping without a terminal: no handlers, so only the time counts.
+void plain_sleep(double seconds) {
+  if (!(seconds > 0)) return;
+  timespec left{};
+  left.tv_sec = static_cast<time_t>(seconds);
+  left.tv_nsec = static_cast<long>((seconds - static_cast<double>(left.tv_sec)) * 1e9);
+  while (::nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace
+
 TerminalConsole::TerminalConsole() : TerminalConsole(Options{}) {}
-TerminalConsole::TerminalConsole(Options options) : options_(options) {}
-TerminalConsole::~TerminalConsole() { restore(); }
-std::string TerminalConsole::read_key() { return ""; }
-std::string TerminalConsole::wait_key() { fail(failure::kDeviceUnavailable, "no terminal"); }
-void TerminalConsole::refresh() {}
-void TerminalConsole::present() {}
-double TerminalConsole::time_of_day() { return seconds_since_midnight(); }
-void TerminalConsole::sleep(double) {}
-void TerminalConsole::tone(double, double) {}
-void TerminalConsole::restore() {}
+
+TerminalConsole::TerminalConsole(Options options) : options_(options) {
+  set_up();
+}
+
+TerminalConsole::~TerminalConsole() {
+  restore();
+}
+
+void TerminalConsole::set_up() {
+  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) return;
+  if (g_console_active) fail(failure::kInternalError, "a second terminal console");
+  g_console_active = true;
+  undo_.push([] { g_console_active = false; });
+
+  // The character set the user's terminal is set up for, from the locale.
+  const char* current = std::setlocale(LC_CTYPE, nullptr);
+  const std::string previous_locale = current != nullptr ? current : "C";
+  std::setlocale(LC_CTYPE, "");
+  undo_.push([previous_locale] { std::setlocale(LC_CTYPE, previous_locale.c_str()); });
+  const bool utf8 = locale_is_utf8();
+  presenter_ = Presenter(utf8);
+  decoder_ = KeyDecoder(utf8);
+
+  // The modes to go back to, also for the crash handler.
+  termios saved{};
+  if (::tcgetattr(kInputFd, &saved) != 0) fail_errno(errno, "reading the terminal modes");
+  g_saved_modes = saved;
+  g_modes_saved = 1;
+  undo_.push([] { g_modes_saved = 0; });
+
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) fail_errno(errno, "creating a pipe");
+  wake_fd_ = pipe_fds[0];
+  g_wake_write_fd = pipe_fds[1];
+  undo_.push([this, write_fd = pipe_fds[1]] {
+    g_wake_write_fd = -1;
+    ::close(write_fd);
+    ::close(wake_fd_);
+    wake_fd_ = -1;
+  });
+
+  // Handlers; each undo puts the previous one back.
+  auto install = [this](int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    struct sigaction previous {};
+    if (::sigaction(sig, &action, &previous) != 0) fail_errno(errno, "installing a signal handler");
+    undo_.push([sig, previous] { ::sigaction(sig, &previous, nullptr); });
+    return previous;
+  };
+  for (const int sig : kTerminationSignals) {
+    // SA_RESTART: other code's blocking calls go on; poll() wakes anyway.
+    const struct sigaction previous = install(sig, on_termination_signal, SA_RESTART);
+    // A signal the program was started to ignore (nohup, a background job)
+    // stays ignored.
+    if (previous.sa_handler == SIG_IGN) ::sigaction(sig, &previous, nullptr);
+  }
+  install(SIGWINCH, on_resize_signal, SA_RESTART);
+  for (const int sig : kCrashSignals) {
+    // SA_RESETHAND: a second crash in the handler ends the program.
+    g_previous_crash_action[sig] = install(sig, on_crash_signal, SA_RESETHAND | SA_NODEFER);
+  }
+
+  if (set_modes(raw_modes(saved), TCSADRAIN) != 0) fail_errno(errno, "setting raw mode");
+  // TCSAFLUSH on the way back: what is left of the input (the rest of an
+  // escape sequence, keys typed at the end) must not reach the shell. A
+  // failure is not reported: restoring must not fail.
+  undo_.push([saved] { set_modes(saved, TCSAFLUSH); });
+
+  read_terminal_size(term_rows_, term_cols_);
+  presenter_.set_terminal_size(term_rows_, term_cols_);
+  out_ = presenter_.enter_sequence();
+  // The last frame and the leave sequence go out in one write; a failure is
+  // not reported: restoring must not fail, and the terminal may be gone.
+  undo_.push([this] {
+    out_ += presenter_.leave_sequence(screen_);
+    [[maybe_unused]] const bool written = write_all(kOutputFd, out_);
+    out_.clear();
+  });
+  active_ = true;
+  show();
+}
+
+void TerminalConsole::restore() {
+  if (!active_) return;
+  active_ = false;
+  // What the program showed last stays visible, as far as it fits, even in
+  // place of the enlarge notice.
+  follow_resize();
+  if (notice_shown_) {
+    presenter_.invalidate();  // the next frame clears the notice away
+    notice_shown_ = false;
+  }
+  presenter_.frame(screen_, out_);
+  undo_.run();
+}
+
+void TerminalConsole::follow_resize() {
+  if (!g_resized) return;
+  g_resized = 0;
+  read_terminal_size(term_rows_, term_cols_);
+  presenter_.set_terminal_size(term_rows_, term_cols_);
+  presenter_.invalidate();
+  shown_generation_ = ~std::uint64_t{0};
+  notice_stale_ = true;
+}
+
+bool TerminalConsole::too_small() const {
+  return term_rows_ < Screen::kRows || term_cols_ < Screen::kCols;
+}
+
+void TerminalConsole::compose_frame() {
+  follow_resize();
+  if (options_.require_full_size && too_small()) {
+    if (!notice_shown_ || notice_stale_) {
+      append_notice(out_, term_rows_, term_cols_);
+      notice_shown_ = true;
+      notice_stale_ = false;
+    }
+    return;
+  }
+  if (notice_shown_) {
+    presenter_.invalidate();  // the next frame clears the notice away
+    notice_shown_ = false;
+    shown_generation_ = ~std::uint64_t{0};
+  }
+  if (screen_.generation() == shown_generation_) return;
+  presenter_.frame(screen_, out_);
+  shown_generation_ = screen_.generation();
+}
+
+void TerminalConsole::show() {
+  compose_frame();
+  last_frame_ms_ = monotonic_ms();
+  if (out_.empty()) return;
+  const bool written = write_all(kOutputFd, out_);
+  const int err = errno;
+  out_.clear();
+  if (!written) {
+    fail(failure::kDeviceIoError, std::string("writing to the terminal: ") + std::strerror(err));
+  }
+}
+
+std::size_t TerminalConsole::take_input(long long now_ms) {
+  std::size_t total = 0;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(kInputFd, buffer, sizeof buffer);
+    if (n > 0) {
+      for (ssize_t i = 0; i < n; ++i) decoder_.feed(static_cast<std::uint8_t>(buffer[i]), now_ms);
+      total += static_cast<std::size_t>(n);
+      if (static_cast<std::size_t>(n) < sizeof buffer) break;
+    } else if (n == 0) {
+      break;  // nothing there (VMIN 0), or the terminal has gone: the caller knows which
+    } else if (errno == EINTR) {
+      continue;
+    } else if (errno == EAGAIN) {
+      break;
+    } else if (errno == EIO) {
+      note_hang_up();
+      break;
+    } else {
+      fail_errno(errno, "reading the keyboard");
+    }
+  }
+  if (decoder_.pending() && now_ms >= decoder_.deadline_ms()) decoder_.tick(now_ms);
+  return total;
+}
+
+std::optional<std::string> TerminalConsole::next_passed_key() {
+  follow_resize();
+  while (std::optional<std::string> key = decoder_.next_key()) {
+    // While the notice is up, only Esc passes.
+    if (options_.require_full_size && too_small() && *key != key::kEsc) continue;
+    return key;
+  }
+  return std::nullopt;
+}
+
+short TerminalConsole::wait_for_wake(bool watch_input, long long deadline_ms) {
+  pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {watch_input ? kInputFd : -1, POLLIN, 0}};
+  const int timeout =
+      deadline_ms < 0 ? -1 : static_cast<int>(std::max(0LL, deadline_ms - monotonic_ms()));
+  if (::poll(fds, 2, timeout) < 0) {
+    if (errno == EINTR) return 0;
+    fail_errno(errno, "waiting for the terminal");
+  }
+  if (fds[0].revents & POLLIN) {
+    char drain[64];
+    while (::read(wake_fd_, drain, sizeof drain) > 0) {
+    }
+  }
+  return fds[1].revents;
+}
+
+std::string TerminalConsole::read_key() {
+  if (!active_) return "";
+  throw_if_signalled();
+  if (auto key = next_passed_key()) return *key;
+  const long long now = monotonic_ms();
+  if (now - last_poll_ms_ >= kPollIntervalMs) {
+    last_poll_ms_ = now;
+    take_input(now);
+    if (auto key = next_passed_key()) return *key;
+  }
+  // A loop that only polls keys still shows what it draws.
+  if (now - last_frame_ms_ >= kFrameIntervalMs) show();
+  return "";
+}
+
+std::string TerminalConsole::wait_key() {
+  if (!active_) fail(failure::kDeviceUnavailable, "no terminal to read a key from");
+  for (;;) {
+    throw_if_signalled();
+    if (auto key = next_passed_key()) return *key;
+    show();
+    // A partial escape sequence waits only until it can be decided.
+    const short events = wait_for_wake(true, decoder_.pending() ? decoder_.deadline_ms() : -1);
+    const long long now = monotonic_ms();
+    last_poll_ms_ = now;
+    const std::size_t taken = take_input(now);
+    // Readiness without a byte is the end of the terminal; going on would
+    // spin.
+    if (events != 0 && taken == 0) note_hang_up();
+  }
+}
+
+void TerminalConsole::refresh() {
+  if (!active_) return;
+  throw_if_signalled();
+  if (monotonic_ms() - last_frame_ms_ >= kFrameIntervalMs) show();
+}
+
+void TerminalConsole::present() {
+  if (!active_) return;
+  throw_if_signalled();
+  show();
+}
+
+double TerminalConsole::time_of_day() {
+  return seconds_since_midnight();
+}
+
+void TerminalConsole::sleep(double seconds) {
+  if (!active_) {
+    plain_sleep(seconds);
+    return;
+  }
+  throw_if_signalled();
+  show();
+  if (!(seconds > 0)) return;
+  const long long deadline = monotonic_ms() + std::llround(seconds * 1000.0);
+  for (;;) {
+    throw_if_signalled();
+    if (g_resized) show();
+    if (monotonic_ms() >= deadline) return;
+    wait_for_wake(false, deadline);
+  }
+}
+
+void TerminalConsole::tone(double, double) {
+  // The bell has one pitch and length; it goes out with the next frame.
+  if (active_) out_ += '\a';
+}
+
 }  // namespace ruk

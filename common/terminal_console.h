@@ -10,13 +10,17 @@
 // and ends by that signal. A crash signal writes one fixed reset string,
 // puts the terminal modes back and ends the program. SIGWINCH repaints.
 //
-// Without a terminal (standard output not a tty) nothing is set up, nothing
-// is drawn, read_key() always returns "" and wait_key() raises failure 68.
+// Without a terminal (standard input or output not a tty) nothing is set up,
+// nothing is drawn, read_key() always returns "" and wait_key() raises
+// failure 68.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
-#include <functional>
 
 #include "console.h"
 #include "key_decoder.h"
@@ -50,16 +54,58 @@ class TerminalConsole : public Console {
   void restore();
 
  private:
-  // Implementation details are the backend's own.
-  struct State;
+  // The setup steps' undos, run in reverse order by restore(), or by the
+  // destructor of this member when the constructor fails half-way.
+  class UndoStack {
+   public:
+    UndoStack() = default;
+    UndoStack(const UndoStack&) = delete;
+    UndoStack& operator=(const UndoStack&) = delete;
+    ~UndoStack() { run(); }
+    void push(std::function<void()> undo) { steps_.push_back(std::move(undo)); }
+    void run() noexcept {
+      while (!steps_.empty()) {
+        auto undo = std::move(steps_.back());
+        steps_.pop_back();
+        undo();
+      }
+    }
+
+   private:
+    std::vector<std::function<void()>> steps_;
+  };
+
+  void set_up();
+  // Takes a new terminal size after SIGWINCH; the next frame repaints all.
+  void follow_resize();
+  bool too_small() const;
+  // Appends the bytes of the next frame (or of the enlarge notice) to out_.
+  void compose_frame();
+  // Composes and writes a frame; failure 57 when the write fails.
+  void show();
+  // Reads what the keyboard sent into the decoder; the number of bytes.
+  std::size_t take_input(long long now_ms);
+  // The next decoded key that may pass (only Esc while the notice is up).
+  std::optional<std::string> next_passed_key();
+  // Blocks until a signal arrives, the deadline (-1: none) passes or, when
+  // watched, input is ready; the poll events of the input.
+  short wait_for_wake(bool watch_input, long long deadline_ms);
+
   Options options_;
   bool active_ = false;
-  std::vector<std::function<void()>> undo_;
   Presenter presenter_{true};
   KeyDecoder decoder_{true};
+  int term_rows_ = Screen::kRows;
+  int term_cols_ = Screen::kCols;
+  bool notice_shown_ = false;  // the enlarge notice is on the terminal
+  bool notice_stale_ = false;  // ... but drawn for another size
+  // The screen generation last shown; no generation is ever all ones.
+  std::uint64_t shown_generation_ = ~std::uint64_t{0};
+  int wake_fd_ = -1;  // read end of the pipe the signal handlers write to
   long long last_frame_ms_ = 0;
   long long last_poll_ms_ = 0;
-  std::string out_;
+  std::string out_;  // bytes of the next write
+  UndoStack undo_;   // last: destroyed first, while the rest lives
 };
 
 }  // namespace ruk

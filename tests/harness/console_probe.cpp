@@ -50,8 +50,9 @@ void draw_test_screen(Screen& s) {
   s.print("STEADY");
 
   // Row 5: glyphs of code page 437: smiley, bar, box lines, block, the
-  // filler character.
-  s.color(7, 0);
+  // filler character, in bright white (a block in colours 0-7 goes out as
+  // a coloured blank).
+  s.color(15, 0);
   s.locate(5, 1);
   s.print("\x01\x16\xB3\xC9\xDB\xA8");
 
