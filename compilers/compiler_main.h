@@ -1,0 +1,37 @@
+// What the two compilers' main functions share: the usage screen shown the
+// same way on a terminal and without one, the failure report of main's
+// single handler, and the end by a termination signal.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "text_output.h"
+#include "usage_screen.h"
+
+namespace ruk {
+
+// The program's arguments (argv[1] on) as texts.
+std::vector<std::string> arguments(int argc, char** argv);
+
+// On a terminal: the usage screen, presented. Without one: its text to
+// `plain`.
+void show_usage(Console& console, TextOutput& plain, const UsageText& usage,
+                std::optional<int> error);
+
+// For main's failure handler: the usage screen with "*** Error N ***",
+// presented; without a terminal the usage text to standard error. The
+// status 2 that main returns then tells a script of the failure even when
+// standard error itself cannot be written, so a failed write there is not
+// reported a second time.
+void report_failure(Console& console, const UsageText& usage, int number);
+
+// Raises `signal_number` again with its default action, so that the program
+// ends by it as if it had not been caught (the shell then sees the signal).
+// Returns only for a signal whose default action does not end the program,
+// with the status main returns then (128 + number).
+int end_by_signal(int signal_number);
+
+}  // namespace ruk

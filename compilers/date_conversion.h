@@ -1,0 +1,41 @@
+// The date conversion of both compilers: a listing's "MM/DD/YY" (or
+// "MM-DD-YY") becomes "Mar 93" for the record's date field.
+//
+// The month text is carried from one line to the next for the whole run:
+// - the month is the first two characters of the date text, the year its
+//   last two (the whole text when it is shorter);
+// - month "01" with year "01" makes the month text three blanks (no date);
+// - otherwise a month "01" to "12" makes it the English abbreviation;
+// - otherwise (no month number, e.g. blank date columns) it stays as the
+//   previous conversion left it;
+// - unless it is three blanks, a blank and the year are appended to it;
+// - the converted date is the month text with trailing blanks removed.
+// So a blank date repeats the date before it, "01/15/01" gives a blank date,
+// and a date with a year but no month number appends its year to the
+// previous text.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace ruk {
+
+class DateConversion {
+ public:
+  // Converts one date text; the result is valid until the next call.
+  std::string_view convert(std::string_view date_text);
+
+ private:
+  // Only the first 8 characters of the month text can ever reach the 8-byte
+  // date field, and appending never changes characters already there, so
+  // keeping only those 8 gives the same dates as keeping the whole text (the
+  // three-blanks test still sees the same texts: one longer than 8 is never
+  // three blanks). A listing of a million blank dates therefore costs no
+  // memory.
+  static constexpr std::size_t kKept = 8;
+  void append(std::string_view text);
+  char month_[kKept] = {};
+  std::size_t size_ = 0;
+};
+
+}  // namespace ruk

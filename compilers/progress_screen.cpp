@@ -1,0 +1,169 @@
+#include "progress_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <utility>
+
+#include "fixed_text.h"
+#include "number_text.h"
+
+namespace ruk {
+
+namespace {
+
+constexpr int kValueColumn = 16;
+constexpr int kFrameFg = colour::kBrightWhite, kFrameBg = colour::kLightGrey;
+constexpr int kLabelFg = colour::kBlue;
+
+const std::string kTopLeft = "\xD5", kTopRight = "\xB8", kBottomLeft = "\xD4",
+                  kBottomRight = "\xBE", kVertical = "\xB3", kDivLeft = "\xC6", kDivRight = "\xB5";
+const std::string kDouble(78, '\xCD');
+
+// A number as the screen shows it: decimal without a leading blank; a
+// fraction (a size column holding "1.5") keeps its point.
+std::string number_text(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+}  // namespace
+
+void ProgressScreen::Field::put(std::string_view value) {
+  const std::size_t n = std::min(value.size(), text.size());
+  std::memcpy(text.data(), value.data(), n);
+  extent = std::max(extent, n);
+}
+
+ProgressScreen::ProgressScreen(Screen& screen, std::string title)
+    : screen_(screen), title_(std::move(title)) {}
+
+void ProgressScreen::draw() {
+  Screen& s = screen_;
+  s.view_print();
+  s.color(colour::kLightGrey, colour::kBlack);
+  s.cls();
+  message_rows_blank_ = false;
+  for (Field* f : {&filename_, &percent_, &date_, &size_, &description_, &dl_factor_, &time_left_})
+    f->extent = 0;
+
+  auto rule = [&](int row, const std::string& left, const std::string& right) {
+    s.locate(row, 1);
+    s.color(kFrameFg, kFrameBg);
+    s.print(left + kDouble + right);
+  };
+  auto labelled = [&](int row, std::string_view label) {
+    s.locate(row, 1);
+    s.color(kFrameFg, kFrameBg);
+    s.print(kVertical + " ");
+    s.color(kLabelFg, kFrameBg);
+    s.print(label);
+    s.color(kFrameFg, kFrameBg);
+    s.print(std::string(77 - label.size(), ' ') + kVertical);
+  };
+
+  rule(1, kTopLeft, kTopRight);
+  s.locate(2, 1);
+  s.print(kVertical + std::string(19, ' '));
+  s.color(colour::kBlack, kFrameBg);
+  s.print(title_);
+  s.color(kFrameFg, kFrameBg);
+  // The title is 41 characters; a longer one would push the frame out.
+  const std::size_t used = 20 + title_.size();
+  s.print(std::string(used < 79 ? 79 - used : 0, ' ') + kVertical);
+  rule(3, kDivLeft, kDivRight);
+  labelled(4, "Area #    : [   ]");
+  labelled(5, "Area Name : [" + std::string(42, ' ') + "]");
+  labelled(6, "Filenames : [" + std::string(12, ' ') + "] [" + std::string(12, ' ') + "]");
+  labelled(7, "Size      : [      ]");
+  rule(8, kBottomLeft, kBottomRight);
+  rule(10, kTopLeft, kTopRight);
+  labelled(11, "Filename  : [" + std::string(12, ' ') + "]");
+  labelled(12, "Percent   : [    ]");
+  labelled(13, "Date      : [      ]");
+  labelled(14, "Size      : [      ]");
+  labelled(15, "Desc #1   : [" + std::string(53, ' ') + "]");
+  labelled(16, "DL Factor : [      ]");
+  labelled(17, "Time Left : [      ]");
+  rule(18, kBottomLeft, kBottomRight);
+}
+
+void ProgressScreen::fill_upper_box(const AreaHeader& header) {
+  Screen& s = screen_;
+  s.color(colour::kRed, kFrameBg);
+  auto value = [&](int row, int col, std::string_view text) {
+    s.locate(row, col);
+    s.print(text);
+    s.line_break();
+  };
+  std::string area = std::to_string(header.area);
+  if (area.size() < 3) area.insert(0, 3 - area.size(), ' ');
+  value(4, kValueColumn, area);
+  value(5, kValueColumn, header.area_name);
+  value(6, kValueColumn, header.listing_shown.substr(0, 79 - kValueColumn));
+  value(6, 31, "DIR" + std::to_string(header.area));
+  value(7, kValueColumn, std::to_string(header.listing_length));
+  s.view_print();
+}
+
+void ProgressScreen::blank_message_rows() {
+  if (message_rows_blank_) return;
+  Screen& s = screen_;
+  const std::string blanks(78, ' ');
+  s.color(colour::kBrightWhite, colour::kBlack);
+  for (int row = 22; row <= 24; ++row) {
+    s.locate(row, 1);
+    s.println(blanks);
+  }
+  s.locate(25, 1);
+  s.print(blanks);
+  message_rows_blank_ = true;
+}
+
+void ProgressScreen::set_time_left(long seconds) {
+  time_left_.put(std::to_string(seconds) + " ");
+}
+
+void ProgressScreen::set_entry(const FileRecord& r, int percent) {
+  filename_.put(view(r.filename));
+  if (trim_right(view(r.filename)).empty()) filename_.put("VERBOSE");
+  char pct[8];
+  std::snprintf(pct, sizeof pct, "%3d%%", percent);
+  percent_.put(pct);
+  date_.put(view(r.date).substr(0, 6));
+  size_.put(number_text(leading_number(view(r.size_text))) + "K  ");
+  description_.put(view(r.description));
+  dl_factor_.put(std::to_string(r.dl_factor) + "  ");
+}
+
+void ProgressScreen::draw_values() {
+  Screen& s = screen_;
+  s.color(colour::kBlack, kFrameBg);
+  for (const Field* f :
+       {&filename_, &percent_, &date_, &size_, &description_, &dl_factor_, &time_left_}) {
+    if (f->extent == 0) continue;
+    s.locate(f->row, kValueColumn);
+    s.print(std::string_view(f->text.data(), f->extent));
+    s.line_break();
+  }
+}
+
+void ProgressScreen::show_end(bool complete) {
+  draw_values();
+  Screen& s = screen_;
+  if (complete) {
+    percent_.put("100%");
+    s.color(colour::kBlack, kFrameBg);
+    s.locate(12, kValueColumn);
+    s.print("100%");
+    s.line_break();
+  }
+  s.color(colour::kBrightWhite, colour::kBlack);
+  s.locate(22, 1);
+  s.println(complete ? "All done!" : "Aborted.");
+}
+
+}  // namespace ruk

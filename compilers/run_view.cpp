@@ -1,0 +1,81 @@
+#include "run_view.h"
+
+#include "clock.h"
+#include "cp437.h"
+#include "end_of_run.h"
+#include "fixed_text.h"
+#include "keys.h"
+
+namespace ruk {
+
+ScreenRunView::ScreenRunView(Console& console, std::string title, bool blank_message_rows)
+    : console_(console),
+      progress_(console.screen(), std::move(title)),
+      blank_message_rows_(blank_message_rows),
+      started_(console.time_of_day()) {}
+
+void ScreenRunView::start_area(const AreaHeader& header, std::string_view) {
+  progress_.draw();
+  progress_.fill_upper_box(header);
+  length_ = header.listing_length;
+  console_.refresh();
+}
+
+void ScreenRunView::line_begun() {
+  if (blank_message_rows_) progress_.blank_message_rows();
+  if (monotonic_ms() >= next_draw_ms_) draw_now();
+  console_.refresh();
+}
+
+void ScreenRunView::draw_now() {
+  if (accepted_)
+    progress_.set_time_left(
+        time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
+  progress_.draw_values();
+  next_draw_ms_ = monotonic_ms() + kDrawIntervalMs;
+}
+
+void ScreenRunView::entry_accepted(std::uint64_t position) {
+  accepted_ = true;
+  accepted_position_ = position;
+}
+
+bool ScreenRunView::escape_pressed() {
+  return console_.read_key() == key::kEsc;
+}
+
+void ScreenRunView::show_entry(const FileRecord& record, std::uint64_t position) {
+  progress_.set_entry(record, percent_read(position, length_));
+}
+
+void ScreenRunView::finish(bool complete) {
+  if (accepted_)
+    progress_.set_time_left(
+        time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
+  progress_.show_end(complete);
+  console_.present();
+}
+
+std::string plain_area_name(std::string_view stored) {
+  std::string out;
+  for (char c : trim_right(stored)) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F)
+      out += c;
+    else
+      append_utf8(out, cp437_to_unicode(code));
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+void PlainRunView::start_area(const AreaHeader& header, std::string_view compiled_name) {
+  out_.write("Area " + std::to_string(header.area) + ": " + plain_area_name(header.area_name) +
+             " -> " + std::string(compiled_name) + "\n");
+}
+
+void PlainRunView::finish(bool complete) {
+  out_.write(complete ? "All done!\n" : "Aborted.\n");
+}
+
+}  // namespace ruk

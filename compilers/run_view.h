@@ -1,0 +1,93 @@
+// What a compiler shows while it runs: the progress screen on a terminal,
+// plain lines when standard output is not one.
+//
+// The compilers call, in this order: start_area() once an area's record has
+// been read; then for every line line_begun(); for a line that becomes a
+// record entry_accepted(), escape_pressed() and, unless Esc ended the run,
+// show_entry(); and finish() at the end of the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "compiled_listing.h"
+#include "console.h"
+#include "progress_screen.h"
+#include "text_output.h"
+
+namespace ruk {
+
+class RunView {
+ public:
+  virtual ~RunView() = default;
+  // `compiled_name` is the compiled listing's file name ("Dir5a").
+  virtual void start_area(const AreaHeader& header, std::string_view compiled_name) = 0;
+  virtual void line_begun() = 0;
+  // The line read up to `position` passed the entry test (Time Left moment).
+  virtual void entry_accepted(std::uint64_t position) = 0;
+  // Polls the keyboard once without waiting: true for Esc, any other key is
+  // dropped.
+  virtual bool escape_pressed() = 0;
+  virtual void show_entry(const FileRecord& record, std::uint64_t position) = 0;
+  // "All done!" (with 100%) for a complete run, else "Aborted.".
+  virtual void finish(bool complete) = 0;
+};
+
+// The progress screen on the console. Values are set per line and drawn
+// into the console's screen at most every kDrawIntervalMs (and always at the
+// end), a hundred times as often as the console shows frames, so that what
+// the terminal shows is the screen as per-line drawing leaves it while a
+// fast run does not spend its time drawing values nobody sees. The Time Left
+// value is worked out when it is drawn, from the time elapsed since the run
+// began and the position of the last accepted line.
+class ScreenRunView : public RunView {
+ public:
+  static constexpr long long kDrawIntervalMs = 1;
+
+  // `blank_message_rows`: rows 22-25 are blanked at every line (the Wildcat!
+  // compiler does this, the PCBoard compiler does not).
+  ScreenRunView(Console& console, std::string title, bool blank_message_rows);
+
+  void start_area(const AreaHeader& header, std::string_view compiled_name) override;
+  void line_begun() override;
+  void entry_accepted(std::uint64_t position) override;
+  bool escape_pressed() override;
+  void show_entry(const FileRecord& record, std::uint64_t position) override;
+  void finish(bool complete) override;
+
+ private:
+  void draw_now();
+
+  Console& console_;
+  ProgressScreen progress_;
+  bool blank_message_rows_;
+  double started_;
+  std::uint64_t length_ = 0;
+  bool accepted_ = false;
+  std::uint64_t accepted_position_ = 0;
+  long long next_draw_ms_ = 0;
+};
+
+// Plain lines: "Area 5: Games -> Dir5a" for every area started, and the
+// closing "All done!" or "Aborted.". No keys are read.
+class PlainRunView : public RunView {
+ public:
+  explicit PlainRunView(TextOutput& out) : out_(out) {}
+
+  void start_area(const AreaHeader& header, std::string_view compiled_name) override;
+  void line_begun() override {}
+  void entry_accepted(std::uint64_t) override {}
+  bool escape_pressed() override { return false; }
+  void show_entry(const FileRecord&, std::uint64_t) override {}
+  void finish(bool complete) override;
+
+ private:
+  TextOutput& out_;
+};
+
+// An area name for a plain line: code page 437 as UTF-8, zero bytes as
+// blanks, trailing blanks removed.
+std::string plain_area_name(std::string_view stored);
+
+}  // namespace ruk

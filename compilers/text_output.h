@@ -1,0 +1,40 @@
+// Plain text written to a file descriptor (standard output or error), for
+// the runs without a terminal.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace ruk {
+
+class TextOutput {
+ public:
+  virtual ~TextOutput() = default;
+  // Writes all of `text`; a failed write is raised as a Failure.
+  virtual void write(std::string_view text) = 0;
+};
+
+// Writes every byte of `text` to `fd`, retrying after EINTR and short
+// writes. False (errno set) when the descriptor refuses it.
+bool write_all(int fd, std::string_view text);
+
+class FdOutput : public TextOutput {
+ public:
+  explicit FdOutput(int fd) : fd_(fd) {}
+  void write(std::string_view text) override;
+
+ private:
+  int fd_;
+};
+
+// Collects what is written; for tests.
+class StringOutput : public TextOutput {
+ public:
+  void write(std::string_view text) override { text_ += text; }
+  const std::string& text() const { return text_; }
+
+ private:
+  std::string text_;
+};
+
+}  // namespace ruk

@@ -1,0 +1,45 @@
+// The Wildcat! listing line: fixed columns, no separators looked for.
+//
+//   columns 1-12   file name and extension        -> filename
+//   column  13     separator, ignored
+//   columns 14-17  size in kilobytes              -> size_text, dl_factor
+//   columns 18-19  "k" and a blank, ignored
+//   columns 20-27  date "MM/DD/YY"                -> date, converted
+//   column  28     separator, ignored
+//   columns 29-    description                    -> description (53 kept)
+//
+// A line ends at its line end, in whatever column that comes; the columns it
+// did not reach are empty (so a line that ends right after its date has an
+// empty description). A line is a file entry only when its name columns hold
+// a full stop; any other line is rejected, and only that line.
+//
+// With /L, a line is an area marker when "**** " begins in one of columns 1
+// to 7 (one that begins in column 8 or later is not found); the text after it
+// to the end of the line is the area's title.
+#pragma once
+
+#include <string_view>
+
+#include "compiled_listing.h"
+#include "date_conversion.h"
+
+namespace ruk {
+
+struct WildcatLine {
+  enum class Kind { kEntry, kRejected, kMarker };
+  Kind kind = Kind::kRejected;
+  std::string_view name, size, date, description;  // the columns as read
+  std::string_view title;                          // for a marker
+};
+
+// Cuts a line (without its line end) into its columns; `find_markers` is
+// the /L option.
+WildcatLine split_wildcat_line(std::string_view line, bool find_markers);
+
+// The record of an entry line: the columns cut or blank padded to their
+// fields, size_text the four size characters and a blank, dl_factor the
+// size's leading number rounded down, the date converted (the conversion's
+// month text carries on to the next line), then the name repair.
+FileRecord wildcat_record(const WildcatLine& line, DateConversion& dates);
+
+}  // namespace ruk
