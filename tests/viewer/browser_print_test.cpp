@@ -1,0 +1,129 @@
+// F5 printing the current record and F7 hiding and showing the date column.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "browser_test_support.h"
+#include "failure.h"
+#include "keys.h"
+
+namespace ruk::testing {
+namespace {
+
+using viewer::ViewerState;
+
+std::string read_all(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void expect_same_screen(const Screen& a, const Screen& b) {
+  for (int row = 1; row <= Screen::kRows; ++row)
+    for (int col = 1; col <= Screen::kCols; ++col)
+      EXPECT_TRUE(a.cell(row, col) == b.cell(row, col)) << "row " << row << " col " << col;
+}
+
+class BrowserPrint : public ::testing::Test {
+ protected:
+  void open(const std::vector<FileRecord>& records) {
+    write_area_list({"Print"});
+    write_listing(1, records);
+  }
+  TempDirectory dir;
+  BrowserConsole console;
+  ViewerState state = [] {
+    write_area_list({"Print"});
+    return viewer_on(1);
+  }();
+  std::filesystem::path lpt1 = dir.path() / "lpt1";
+  Printer printer{lpt1.string(), true};
+};
+
+TEST_F(BrowserPrint, F5SendsTheExactLine) {
+  open({entry("GAMES.ZIP", "   5 ", "Mar 93", "Arcade game", 5),
+        entry("", "", "Apr 93", "more about the game"), numbered(3)});
+  console.press_extended(key::kF5).press_extended(key::kDown).press_extended(key::kF5);
+  ASSERT_TRUE(browse_until_idle(console, state, printer));
+  const std::string games =
+      "GAMES.ZIP" + std::string(7, ' ') + "5K Mar 93   Arcade game" + std::string(42, ' ') + "\r\n";
+  ASSERT_EQ(games.size(), 82U);  // 80 characters for a one-digit size, then CR LF
+  const std::string continuation =
+      std::string(13, ' ') + "K Apr 93   more about the game" + std::string(34, ' ') + "\r\n";
+  EXPECT_EQ(read_all(lpt1), games + continuation);
+  // Nothing on the screen changes.
+  ASSERT_EQ(console.waits.size(), 4U);
+  expect_same_screen(console.waits[1], console.waits[0]);
+  expect_same_screen(console.waits[3], console.waits[2]);
+}
+
+TEST_F(BrowserPrint, PrinterNotReadyEndsTheBrowserWithFailure25) {
+  open(numbered_records(3));
+  console.press_extended(key::kF5);
+  Printer absent((dir.path() / "no-such-dir" / "lpt1").string(), false);
+  try {
+    viewer::run_browser(console, state, absent);
+    FAIL() << "the browser went on without its printer";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number(), failure::kDeviceFault);
+  }
+}
+
+TEST_F(BrowserPrint, F7HidesAndShowsTheDateColumn) {
+  std::vector<FileRecord> records = numbered_records(3);
+  assign(records[1].description, std::string(52, 'x') + "Y");  // 53 characters
+  open(records);
+  console.press_extended(key::kF7).press_extended(key::kF7);
+  ASSERT_TRUE(browse_until_idle(console, state, printer));
+  ASSERT_EQ(console.waits.size(), 3U);
+
+  const Screen& hidden = console.waits[1];
+  for (int row : {14, 22}) {
+    EXPECT_EQ(hidden.cell(row, 33).ch, 0xCD) << row;
+    EXPECT_EQ(hidden.cell(row, 33).fg, 8);
+    EXPECT_EQ(hidden.cell(row, 33).bg, 7);
+  }
+  EXPECT_EQ(BrowserConsole::text(hidden, 15, 25, 77), " Entry 1" + std::string(45, ' '));
+  EXPECT_EQ(BrowserConsole::text(hidden, 16, 25, 77), " " + std::string(52, 'x'));
+  for (int col = 25; col <= 77; ++col) {
+    EXPECT_EQ(hidden.cell(15, col).bg, 1) << col;  // highlighted over the date cell
+    EXPECT_EQ(hidden.cell(16, col).bg, 7) << col;
+  }
+  EXPECT_EQ(state.date_display, 1);
+
+  // Shown again: the junctions and separators are back, and the screen is
+  // the one drawn on entry, the whole first line highlighted.
+  const Screen& shown = console.waits[2];
+  EXPECT_EQ(shown.cell(14, 33).ch, 0xD1);
+  EXPECT_EQ(shown.cell(22, 33).ch, 0xCF);
+  for (int row = 15; row <= 21; ++row) {
+    EXPECT_EQ(shown.cell(row, 33).ch, 0xB3) << row;
+    EXPECT_EQ(shown.cell(row, 33).fg, 8) << row;
+  }
+  for (int col : {3, 16, 18, 23, 25, 32, 34, 77}) EXPECT_EQ(shown.cell(15, col).bg, 1) << col;
+  expect_same_screen(shown, console.waits[0]);
+  EXPECT_FALSE(state.separator_restore);
+}
+
+TEST_F(BrowserPrint, DatesAreShownAgainAfterLeavingWithThemHidden) {
+  open(numbered_records(10));
+  console.press_extended(key::kEnd).press_extended(key::kF7).press(key::kEsc);
+  ASSERT_FALSE(browse_until_idle(console, state, printer));
+  EXPECT_EQ(state.date_display, 0);
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(console.text(row), std::string(80, ' '));
+  EXPECT_EQ(console.screen().cell(12, 40).bg, 0);
+  EXPECT_EQ(console.screen().fg(), 15);
+
+  BrowserConsole again;
+  ASSERT_TRUE(browse_until_idle(again, state, printer));
+  EXPECT_EQ(again.text(15, 25, 32), " Mar 93 ");
+  EXPECT_EQ(again.screen().cell(14, 33).ch, 0xD1);
+  EXPECT_EQ(again.text(5, 15, 18), "   1");
+  EXPECT_EQ(again.screen().cell(15, 3).bg, 1);
+}
+
+}  // namespace
+}  // namespace ruk::testing

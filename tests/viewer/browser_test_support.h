@@ -1,0 +1,169 @@
+// Shared by the browser's unit tests: a fresh temporary directory as the
+// current one, compiled listings and area lists written there through the
+// real record files, and a test console that keeps what the browser showed
+// at each wait for a key and at each frame of a busy loop.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "area_list.h"
+#include "browser.h"
+#include "compiled_listing.h"
+#include "fixed_text.h"
+#include "printer.h"
+#include "test_console.h"
+#include "viewer_state.h"
+
+namespace ruk::testing {
+
+class TempDirectory {
+ public:
+  TempDirectory() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "ruk-browse-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+  }
+  ~TempDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+  }
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+inline FileRecord entry(std::string_view name, std::string_view size_text, std::string_view date,
+                        std::string_view description, std::int16_t dl_factor = 0) {
+  FileRecord r;
+  assign(r.filename, name);
+  assign(r.size_text, size_text);
+  assign(r.date, date);
+  assign(r.description, description);
+  r.dl_factor = dl_factor;
+  return r;
+}
+
+// "FILE<k>.ZIP", right-aligned size k, "Mar 93", "Entry <k>".
+inline FileRecord numbered(long k) {
+  std::string size = std::to_string(k);
+  size = std::string(4 - std::min<std::size_t>(4, size.size()), ' ') + size;
+  return entry("FILE" + std::to_string(k) + ".ZIP", size, "Mar 93", "Entry " + std::to_string(k),
+               static_cast<std::int16_t>(k));
+}
+
+inline void write_listing(long area, const std::vector<FileRecord>& records) {
+  CompiledListing l = CompiledListing::replace(area);
+  for (std::size_t i = 0; i < records.size(); ++i) l.write(static_cast<long>(i + 1), records[i]);
+  l.close();
+}
+
+inline std::vector<FileRecord> numbered_records(long n) {
+  std::vector<FileRecord> v;
+  for (long k = 1; k <= n; ++k) v.push_back(numbered(k));
+  return v;
+}
+
+inline void write_file(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + name);
+}
+
+inline void write_area_list(const std::vector<std::string>& names) {
+  AreaList list = AreaList::open_for_update();
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    AreaRecord r;
+    assign(r.area_name, names[i]);
+    r.skip_lines = 0;
+    list.write(static_cast<long>(i + 1), r);
+  }
+  list.close();
+}
+
+// Keys after hold() are not typed yet while the program is busy: read_key()
+// gives "" until the next wait_key(). At every wait_key() the screen is
+// kept in `waits`; at every refresh() the screen is kept in `frames_seen`.
+class BrowserConsole : public TestConsole {
+ public:
+  // Thrown by wait_key() when the script holds no further key.
+  struct ScriptEnd {};
+
+  std::vector<Screen> waits;
+  std::vector<Screen> frames_seen;
+
+  BrowserConsole& type(std::string text) {
+    TestConsole::type(std::move(text));
+    return *this;
+  }
+  BrowserConsole& press(std::string k) {
+    TestConsole::press(std::move(k));
+    return *this;
+  }
+  BrowserConsole& press_extended(std::uint8_t scan) {
+    TestConsole::press_extended(scan);
+    return *this;
+  }
+  BrowserConsole& hold() {
+    keys.push_back(kHold);
+    return *this;
+  }
+  std::string read_key() override {
+    if (!keys.empty() && keys.front() == kHold) return "";
+    return TestConsole::read_key();
+  }
+  std::string wait_key() override {
+    while (!keys.empty() && keys.front() == kHold) keys.pop_front();
+    waits.push_back(screen());
+    if (keys.empty()) throw ScriptEnd{};
+    return TestConsole::wait_key();
+  }
+  void refresh() override {
+    frames_seen.push_back(screen());
+    TestConsole::refresh();
+  }
+
+  // Text of columns from..to of a row of a kept screen.
+  static std::string text(const Screen& s, int row, int from, int to) {
+    return s.row_text(row).substr(from - 1, to - from + 1);
+  }
+  using TestConsole::text;
+
+ private:
+  static inline const std::string kHold = "<hold>";
+};
+
+// The viewer state over the area list of the current directory, on `area`.
+inline viewer::ViewerState viewer_on(long area) {
+  viewer::ViewerState v(AreaList::open_read_only());
+  v.current_area = area;
+  return v;
+}
+
+// Runs the browser until it waits for a key the script does not hold; the
+// screen then shows the state after the last key. Returns false if the
+// browser ended (Esc) instead.
+inline bool browse_until_idle(BrowserConsole& console, viewer::ViewerState& state,
+                              Printer& printer) {
+  try {
+    viewer::run_browser(console, state, printer);
+  } catch (const BrowserConsole::ScriptEnd&) {
+    return true;
+  }
+  return false;
+}
+
+}  // namespace ruk::testing
