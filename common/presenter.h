@@ -25,14 +25,16 @@ class Presenter {
  public:
   explicit Presenter(bool utf8) : utf8_(utf8) {}
 
-  // The visible size of the terminal; cells outside it are never sent.
+  // The visible size of the terminal; cells outside it are never sent. A
+  // new size also forgets the front buffer, as invalidate() does.
   void set_terminal_size(int rows, int cols);
 
   // Resets colours, hides the cursor and clears the terminal; the front
   // buffer then holds blanks in light grey on black.
   std::string enter_sequence();
 
-  // Forgets the front buffer: the next frame sends every cell.
+  // Forgets the front buffer: the next frame clears the terminal and sends
+  // every cell that is not a blank on black.
   void invalidate();
 
   void frame(const Screen& screen, std::string& out);
@@ -40,12 +42,14 @@ class Presenter {
   // Resets the colours, shows the cursor and leaves it at column 1 of the row
   // below the last row in use (a row in use shows a character or a
   // background other than black), scrolling if that row is off the terminal.
-  // A cleared screen leaves the cursor at the top.
+  // A cleared screen leaves the cursor at the top. A frame() after it
+  // starts afresh, as after invalidate().
   std::string leave_sequence(const Screen& screen);
 
  private:
-  // A cell as the eye sees it. Blanks (space, code 0, code 0xFF, or any
-  // character in its own background colour) have ch ' ' and fg kAnyFg: their
+  // A cell as the eye sees it. Blanks (space, code 0, code 0xFF, any
+  // character in its own background colour, a steady full block in a colour
+  // 0-7, which is a blank in that colour) have ch ' ' and fg kAnyFg: their
   // foreground cannot be seen, so it never costs a colour change.
   struct Look {
     std::uint8_t ch = ' ';

@@ -342,7 +342,13 @@ TEST(Presenter, ChangesCostFewBytes) {
          for (int col = 1; col <= 80; ++col) fill(s, 1, col, 25, col, ' ', col % 16, 4);
        },
        2000 + 25 * 5 + 10},
-      // A short gap is written over rather than skipped.
+      // A long gap is skipped, a short one written over.
+      {"two cells far apart", blank,
+       [](Screen& s) {
+         put(s, 20, 10, 'x', 7, 0);
+         put(s, 20, 70, 'x', 7, 0);
+       },
+       16},
       {"every other cell", [](Screen& s) { fill(s, 5, 1, 5, 80, 'a', 7, 0); },
        [](Screen& s) {
          for (int col = 1; col <= 80; col += 2) put(s, 5, col, 'b', 7, 0);
