@@ -178,6 +178,10 @@ class PtySession {
   // Seconds of CPU (user + system) the running program has used so far,
   // from /proc; -1 when it cannot be read.
   double cpu_seconds() const;
+  // Times the running program has gone to sleep and woken up so far
+  // (voluntary context switches, from /proc); -1 when it cannot be read. A
+  // program that waits in one blocking call wakes only for what it waits for.
+  long wakeups() const;
 
  private:
   void feed(const char* bytes, std::size_t n);

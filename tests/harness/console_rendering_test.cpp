@@ -1,0 +1,178 @@
+// What the terminal backend shows on a real terminal emulator: the probe's
+// test screen read back cell by cell, and keys decoded end to end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "cp437.h"
+#include "probe_session.h"
+
+namespace ruk::pty {
+namespace {
+
+struct CellCase {
+  int row, col;
+  char ch;
+  int fg, bg;
+  bool blink;
+};
+
+void expect_cells(const PtySession& s, const std::vector<CellCase>& cases) {
+  for (const CellCase& c : cases) {
+    const CellView v = s.cell(c.row, c.col);
+    const std::string where = "cell " + std::to_string(c.row) + "," + std::to_string(c.col);
+    EXPECT_EQ(v.cp437, static_cast<std::uint8_t>(c.ch)) << where;
+    if (c.ch != ' ') {
+      EXPECT_EQ(v.fg, c.fg) << where;  // a blank has no visible foreground
+    }
+    EXPECT_EQ(v.bg, c.bg) << where;
+    EXPECT_EQ(v.blink, c.blink) << where;
+  }
+}
+
+TEST(ConsoleRendering, ColoursCellByCell) {
+  auto s = start_probe();
+  std::vector<CellCase> cases;
+  const std::string digits = "0123456789ABCDEF";
+  for (int i = 0; i < 16; ++i) {
+    // Row 2: foreground i on blue; blue on blue is a blank.
+    cases.push_back({2, i + 1, i == 1 ? ' ' : digits[i], i, 1, false});
+    // Row 3: bright white on background i; 8-15 show as 0-7.
+    cases.push_back({3, i + 1, digits[i], 15, i % 8, false});
+  }
+  for (int col = 1; col <= 5; ++col) cases.push_back({4, col, "BLINK"[col - 1], 14, 4, true});
+  for (int col = 6; col <= 11; ++col) cases.push_back({4, col, "STEADY"[col - 6], 14, 4, false});
+  // The title: only the printed cells are blue.
+  cases.push_back({1, 1, 'c', 15, 1, false});
+  cases.push_back({1, 14, ' ', 7, 0, false});
+  expect_cells(*s, cases);
+}
+
+TEST(ConsoleRendering, GlyphsOfCodePage437) {
+  auto s = start_probe();
+  EXPECT_EQ(s->row_text(5).substr(0, 7), "\x01\x16\xB3\xC9\xDB\xA8 ");
+  const char32_t glyphs[] = {U'\u263A', U'\u25AC', U'\u2502', U'\u2554', U'\u2588', U'\u00BF'};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(s->cell(5, i + 1).ch, glyphs[i]) << "column " << i + 1;
+}
+
+TEST(ConsoleRendering, DataStringIsShownNotObeyed) {
+  auto s = start_probe();
+  // ESC [ 2 J and BEL of the data appear as their glyphs ...
+  EXPECT_EQ(s->row_text(6).substr(0, 8), "<\x1b[2J\x07> ");
+  EXPECT_EQ(s->cell(6, 2).ch, U'\u2190');
+  EXPECT_EQ(s->cell(6, 6).ch, U'\u2022');
+  // ... the screen drawn before them is intact, and no bell rang.
+  EXPECT_EQ(s->row_text(1).substr(0, 13), "console probe");
+  EXPECT_EQ(s->row_text(5).substr(0, 6), "\x01\x16\xB3\xC9\xDB\xA8");
+  EXPECT_EQ(s->bells(), 0);
+  EXPECT_EQ(s->output_since_mark().find('\x07'), std::string::npos);
+}
+
+TEST(ConsoleRendering, ScrollingRules) {
+  auto s = start_probe();
+  const std::string blank(80, ' ');
+  auto padded = [](std::string t) { return t + std::string(80 - t.size(), ' '); };
+  struct RowCase {
+    int row;
+    std::string text;
+  };
+  const RowCase rows[] = {
+      {7, blank},
+      {8, std::string(80, '=')},
+      {9, padded("after80")},  // column 80 and a line break: one row on
+      {10, padded("above viewport")},
+      {11, padded("line 2")},  // the viewport 11-13 scrolled once
+      {12, padded("line 3")},
+      {13, padded("line 4")},
+      {14, padded("below viewport")},
+      {15, std::string(80, 'B')},  // ends in column 80 of the bottom row: no scroll
+      {16, blank},
+  };
+  for (const RowCase& r : rows) EXPECT_EQ(s->row_text(r.row), r.text) << "row " << r.row;
+}
+
+TEST(ConsoleRendering, BottomRightCellDoesNotScrollTheTerminal) {
+  auto s = start_probe();
+  ASSERT_TRUE(press(*s, "z", 1));
+  ASSERT_TRUE(s->wait_until([&] { return s->cell(25, 80).cp437 == 'Z'; })) << s->screen_dump();
+  EXPECT_EQ(s->cell(25, 80).fg, 12);
+  EXPECT_EQ(s->row_text(1).substr(0, 13), "console probe");
+  EXPECT_EQ(s->row_text(24), std::string(80, ' '));
+}
+
+TEST(ConsoleRendering, KeysDecodedEndToEnd) {
+  auto s = start_probe();
+  struct KeyCase {
+    std::string_view bytes;
+    std::string echo;
+  };
+  const KeyCase cases[] = {
+      {keys::kUp, "00 48"},
+      {keys::kDown, "00 50"},
+      {keys::kPgUp, "00 49"},
+      {keys::kPgDn, "00 51"},
+      {keys::kHome, "00 47"},
+      {keys::kEnd, "00 4F"},
+      {keys::kF1, "00 3B"},
+      {keys::kF3, "00 3D"},
+      {keys::kF5, "00 3F"},
+      {keys::kF7, "00 41"},
+      {keys::kEnter, "0D"},
+      {keys::kBackspace, "08"},
+      {"x", "78"},
+      {"\x1b[1~", "00 47"},
+      {"\x1b[[A", "00 3B"},
+      {keys::kEsc, "1B"},  // alone: decided after its short wait
+      {"\x1a", "1A"},      // Ctrl-Z is a key: raw mode cannot be stopped
+  };
+  int count = 0;
+  for (const KeyCase& k : cases) {
+    ASSERT_TRUE(press(*s, k.bytes, ++count)) << s->screen_dump();
+    const std::string expected = "key " + std::to_string(count) + ": " + k.echo + " ";
+    EXPECT_EQ(s->row_text(18).substr(0, expected.size()), expected);
+  }
+  // An unknown sequence is dropped whole: the next key is the next count.
+  s->send("\x1b[99~");
+  ASSERT_TRUE(press(*s, "y", ++count));
+  EXPECT_NE(s->row_text(18).find(": 79"), std::string::npos) << s->screen_dump();
+}
+
+TEST(ConsoleRendering, ToneRingsTheBell) {
+  auto s = start_probe();
+  ASSERT_TRUE(press(*s, "t", 1));
+  EXPECT_TRUE(s->wait_until([&] { return s->bells() == 1; }));
+}
+
+TEST(ConsoleRendering, OneKeySendsOnlyWhatChanged) {
+  auto s = start_probe();
+  ASSERT_TRUE(s->wait_for_quiet(milliseconds{50}));
+  const std::size_t first_frame = s->bytes_received();
+  s->mark_bytes();
+  ASSERT_TRUE(press(*s, "x", 1));
+  ASSERT_TRUE(s->wait_for_quiet(milliseconds{50}));
+  // "key 1: 78" over "key 0:": a cursor move and a few characters, where
+  // the first frame took hundreds of bytes.
+  EXPECT_LT(s->bytes_received(), 32u) << "first frame " << first_frame;
+  EXPECT_GT(first_frame, 400u);
+}
+
+TEST(ConsoleRendering, CodePage437BytesWithoutUtf8) {
+  Options o = probe_options();
+  o.env["LANG"] = "C";
+  o.utf8 = false;  // the emulator as a code page 437 terminal
+  auto s = start_probe(o);
+  // Box lines, block and filler as their own bytes; the control-range
+  // glyphs, which such a terminal would obey, as a safe printable byte.
+  const std::string row5 = s->row_text(5);
+  EXPECT_EQ(row5[0], static_cast<char>(cp437_safe_byte(0x01)));
+  EXPECT_EQ(row5[1], static_cast<char>(cp437_safe_byte(0x16)));
+  EXPECT_EQ(row5.substr(2, 4), "\xB3\xC9\xDB\xA8");
+  EXPECT_EQ(s->row_text(6).substr(0, 7), std::string("<") +
+                                             static_cast<char>(cp437_safe_byte(0x1b)) + "[2J" +
+                                             static_cast<char>(cp437_safe_byte(0x07)) + ">");
+  EXPECT_EQ(s->row_text(1).substr(0, 13), "console probe");
+  EXPECT_EQ(s->bells(), 0);
+}
+
+}  // namespace
+}  // namespace ruk::pty
