@@ -133,7 +133,7 @@ TEST_F(ViewerEndToEnd, BannerPickerAndAnAreaWithoutFiles) {
   s.send(keys::kDown);
   s.send(keys::kDown);
   ASSERT_TRUE(s.wait_for_text(12, "Text Files")) << s.screen_dump();
-  ASSERT_TRUE(s.wait_for_text(8, std::string(42, '='))) << s.screen_dump();  // start rule above 1
+  ASSERT_TRUE(s.wait_for_text(9, std::string(42, '='))) << s.screen_dump();  // above area 1
   s.send(keys::kUp);
   ASSERT_TRUE(s.wait_for_text(12, "Utilities")) << s.screen_dump();
   EXPECT_EQ(s.cell(12, 40).bg, 1);

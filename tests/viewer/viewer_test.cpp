@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "keys.h"
 #include "scratch_dir.h"
@@ -45,6 +46,24 @@ TEST(RunViewer, EscInThePickerEndsWithStatusZeroAndWritesNothing) {
   EXPECT_EQ(dir.entries(), before);
   for (int r = 1; r <= Screen::kRows; ++r)
     EXPECT_EQ(console.screen().cell(r, 1), (Cell{' ', 15, 0})) << r;
+}
+
+TEST(RunViewer, LeavingAFileListBringsThePickerBackOnTheSameArea) {
+  ScratchDir dir;
+  std::vector<std::string> names;
+  for (int k = 1; k <= 12; ++k) names.push_back("Area " + std::to_string(k));
+  dir.write_area_list(names);
+  dir.write_listing(12, 3);
+  TestConsole console;
+  for (int i = 0; i < 11; ++i) console.press_extended(key::kDown);
+  console.press(key::kEnter).press(key::kEsc);  // into the file list of area 12 and out
+  Printer printer(dir.path() / "lpt1", true);
+  // The picker is left waiting for a further key.
+  EXPECT_THROW(run_viewer(console, printer), std::logic_error);
+  EXPECT_EQ(console.text(3, 29, 54), "RUK Rukanda-Pageview v1.25");
+  EXPECT_EQ(console.text(12, 20, 61), std::string(17, ' ') + "Area 12" + std::string(18, ' '));
+  EXPECT_EQ(console.screen().cell(12, 20).bg, 1);
+  EXPECT_EQ(console.text(13, 20, 61), std::string(42, '='));
 }
 
 }  // namespace
