@@ -20,10 +20,9 @@ void show_usage(Console& console, TextOutput& plain, const UsageText& usage,
   }
 }
 
-void report_failure(Console& console, const UsageText& usage, int number) {
-  if (console.has_terminal()) {
-    draw_usage(console.screen(), usage, number);
-    console.present();
+void report_failure(Console* console, const UsageText& usage, int number) {
+  if (console != nullptr && console->has_terminal()) {
+    draw_usage(console->screen(), usage, number);
   } else {
     (void)write_all(STDERR_FILENO, usage_plain_text(usage, number));
   }

@@ -21,12 +21,14 @@ std::vector<std::string> arguments(int argc, char** argv);
 void show_usage(Console& console, TextOutput& plain, const UsageText& usage,
                 std::optional<int> error);
 
-// For main's failure handler: the usage screen with "*** Error N ***",
-// presented; without a terminal the usage text to standard error. The
-// status 2 that main returns then tells a script of the failure even when
-// standard error itself cannot be written, so a failed write there is not
-// reported a second time.
-void report_failure(Console& console, const UsageText& usage, int number);
+// For main's failure handler. On a terminal: the usage screen with
+// "*** Error N ***" drawn; main's TerminalConsole::restore() then shows it
+// (restoring never fails, unlike present(), so the report cannot raise a
+// second failure). Without a terminal, or when the console itself could not
+// be set up (`console` null): the usage text to standard error. The status 2
+// that main returns tells a script of the failure even when standard error
+// cannot be written, so a failed write there is not reported again.
+void report_failure(Console* console, const UsageText& usage, int number);
 
 // Raises `signal_number` again with its default action, so that the program
 // ends by it as if it had not been caught (the shell then sees the signal).

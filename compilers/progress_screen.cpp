@@ -103,7 +103,7 @@ void ProgressScreen::fill_upper_box(const AreaHeader& header) {
   if (area.size() < 3) area.insert(0, 3 - area.size(), ' ');
   value(4, kValueColumn, area);
   value(5, kValueColumn, header.area_name);
-  value(6, kValueColumn, header.listing_shown.substr(0, 79 - kValueColumn));
+  value(6, kValueColumn, header.listing_shown.substr(0, 80 - kValueColumn));
   value(6, 31, "DIR" + std::to_string(header.area));
   value(7, kValueColumn, std::to_string(header.listing_length));
   s.view_print();

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <new>
+#include <optional>
 
 #include "compiler_main.h"
 #include "failure.h"
@@ -9,19 +10,21 @@
 #include "terminal_console.h"
 
 int main(int argc, char** argv) {
-  ruk::TerminalConsole console;
+  std::optional<ruk::TerminalConsole> console;
   ruk::FdOutput out(STDOUT_FILENO);
   int status = 2;
   try {
-    status = ruk::run_rukms(console, ruk::arguments(argc, argv), out);
+    console.emplace();
+    status = ruk::run_rukms(*console, ruk::arguments(argc, argv), out);
   } catch (const ruk::Failure& f) {
-    ruk::report_failure(console, ruk::rukms_usage(), f.number());
+    ruk::report_failure(console ? &*console : nullptr, ruk::rukms_usage(), f.number());
   } catch (const std::bad_alloc&) {
-    ruk::report_failure(console, ruk::rukms_usage(), ruk::failure::kOutOfMemory);
+    ruk::report_failure(console ? &*console : nullptr, ruk::rukms_usage(),
+                        ruk::failure::kOutOfMemory);
   } catch (const ruk::Interrupted& i) {
-    console.restore();
+    if (console) console->restore();
     return ruk::end_by_signal(i.signal_number());
   }
-  console.restore();
+  if (console) console->restore();
   return status;
 }

@@ -1,0 +1,99 @@
+// The listing reader: line ends, the last line, long lines, header skip and
+// the read position, at every buffer size (a line end split across two
+// buffers must read like one within a buffer).
+#include "listing_reader.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler_test_support.h"
+#include "failure.h"
+
+namespace ruk {
+namespace {
+
+using testing::ScratchDir;
+using testing::write_file;
+
+std::vector<std::string> lines_of(const std::string& bytes, std::size_t buffer) {
+  write_file("L.TXT", bytes);
+  ListingReader reader = ListingReader::open_listing("L.TXT", buffer);
+  std::vector<std::string> out;
+  ListingLine line;
+  while (reader.next_line(line)) out.emplace_back(line.text());
+  EXPECT_EQ(reader.position(), bytes.size());
+  EXPECT_TRUE(reader.at_end());
+  return out;
+}
+
+TEST(ListingReader, EndsLinesAtCrLfLoneLfLoneCrAndTheEndOfTheFile) {
+  ScratchDir dir;
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},
+      {"a\rb\r", {"a", "b"}},
+      {"a\r\nb", {"a", "b"}},        // the end of the file ends the last line
+      {"a\r", {"a"}},                // no extra empty line after a line end
+      {"\r\n\r\nx", {"", "", "x"}},  // empty lines stay lines of their own
+      {"a\n\rb", {"a", "", "b"}},    // LF then CR: two line ends
+      {"a\r\r\nb", {"a", "", "b"}},  // after a CR only an LF is passed over
+      {"x\r\n\n", {"x", ""}},
+  };
+  for (const Case& c : cases)
+    for (std::size_t buffer : {1, 2, 3, 7, 4096})
+      EXPECT_EQ(lines_of(c.bytes, buffer), c.lines) << "buffer " << buffer;
+}
+
+TEST(ListingReader, KeepsTheFirstBytesOfALongLineAndPassesOverTheRest) {
+  ScratchDir dir;
+  const std::string long_line(1000, 'x');
+  for (std::size_t buffer : {5, 4096}) {
+    const auto lines = lines_of(long_line + "\r\nnext", buffer);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], std::string(ListingLine::kKeptBytes, 'x'));
+    EXPECT_EQ(lines[1], "next");
+  }
+}
+
+TEST(ListingReader, SkipsHeaderLinesOrAllTheRestForANegativeCount) {
+  ScratchDir dir;
+  write_file("L.TXT", "h1\r\nh2\nh3\rbody\r\n");
+  const std::pair<long, std::vector<std::string>> cases[] = {
+      {0, {"h1", "h2", "h3", "body"}}, {3, {"body"}}, {4, {}}, {9, {}}, {-1, {}}};
+  for (const auto& [count, lines] : cases) {
+    ListingReader reader = ListingReader::open_listing("L.TXT", 2);
+    reader.skip_lines(count);
+    std::vector<std::string> got;
+    ListingLine line;
+    while (reader.next_line(line)) got.emplace_back(line.text());
+    EXPECT_EQ(got, lines) << "skip " << count;
+  }
+}
+
+TEST(ListingReader, OpensAsTypedElseIgnoringCaseElseFails53) {
+  ScratchDir dir;
+  write_file("Master.Lst", "one\r\n");
+  write_file("other.lst", "two\r\n");
+  write_file("OTHER.LST", "three\r\n");
+  ListingLine line;
+  ListingReader a = ListingReader::open_listing("MASTER.LST");
+  ASSERT_TRUE(a.next_line(line));
+  EXPECT_EQ(line.text(), "one");
+  ListingReader b = ListingReader::open_listing("other.lst");
+  ASSERT_TRUE(b.next_line(line));
+  EXPECT_EQ(line.text(), "two");
+  try {
+    ListingReader::open_listing("missing.lst");
+    ADD_FAILURE() << "a missing listing opened";
+  } catch (const Failure& f) {
+    EXPECT_EQ(f.number(), failure::kFileNotFound);
+  }
+  EXPECT_FALSE(testing::exists("missing.lst"));
+}
+
+}  // namespace
+}  // namespace ruk

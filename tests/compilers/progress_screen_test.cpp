@@ -1,0 +1,145 @@
+// The progress screen: frame, labels and values with their colours for a
+// known area, the closing line, how values overwrite each other, and the
+// Time Left and end-of-run arithmetic behind it.
+#include "progress_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "compiler_test_support.h"
+#include "end_of_run.h"
+#include "fixed_text.h"
+#include "rukms_run.h"
+
+namespace ruk {
+namespace {
+
+using namespace ruk::testing;
+
+const std::string kH(78, '\xCD');
+std::string boxed(const std::string& inside) {
+  return "\xB3 " + pad(inside, 77) + "\xB3";
+}
+
+TEST(ProgressScreen, AKnownAreaShowsFrameLabelsAndValues) {
+  ScratchDir dir;
+  const std::string listing = "GAMES.ZIP     219k 03/15/93 Card games\r\n";
+  write_file("GAMES.LST", listing);
+  write_file("Arealist.Dat", std::string(4 * 44, '\0') + area_record("Games", 0));
+  TestConsole console;
+  const RunResult r = run_like_main(run_rukms, rukms_usage(), console, {"games.lst", "5"});
+  ASSERT_EQ(r.status, 0);
+
+  const std::string rows[] = {
+      "\xD5" + kH + "\xB8",
+      "\xB3" + std::string(19, ' ') + "RUKMS Rukanda Data Maker (Wildcat!) v1.05" +
+          std::string(18, ' ') + "\xB3",
+      "\xC6" + kH + "\xB5",
+      boxed("Area #    : [  5]"),
+      boxed("Area Name : [" + pad("Games", 42) + "]"),
+      boxed("Filenames : [GAMES.LST   ] [DIR5        ]"),
+      boxed("Size      : [" + pad(std::to_string(listing.size()), 6) + "]"),
+      "\xD4" + kH + "\xBE",
+      std::string(80, ' '),
+      "\xD5" + kH + "\xB8",
+      boxed("Filename  : [GAMES.ZIP   ]"),
+      boxed("Percent   : [100%]"),
+      boxed("Date      : [Mar 93]"),
+      boxed("Size      : [219K  ]"),
+      boxed("Desc #1   : [" + pad("Card games", 53) + "]"),
+      boxed("DL Factor : [219   ]"),
+      boxed("Time Left : [0     ]"),
+      "\xD4" + kH + "\xBE",
+  };
+  for (int row = 1; row <= 18; ++row) EXPECT_EQ(console.text(row), rows[row - 1]) << "row " << row;
+  EXPECT_EQ(console.text(22), pad("All done!", 80));
+
+  struct Spot {
+    int row, col, fg, bg;
+  };
+  const Spot spots[] = {
+      {1, 1, 15, 7},  {2, 1, 15, 7},   {2, 20, 15, 7}, {2, 21, 0, 7},  {2, 61, 0, 7},
+      {2, 62, 15, 7}, {4, 2, 15, 7},   {4, 3, 1, 7},   {4, 15, 1, 7},  {4, 16, 4, 7},
+      {4, 18, 4, 7},  {4, 19, 1, 7},   {4, 20, 15, 7}, {5, 16, 4, 7},  {6, 16, 4, 7},
+      {6, 31, 4, 7},  {7, 16, 4, 7},   {8, 80, 15, 7}, {9, 1, 7, 0},   {11, 3, 1, 7},
+      {11, 16, 0, 7}, {12, 16, 0, 7},  {13, 16, 0, 7}, {14, 16, 0, 7}, {15, 16, 0, 7},
+      {16, 16, 0, 7}, {17, 16, 0, 7},  {18, 1, 15, 7}, {22, 1, 15, 0}, {22, 9, 15, 0},
+      {23, 1, 15, 0}, {25, 78, 15, 0},
+  };
+  for (const Spot& s : spots) {
+    const Cell& c = console.screen().cell(s.row, s.col);
+    EXPECT_EQ(c.fg, s.fg) << s.row << "," << s.col;
+    EXPECT_EQ(c.bg, s.bg) << s.row << "," << s.col;
+  }
+}
+
+TEST(ProgressScreen, UpperBoxEdgeCases) {
+  Screen screen;
+  ProgressScreen progress(screen, "T");
+  progress.draw();
+  const std::string zero_name(42, '\0');
+  AreaHeader h;
+  h.area = 12;
+  h.area_name = zero_name;  // an area the area list does not hold
+  h.listing_shown = "VERYLONGLISTINGNAME.TXT";
+  h.listing_length = 1234567;
+  progress.fill_upper_box(h);
+  EXPECT_EQ(screen.row_text(4).substr(14, 5), "[ 12]");
+  EXPECT_EQ(screen.row_text(5).substr(15, 42), zero_name);
+  // The long name runs over the brackets; DIR12 is written over it.
+  EXPECT_EQ(screen.row_text(6).substr(15, 28), "VERYLONGLISTINGDIR12TXT    ]");
+  EXPECT_EQ(screen.row_text(7).substr(14, 9), "[1234567 ");  // over the bracket
+  // A name that would reach the frame is cut before it.
+  h.listing_shown = std::string(100, 'N');
+  progress.fill_upper_box(h);
+  EXPECT_EQ(screen.row_text(6).substr(70), "NNNNNNNNN\xB3");
+  EXPECT_EQ(screen.row_text(7).substr(0, 1), "\xB3");
+}
+
+TEST(ProgressScreen, ShorterValuesLeaveTheLongerOnesTailAndBlankNamesShowVerbose) {
+  Screen screen;
+  ProgressScreen progress(screen, "T");
+  progress.draw();
+  FileRecord a = blank_file_record();
+  assign(a.filename, "LONGNAME.ZIP");
+  assign(a.size_text, "1234");
+  a.dl_factor = 1234;
+  progress.set_entry(a, 7);
+  FileRecord b = blank_file_record();  // a continuation record
+  assign(b.size_text, "   5");
+  b.dl_factor = 5;
+  progress.set_entry(b, 25);
+  progress.set_time_left(12345);
+  progress.set_time_left(7);
+  progress.draw_values();
+  const std::pair<int, std::string> values[] = {
+      {11, "VERBOSE     ]"}, {12, " 25%]"}, {14, "5K  K  "}, {16, "5  4  ]"}, {17, "7 345 ]"}};
+  for (const auto& [row, text] : values)
+    EXPECT_EQ(screen.row_text(row).substr(15, text.size()), text) << "row " << row;
+  progress.show_end(false);
+  EXPECT_EQ(screen.row_text(12).substr(15, 5), " 25%]");
+  EXPECT_EQ(screen.row_text(22).substr(0, 9), "Aborted. ");
+}
+
+TEST(EndOfRun, CompleteWhenFewerThanTenBytesAreLeft) {
+  struct Case {
+    std::uint64_t position, length;
+    bool complete;
+  };
+  const Case cases[] = {{0, 0, true},      {5, 10, true},      {990, 1000, false},
+                        {991, 1000, true}, {1000, 1000, true}, {0, 11, false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(run_complete(c.position, c.length), c.complete) << c.position << "/" << c.length;
+  EXPECT_EQ(percent_read(250, 1000), 25);
+  EXPECT_EQ(percent_read(0, 0), 100);
+}
+
+TEST(EndOfRun, TimeLeftScalesTheElapsedTimeByWhatIsLeft) {
+  EXPECT_EQ(time_left_estimate(100, 110, 250, 1000), 30);
+  EXPECT_EQ(time_left_estimate(86390, 10, 500, 1000), 20);  // across midnight
+  EXPECT_EQ(time_left_estimate(0, 5000, 1, 1000000000), 99999);
+  EXPECT_EQ(time_left_estimate(0, 1, 0, 1000), 99999);
+  EXPECT_EQ(time_left_estimate(0, 1, 1000, 1000), 0);
+}
+
+}  // namespace
+}  // namespace ruk
