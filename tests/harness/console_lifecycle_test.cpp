@@ -117,29 +117,36 @@ TEST(ConsoleLifecycle, ResizeRepaints) {
 }
 
 TEST(ConsoleLifecycle, SmallTerminalShowsTheNoticeAndPassesOnlyEsc) {
+  constexpr std::string_view kNotice =
+      "Please enlarge the terminal to at least 80 x 25 (Esc leaves)";
   Options o = probe_options({"--full-size"});
   o.rows = 24;
   PtySession s(o);
-  ASSERT_TRUE(s.wait_until([&] {
-    for (int row = 1; row <= s.rows(); ++row) {
-      if (s.row_text(row).find("Please enlarge the terminal to at least 80 x 25 (Esc leaves)") !=
-          std::string::npos) {
-        return true;
-      }
-    }
-    return false;
-  })) << s.screen_dump();
-  s.send("x");  // dropped while the notice is up
-  s.resize(25, 80);
-  ASSERT_TRUE(s.wait_for_text(18, "key 0:")) << s.screen_dump();
-  EXPECT_EQ(s.row_text(1).substr(0, 13), "console probe");
-
+  // The notice, centred: in column (width - 60) / 2 + 1 of the middle row.
+  auto notice_at = [&](int width) {
+    return s.wait_until([&] {
+      const int row = s.row_of(kNotice);
+      return row == 12 && s.row_text(row).find(kNotice) == static_cast<std::size_t>(width - 60) / 2;
+    });
+  };
+  ASSERT_TRUE(notice_at(80)) << s.screen_dump();
+  // Each key is followed by a resize that stays too small; once the notice
+  // is redrawn for it, the probe has had the key.
+  s.send("x");
   s.resize(24, 100);
-  ASSERT_TRUE(s.wait_until([&] { return s.row_text(1).find("console") == std::string::npos; }));
+  ASSERT_TRUE(notice_at(100)) << s.screen_dump();
   s.send(keys::kEsc);
-  s.resize(30, 100);  // larger than needed: the screen at the top left
-  ASSERT_TRUE(s.wait_for_text(18, "key 1: 1B")) << s.screen_dump();
-  EXPECT_EQ(s.row_text(15).substr(0, 81), std::string(80, 'B') + " ");
+  s.resize(24, 90);
+  ASSERT_TRUE(notice_at(90)) << s.screen_dump();
+  EXPECT_EQ(s.row_of("console probe"), 0);
+
+  // Large enough, and larger than needed: the screen at the top left, with
+  // the 'x' dropped and the Esc passed on.
+  s.resize(30, 100);
+  ASSERT_TRUE(s.wait_for_text(18, "key 1: 1B ")) << s.screen_dump();
+  EXPECT_EQ(s.row_text(1).substr(0, 14), "console probe ");
+  EXPECT_EQ(s.row_text(15), std::string(80, 'B') + std::string(20, ' '));
+  EXPECT_EQ(s.row_of(kNotice), 0);
 }
 
 TEST(ConsoleLifecycle, SleepShowsTheScreenFirstThenPauses) {

@@ -72,6 +72,13 @@ std::string PtySession::row_utf8(int row) const {
   return s;
 }
 
+int PtySession::row_of(std::string_view text) const {
+  for (int row = 1; row <= rows_; ++row) {
+    if (row_text(row).find(text) != std::string::npos) return row;
+  }
+  return 0;
+}
+
 CursorView PtySession::cursor() const {
   VTermPos pos{};
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

@@ -168,6 +168,8 @@ class PtySession {
   std::string row_text(int row) const;
   // A row as UTF-8 of its glyphs.
   std::string row_utf8(int row) const;
+  // The first row that holds `text` (code page 437) anywhere; 0 for none.
+  int row_of(std::string_view text) const;
   CellView cell(int row, int col) const;
   CursorView cursor() const;
   // Every row as UTF-8, numbered, for failure messages.
