@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -194,9 +195,21 @@ TEST_F(ViewerEndToEnd, WaitingForAKeyCostsNoCpu) {
   ASSERT_GE(before, 0);
   std::this_thread::sleep_for(std::chrono::seconds(3));
   const double idle = s.cpu_seconds() - before;
+  RecordProperty("idle_cpu_seconds", std::to_string(idle));
   EXPECT_LT(idle, 0.05) << "CPU seconds used while waiting 3 s for a key";
   s.send(keys::kEsc);
   expect_clean_end(s, 0);
+}
+
+TEST_F(ViewerEndToEnd, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal) {
+  PtySession s(viewer_in(dir));
+  wait_for_picker(s);
+  s.signal(SIGTERM);
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << s.screen_dump();
+  EXPECT_EQ(*status, ExitStatus::Signal(SIGTERM)) << ruk::pty::describe(*status);
+  EXPECT_TRUE(s.terminal_modes().c_lflag & ICANON);
+  EXPECT_TRUE(s.cursor().visible);
 }
 
 TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
