@@ -32,17 +32,17 @@ constexpr TimeField kTimes[] = {
 
 void show_record_number(Screen& screen, long c) {
   put(screen, layout::kRecordNumberRow, layout::kRecordNumberCol,
-      format_picture("####", static_cast<double>(c)));
+      format_picture(kCountPicture, static_cast<double>(c)));
 }
 
 void show_record_count(Screen& screen, long n) {
   put(screen, layout::kRecordCountRow, layout::kRecordCountCol,
-      format_picture("####", static_cast<double>(n)));
+      format_picture(kCountPicture, static_cast<double>(n)));
 }
 
 void show_total_size(Screen& screen, long kilobytes) {
   put(screen, layout::kTotalSizeRow, layout::kTotalSizeCol,
-      format_picture("######K", static_cast<double>(kilobytes)));
+      format_picture(kTotalPicture, static_cast<double>(kilobytes)));
 }
 
 long dl_kilobytes(std::int16_t dl_factor) {

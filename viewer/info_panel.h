@@ -8,6 +8,9 @@
 
 namespace ruk::viewer {
 
+inline constexpr const char* kCountPicture = "####";
+inline constexpr const char* kTotalPicture = "######K";
+
 // "####" at row 5, column 15.
 void show_record_number(Screen& screen, long c);
 // "####" at row 5, column 25: N, or during the totals pass the record read.

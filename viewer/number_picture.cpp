@@ -1,5 +1,6 @@
 #include "number_picture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -26,51 +27,60 @@ PictureShape shape_of(std::string_view picture) {
   return s;
 }
 
-// Decimal digits of v, most significant first, at least one.
-std::string digits_of(std::uint64_t v) {
-  char buf[24];
-  int n = 0;
-  do {
-    buf[n++] = static_cast<char>('0' + v % 10);
-    v /= 10;
-  } while (v != 0);
-  std::string out(static_cast<std::size_t>(n), '0');
-  for (int i = 0; i < n; ++i) out[static_cast<std::size_t>(i)] = buf[n - 1 - i];
-  return out;
-}
-
 }  // namespace
 
 std::string format_picture(std::string_view picture, double value) {
   const PictureShape s = shape_of(picture);
-  double scale = 1.0;
-  for (int i = 0; i < s.after; ++i) scale *= 10.0;
+  // Whole numbers in pictures without decimals (the counters of the busy
+  // loops) skip the floating-point steps; the result is the same.
+  if (s.after == 0 && !s.point && value >= 0 && value < 1e15 &&
+      value == static_cast<double>(static_cast<std::uint64_t>(value))) {
+    char buf[24];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    auto units = static_cast<std::uint64_t>(value);
+    do {
+      *--p = static_cast<char>('0' + units % 10);
+      units /= 10;
+    } while (units != 0);
+    const auto length = static_cast<std::size_t>(end - p);
+    const auto width = static_cast<std::size_t>(s.before);
+    std::string out(length > width ? 1 : width - length, length > width ? '%' : ' ');
+    out.append(p, length);
+    out += s.literal;
+    return out;
+  }
+  std::uint64_t scale = 1;
+  for (int i = 0; i < s.after; ++i) scale *= 10;
 
   // Values far beyond any field here are clamped so the conversion is defined;
   // they overflow the picture and show their clamped digits behind "%".
-  double scaled = std::round(std::fabs(value) * scale);
+  double scaled = std::round(std::fabs(value) * static_cast<double>(scale));
   if (!(scaled < 1e18)) scaled = 1e18;
-  const auto units = static_cast<std::uint64_t>(scaled);
+  std::uint64_t units = static_cast<std::uint64_t>(scaled);
   const bool negative = value < 0 && units != 0;
 
-  const std::uint64_t divisor = static_cast<std::uint64_t>(scale);
-  std::string number = negative ? "-" : "";
-  number += digits_of(units / divisor);
-  if (s.point) {
-    number += '.';
-    std::string frac = digits_of(units % divisor);
-    if (s.after > 0) number.append(static_cast<std::size_t>(s.after) - frac.size(), '0');
-    if (s.after > 0) number += frac;
-  }
+  // The number is built from its last digit backwards.
+  char buf[48];
+  char* const end = buf + sizeof buf;
+  char* p = end;
+  for (int i = 0; i < s.after; ++i, units /= 10) *--p = static_cast<char>('0' + units % 10);
+  if (s.point) *--p = '.';
+  do {
+    *--p = static_cast<char>('0' + units % 10);
+    units /= 10;
+  } while (units != 0);
+  if (negative) *--p = '-';
 
+  const std::size_t length = static_cast<std::size_t>(end - p);
   const std::size_t width = static_cast<std::size_t>(s.before + (s.point ? 1 + s.after : 0));
   std::string out;
-  if (number.size() > width) {
-    out = "%" + number;
-  } else {
-    out.assign(width - number.size(), ' ');
-    out += number;
-  }
+  out.reserve(std::max(length + 1, width) + s.literal.size());
+  if (length > width)
+    out += '%';
+  else
+    out.append(width - length, ' ');
+  out.append(p, length);
   out += s.literal;
   return out;
 }

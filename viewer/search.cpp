@@ -1,8 +1,10 @@
 #include "search.h"
 
 #include <array>
+#include <cstring>
 
 #include "browser_layout.h"
+#include "console_stride.h"
 #include "fixed_text.h"
 #include "keys.h"
 #include "page.h"
@@ -32,15 +34,28 @@ void clear_progress(Screen& s) {
 
 enum class Pass { kHit, kNone, kStopped };
 
+// The keys waiting are read up to an Esc, which is the answer; the others
+// are dropped. Keys behind an Esc stay for the browser.
+bool esc_typed(Console& console) {
+  for (std::string k = console.read_key(); !k.empty(); k = console.read_key())
+    if (k == key::kEsc) return true;
+  return false;
+}
+
 // Records first..last; `hit` is set on a hit.
 Pass search_pass(Console& console, BrowserState& state, long first, long last,
                  std::string_view folded, long& hit) {
   Screen& screen = console.screen();
+  long long shown = -1;  // the percentage in the field
   for (long k = first; k <= last; ++k) {
-    if (console.read_key() == key::kEsc) return Pass::kStopped;
+    if (console_turn(k, first) && esc_typed(console)) return Pass::kStopped;
     const long long percent = 100LL * k / state.record_count;
-    put(screen, layout::kProgressRow, layout::kProgressCol, std::to_string(percent) + "%");
-    console.refresh();
+    // The field changes only with the percentage; a frame is asked for then.
+    if (percent != shown) {
+      shown = percent;
+      put(screen, layout::kProgressRow, layout::kProgressCol, std::to_string(percent) + "%");
+      console.refresh();
+    }
     const FileRecord r = state.listing.read(k);
     if (!is_filler(r) && occurs_in(folded, view(r.description))) {
       hit = k;
@@ -66,12 +81,31 @@ std::string fold_upper(std::string_view text) {
 }
 
 bool occurs_in(std::string_view folded, std::string_view description) {
+  if (folded.empty()) return true;
+  if (folded.size() > description.size()) return false;
   char buf[64];
-  if (description.size() > sizeof buf)
-    return fold_upper(description).find(folded) != std::string::npos;
-  for (std::size_t i = 0; i < description.size(); ++i)
-    buf[i] = kFold[static_cast<unsigned char>(description[i])];
-  return std::string_view(buf, description.size()).find(folded) != std::string_view::npos;
+  std::string folded_description;
+  const char* text = buf;
+  if (description.size() > sizeof buf) {
+    folded_description = fold_upper(description);
+    text = folded_description.data();
+  } else {
+    // Branch-free, so that the compiler folds many characters at a time.
+    for (std::size_t i = 0; i < description.size(); ++i) {
+      const auto c = static_cast<unsigned char>(description[i]);
+      const bool lower = static_cast<unsigned char>(c - 'a') <= 'z' - 'a';
+      buf[i] = static_cast<char>(c - (lower ? 32 : 0));
+    }
+  }
+  // Candidates by their first character (memchr is vectorised), then the rest.
+  const char* const last_start = text + (description.size() - folded.size());
+  for (const char* p = text; p <= last_start; ++p) {
+    p = static_cast<const char*>(
+        std::memchr(p, folded[0], static_cast<std::size_t>(last_start - p) + 1));
+    if (p == nullptr) return false;
+    if (std::memcmp(p + 1, folded.data() + 1, folded.size() - 1) == 0) return true;
+  }
+  return false;
 }
 
 long search_records(Console& console, BrowserState& state, long after, std::string_view folded) {

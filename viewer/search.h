@@ -4,8 +4,9 @@
 // then wraps round from record 1 to the record before the current one, so
 // that F3 pressed again and again reaches every hit in turn. Its progress
 // shows in percent of all records (filler records included) in the search
-// panel; Esc stops it, other keys typed meanwhile are dropped. Filler
-// records are never found.
+// panel. Keys are looked for at the first record of each pass and every
+// kConsoleStride records: Esc stops the search, other keys typed meanwhile
+// are read and dropped. Filler records are never found.
 #pragma once
 
 #include <string>

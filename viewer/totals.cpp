@@ -1,5 +1,6 @@
 #include "totals.h"
 
+#include "console_stride.h"
 #include "fixed_text.h"
 #include "info_panel.h"
 
@@ -36,10 +37,14 @@ void run_totals_pass(Console& console, BrowserState& state) {
   for (long k = 1; k <= state.record_count; ++k) {
     const FileRecord r = state.listing.read(k);
     state.total_kb += size_kilobytes(view(r.size_text));
-    show_record_count(screen, k);
-    show_total_size(screen, state.total_kb);
-    console.refresh();
     state.real.add(k, is_filler(r));
+    // The screen is only looked at when the console is asked for a frame:
+    // the fields are brought up to date then, for the record just read.
+    if (console_turn(k, 1) || k == state.record_count) {
+      show_record_count(screen, k);
+      show_total_size(screen, state.total_kb);
+      console.refresh();
+    }
   }
 }
 

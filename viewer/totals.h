@@ -16,10 +16,12 @@ namespace ruk::viewer {
 // down; 0 when it does not begin with a number.
 long size_kilobytes(std::string_view size_text);
 
-// Reads records 1 to state.record_count in order; for each prints its
-// number in the "of" field and the running total in the total-size field
-// (the frame goes out at the console's frame rate), and fills state.real
-// and state.total_kb.
+// Reads records 1 to state.record_count in order and fills state.real and
+// state.total_kb. At the first and the last record and every
+// kConsoleStride records it asks the console for a frame, with the number
+// of the record just read in the "of" field and the running total in the
+// total-size field: every frame shows the fields as they stand at that
+// record.
 void run_totals_pass(Console& console, BrowserState& state);
 
 }  // namespace ruk::viewer

@@ -50,7 +50,7 @@ TEST_F(BrowserPrint, F5SendsTheExactLine) {
   ASSERT_TRUE(browse_until_idle(console, state, printer));
   const std::string games =
       "GAMES.ZIP" + std::string(7, ' ') + "5K Mar 93   Arcade game" + std::string(42, ' ') + "\r\n";
-  ASSERT_EQ(games.size(), 82U);  // 80 characters for a one-digit size, then CR LF
+  ASSERT_EQ(games.size(), 83U);  // 77 + the size text "   5", then CR LF
   const std::string continuation =
       std::string(13, ' ') + "K Apr 93   more about the game" + std::string(34, ' ') + "\r\n";
   EXPECT_EQ(read_all(lpt1), games + continuation);

@@ -186,10 +186,12 @@ TEST_F(BrowserSearch, ProgressCountsInPercentOfAllRecords) {
     const std::string field = BrowserConsole::text(s, 12, 22, 25);
     if (field != "    ") progress.push_back(field);
   }
-  ASSERT_EQ(progress.size(), 199U);  // records 2 to 200
-  EXPECT_EQ(progress[0], "1%  ");
-  EXPECT_EQ(progress[50 - 2], "25% ");
-  EXPECT_EQ(progress.back(), "100%");
+  // Records 2 to 200 show 1 to 100 percent: 25 at records 50 and 51.
+  ASSERT_EQ(progress.size(), 100U);
+  for (std::size_t i = 0; i < progress.size(); ++i) {
+    const std::string p = std::to_string(i + 1) + "%";
+    EXPECT_EQ(progress[i], p + std::string(4 - p.size(), ' '));
+  }
   EXPECT_EQ(console.text(12, 22, 25), "    ");  // cleared after the hit
   EXPECT_EQ(record_number(console.screen()), 200);
 }

@@ -33,10 +33,25 @@ class BrowserTotals : public ::testing::Test {
 TEST_F(BrowserTotals, SumsTheSizeTextsAndCountsWhileReading) {
   enter({entry("A.ZIP", "  12 ", "Mar 93", "a", 99), entry("B.ZIP", " 300 ", "Mar 93", "b", 1),
          entry("C.ZIP", "   5 ", "Mar 93", "c", 7)});
+  // Frames of the first and the last record.
   using Frames = std::vector<std::pair<std::string, std::string>>;
-  EXPECT_EQ(pass_frames(), (Frames{{"   1", "    12K"}, {"   2", "   312K"}, {"   3", "   317K"}}));
+  EXPECT_EQ(pass_frames(), (Frames{{"   1", "    12K"}, {"   3", "   317K"}}));
   EXPECT_EQ(console.text(5, 25, 28), "   3");
   EXPECT_EQ(console.text(6, 22, 28), "   317K");
+}
+
+TEST_F(BrowserTotals, LongAreaShowsItsCountAtEveryFrame) {
+  // 1000 records: a frame every 64 records, each showing the record it is at.
+  std::vector<FileRecord> records(1000, entry("A.ZIP", "   1 ", "Mar 93", "a"));
+  enter(records);
+  const auto frames = pass_frames();
+  ASSERT_EQ(frames.size(), 17U);  // records 1, 65, ..., 961 and 1000
+  for (std::size_t i = 0; i + 1 < frames.size(); ++i) {
+    const long k = 1 + 64 * static_cast<long>(i);
+    EXPECT_EQ(std::stol(frames[i].first), k);
+    EXPECT_EQ(std::stol(frames[i].second.substr(0, 6)), k);
+  }
+  EXPECT_EQ(frames.back(), (std::pair<std::string, std::string>{"1000", "  1000K"}));
 }
 
 TEST_F(BrowserTotals, FillerRecordsAreReadButNotCounted) {
@@ -45,12 +60,9 @@ TEST_F(BrowserTotals, FillerRecordsAreReadButNotCounted) {
                                      entry("C.ZIP", "  0K ", "Mar 93", "c")};
   records.insert(records.end(), 5, filler_record());
   enter(records);
-  const auto frames = pass_frames();
-  ASSERT_EQ(frames.size(), 8U);
-  for (std::size_t i = 0; i < frames.size(); ++i) {
-    EXPECT_EQ(std::stoi(frames[i].first), static_cast<int>(i + 1));
-    EXPECT_EQ(frames[i].second, "    12K");
-  }
+  // While reading, the "of" field counts every record, filler records too.
+  using Frames = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(pass_frames(), (Frames{{"   1", "    12K"}, {"   8", "    12K"}}));
   EXPECT_EQ(console.text(5, 25, 28), "   3");
 }
 

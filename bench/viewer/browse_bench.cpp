@@ -1,0 +1,139 @@
+// Entering an area of 100,000 records (the totals pass) and a search through
+// it that finds nothing, timed side by side with `grep -c` over the same
+// file in the same run. Prints the times and the ratios; the target is
+// within 3 x of grep.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "area_entry.h"
+#include "area_list.h"
+#include "bench_console.h"
+#include "compiled_listing.h"
+#include "fixed_text.h"
+#include "page.h"
+#include "search.h"
+#include "viewer_state.h"
+
+namespace {
+
+constexpr long kRecords = 100000;
+constexpr int kRuns = 7;
+constexpr const char* kAbsent = "QZXJVW";
+
+using Clock = std::chrono::steady_clock;
+
+double best_ms(const std::function<void()>& run) {
+  double best = 1e300;
+  for (int i = 0; i < kRuns; ++i) {
+    const auto t0 = Clock::now();
+    run();
+    const std::chrono::duration<double, std::milli> d = Clock::now() - t0;
+    best = std::min(best, d.count());
+  }
+  return best;
+}
+
+void write_area(long area) {
+  ruk::AreaList list = ruk::AreaList::open_for_update();
+  ruk::AreaRecord a;
+  ruk::assign(a.area_name, "Benchmark area");
+  a.skip_lines = 0;
+  list.write(area, a);
+  list.close();
+
+  static const char* const kWords[] = {"Utility",     "game",         "archive",
+                                       "Text viewer", "Shareware",    "patch",
+                                       "GIF picture", "modem script", "BBS door"};
+  ruk::CompiledListing l = ruk::CompiledListing::replace(area);
+  for (long k = 1; k <= kRecords; ++k) {
+    ruk::FileRecord r;
+    ruk::assign(r.filename, "FILE" + std::to_string(k) + ".ZIP");
+    const std::string size = std::to_string(1 + k % 2000);
+    ruk::assign(r.size_text, std::string(4 - size.size(), ' ') + size);
+    ruk::assign(r.date, "Mar 93");
+    ruk::assign(r.description, std::string(kWords[k % 9]) + " number " + std::to_string(k) +
+                                   ", a " + kWords[(k / 9) % 9] + " for callers");
+    r.dl_factor = static_cast<std::int16_t>(1 + k % 2000);
+    l.write(k, r);
+  }
+  l.close();
+}
+
+// `grep -c` over the file, as a separate process, its output dropped.
+void run_grep(const std::string& file) {
+  const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    ::execlp("grep", "grep", "-c", kAbsent, file.c_str(), static_cast<char*>(nullptr));
+    std::_Exit(127);
+  }
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+  }
+  // grep -c ends with 1 when nothing matched.
+  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) throw std::runtime_error("grep failed");
+}
+
+}  // namespace
+
+int main() {
+  namespace fs = std::filesystem;
+  std::string pattern = (fs::temp_directory_path() / "ruk-bench-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) return 1;
+  const fs::path dir = pattern;
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);
+
+  int status = 0;
+  try {
+    write_area(1);
+    const std::string file = ruk::CompiledListing::open_read_only(1).path();
+    const double grep_ms = best_ms([&] { run_grep(file); });
+
+    std::size_t enter_bytes = 0;
+    const double enter_ms = best_ms([&] {
+      ruk::bench::BenchConsole console;
+      ruk::viewer::ViewerState viewer(ruk::AreaList::open_read_only());
+      ruk::viewer::BrowserState state = ruk::viewer::enter_area(console, viewer);
+      ruk::viewer::draw_page(console, viewer, state);
+      console.present();
+      if (state.real.count() != kRecords) throw std::runtime_error("wrong record count");
+      enter_bytes = console.bytes();
+    });
+
+    ruk::bench::BenchConsole console;
+    ruk::viewer::ViewerState viewer(ruk::AreaList::open_read_only());
+    ruk::viewer::BrowserState state = ruk::viewer::enter_area(console, viewer);
+    const std::string folded = ruk::viewer::fold_upper(kAbsent);
+    const double search_ms = best_ms([&] {
+      if (ruk::viewer::search_records(console, state, 1, folded) != 0)
+        throw std::runtime_error("the search found something");
+    });
+
+    std::printf("records                       %ld (%ld bytes)\n", kRecords,
+                kRecords * static_cast<long>(ruk::kFileRecordSize));
+    std::printf("grep -c, whole file           %8.2f ms\n", grep_ms);
+    std::printf("entering the area             %8.2f ms   ratio to grep %.2f (target 3)\n",
+                enter_ms, enter_ms / grep_ms);
+    std::printf("search finding nothing        %8.2f ms   ratio to grep %.2f (target 3)\n",
+                search_ms, search_ms / grep_ms);
+    std::printf("terminal bytes while entering %zu (from a blank terminal)\n", enter_bytes);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "browse_bench: %s\n", e.what());
+    status = 1;
+  }
+  fs::current_path(previous);
+  std::error_code ignored;
+  fs::remove_all(dir, ignored);
+  return status;
+}
