@@ -5,6 +5,8 @@
 // key on row 18 ("key N: 00 48"), until 'q'. Other keys with a meaning:
 //   t  sounds the tone            z  puts a 'Z' into the bottom-right cell
 //   s  sleeps 0.3 s, then shows "slept" on row 19
+//   b  busy: 1000 changes of rows 20-25 up to 1 ms apart, each followed by
+//      refresh(); then "busy N ms" on row 19 (N the time it took)
 //   f  fails with failure 57      a  aborts (a crash signal)
 // Options: --full-size asks for the whole 80 x 25 terminal.
 //
@@ -18,6 +20,7 @@
 #include <optional>
 #include <string>
 
+#include "clock.h"
 #include "failure.h"
 #include "screen.h"
 #include "terminal_console.h"
@@ -95,6 +98,26 @@ std::string hex_codes(const std::string& key) {
   return out;
 }
 
+// A busy loop that changes the screen far more often than frames may go
+// out; the last change is the letter 'L' all over rows 20-25.
+void busy(ruk::TerminalConsole& console) {
+  Screen& s = console.screen();
+  const long long start = ruk::monotonic_ms();
+  for (int i = 0; i < 1000; ++i) {
+    s.color(7, 0);
+    for (int row = 20; row <= 25; ++row) {
+      s.locate(row, 1);
+      s.print(std::string(80, static_cast<char>('A' + i % 26)));
+    }
+    console.refresh();
+    const long long until = ruk::monotonic_ms() + 1;
+    while (ruk::monotonic_ms() < until) {
+    }
+  }
+  s.locate(19, 1);
+  s.print("busy " + std::to_string(ruk::monotonic_ms() - start) + " ms");
+}
+
 void run(ruk::TerminalConsole& console) {
   Screen& s = console.screen();
   draw_test_screen(s);
@@ -117,6 +140,7 @@ void run(ruk::TerminalConsole& console) {
       s.locate(19, 1);
       s.print("slept");
     }
+    if (key == "b") busy(console);
     if (key == "f") ruk::fail(ruk::failure::kDeviceIoError, "probe failure");
     if (key == "a") std::abort();
   }

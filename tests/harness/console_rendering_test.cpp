@@ -156,6 +156,27 @@ TEST(ConsoleRendering, OneKeySendsOnlyWhatChanged) {
   EXPECT_GT(first_frame, 400u);
 }
 
+TEST(ConsoleRendering, BusyLoopsShowAtMostAboutThirtyFramesASecond) {
+  auto s = start_probe();
+  ASSERT_TRUE(s->wait_for_quiet(milliseconds{50}));
+  s->mark_bytes();
+  s->send("b");
+  ASSERT_TRUE(s->wait_for_text(19, "busy ")) << s->screen_dump();
+  ASSERT_TRUE(s->wait_for_quiet(milliseconds{50}));
+  const int busy_ms = std::stoi(s->row_text(19).substr(5));
+  // Every frame of the loop rewrites the 480 cells of rows 20-25, so the
+  // bytes bound the number of frames from above (cursor moves make it
+  // count a little high: hence 40 a second); 1000 unlimited frames would be
+  // half a megabyte.
+  const std::size_t frames_at_most = s->bytes_received() / 480;
+  RecordProperty("busy_ms", busy_ms);
+  RecordProperty("busy_bytes", static_cast<int>(s->bytes_received()));
+  EXPECT_LE(frames_at_most, static_cast<std::size_t>(busy_ms / 25 + 3));
+  EXPECT_GE(frames_at_most, 2u) << "the screen is shown while busy, too";
+  // The last change is shown exactly.
+  for (int row = 20; row <= 25; ++row) EXPECT_EQ(s->row_text(row), std::string(80, 'L'));
+}
+
 TEST(ConsoleRendering, CodePage437BytesWithoutUtf8) {
   Options o = probe_options();
   o.env["LANG"] = "C";
