@@ -1,0 +1,216 @@
+// The real rukms in a pseudo-terminal, read back through a terminal
+// emulator: the usage and error screens, the progress screen of a known
+// area, Esc during a long run; and without a terminal, its plain lines.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "compiler_test_support.h"
+#include "pty_session.h"
+
+namespace ruk {
+namespace {
+
+using namespace ruk::testing;
+using pty::ExitStatus;
+using pty::PtySession;
+
+pty::Options rukms(const ScratchDir& dir, std::vector<std::string> args) {
+  pty::Options o;
+  o.argv = {RUKMS_PATH};
+  o.argv.insert(o.argv.end(), args.begin(), args.end());
+  o.working_directory = dir.path().string();
+  return o;
+}
+
+struct Row {
+  int fg;  // of the row's first character; -1 for an empty row
+  std::string text;
+  int bg = 0;
+};
+
+void expect_rows(const PtySession& s, const std::vector<Row>& rows) {
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const int row = static_cast<int>(i) + 1;
+    EXPECT_EQ(s.row_text(row), pad(rows[i].text, 80)) << "row " << row;
+    if (rows[i].fg < 0) continue;
+    // The colour of the first character shown (a blank's colour cannot be
+    // seen, so a terminal need not be told it).
+    const int col = static_cast<int>(rows[i].text.find_first_not_of(' ')) + 1;
+    const pty::CellView c = s.cell(row, col);
+    EXPECT_EQ(c.fg, rows[i].fg) << "row " << row;
+    EXPECT_EQ(c.bg, rows[i].bg) << "row " << row;
+  }
+}
+
+std::vector<Row> usage_rows(const std::string& error) {
+  return {
+      {9, "RUKMS Rukanda Data Maker (for Wildcat!) v1.05"},
+      {9, "Copyright (C) 1993 Rukanda Software.  All rights reserved."},
+      {9, "Rukanda BBS  (555) 555-0142  14,400 bps V.32bis"},
+      {-1, ""},
+      {error.empty() ? -1 : 12, error},
+      {14, "Syntax: RUKMS [Filename] [Directory #] [/L] [/A]"},
+      {15, "[Filename]    = Filename of file listing to be processed."},
+      {15, "[Directory #] = Directory number to store compiled list. If using the /L option,"},
+      {15, "                enter the first directory to be compiled."},
+      {15, "[/L]           = Use this option if you wish to have RUKMS go to the next file"},
+      {15, "                list when a '****' is encountered in a MASTER file list. This"},
+      {15, "                is what is used in some Wildcat! master file list utilities."},
+      {15, "[/A]          = Create AREALIST.DAT using text after '****' for the file area."},
+      {-1, ""},
+      {13, "All file lists MUST be straight ASCII text, in the following format:"},
+      {5, "Filename.Ext 9999k MM/DD/YY DESCRIPTION (Up to 45 characters)"},
+      {13, "Most Wildcat! master file list utilities can export in this format.  If another"},
+      {13, "format is required, contact the author."},
+      {-1, ""},
+      {15, "Example:"},
+      {10, "  RKM MASTER.LST 1 /L   --- Will create the files DIR1A, DIR2A, (etc.) from"},
+      {10, "                            MASTER.LST without creating arealist (AREALIST.DAT)"},
+      {-1, ""},
+  };
+}
+
+TEST(RukmsPty, UsageScreen) {
+  ScratchDir dir;
+  PtySession s(rukms(dir, {}));
+  const auto status = s.wait_for_exit();
+  ASSERT_EQ(status, ExitStatus::Code(2)) << s.screen_dump();
+  expect_rows(s, usage_rows(""));
+}
+
+TEST(RukmsPty, FailureShowsTheUsageScreenWithItsErrorLine) {
+  ScratchDir dir;
+  PtySession s(rukms(dir, {"MISSING.LST", "1"}));
+  const auto status = s.wait_for_exit();
+  ASSERT_EQ(status, ExitStatus::Code(2)) << s.screen_dump();
+  expect_rows(s, usage_rows("*** Error 53 ***"));
+}
+
+TEST(RukmsPty, ProgressScreenOfAKnownArea) {
+  ScratchDir dir;
+  const std::string listing =
+      "PKZ204G.EXE   198k 03/15/93 Zip utility\r\n"
+      "GAMES.ZIP     219k 12/01/92 Card games\r\n";
+  write_file("games.lst", listing);
+  write_file("Arealist.Dat", std::string(4 * 44, '\0') + area_record("Games and Puzzles", 0));
+  PtySession s(rukms(dir, {"games.lst", "5"}));
+  const auto status = s.wait_for_exit();
+  ASSERT_EQ(status, ExitStatus::Code(0)) << s.screen_dump();
+
+  const std::string h(78, '\xCD');
+  auto boxed = [](const std::string& inside) { return "\xB3 " + pad(inside, 77) + "\xB3"; };
+  const std::vector<Row> rows = {
+      {15, "\xD5" + h + "\xB8", 7},
+      {15,
+       "\xB3" + std::string(19, ' ') + "RUKMS Rukanda Data Maker (Wildcat!) v1.05" +
+           std::string(18, ' ') + "\xB3",
+       7},
+      {15, "\xC6" + h + "\xB5", 7},
+      {15, boxed("Area #    : [  5]"), 7},
+      {15, boxed("Area Name : [" + pad("Games and Puzzles", 42) + "]"), 7},
+      {15, boxed("Filenames : [GAMES.LST   ] [DIR5        ]"), 7},
+      {15, boxed("Size      : [" + pad(std::to_string(listing.size()), 6) + "]"), 7},
+      {15, "\xD4" + h + "\xBE", 7},
+      {-1, ""},
+      {15, "\xD5" + h + "\xB8", 7},
+      {15, boxed("Filename  : [GAMES.ZIP   ]"), 7},
+      {15, boxed("Percent   : [100%]"), 7},
+      {15, boxed("Date      : [Dec 92]"), 7},
+      {15, boxed("Size      : [219K  ]"), 7},
+      {15, boxed("Desc #1   : [" + pad("Card games", 53) + "]"), 7},
+      {15, boxed("DL Factor : [219   ]"), 7},
+      {15, boxed("Time Left : [0     ]"), 7},
+      {15, "\xD4" + h + "\xBE", 7},
+      {-1, ""},
+      {-1, ""},
+      {-1, ""},
+      {15, "All done!"},
+  };
+  expect_rows(s, rows);
+  // Labels blue, values red (upper box) and black (lower box), on light grey.
+  const std::tuple<int, int, int, int> spots[] = {
+      {1, 1, 15, 7},  {2, 21, 0, 7},  {4, 3, 1, 7},   {4, 18, 4, 7},  {5, 16, 4, 7},
+      {6, 31, 4, 7},  {7, 16, 4, 7},  {11, 3, 1, 7},  {11, 16, 0, 7}, {12, 16, 0, 7},
+      {15, 16, 0, 7}, {17, 16, 0, 7}, {18, 80, 15, 7}};
+  for (const auto& [row, col, fg, bg] : spots) {
+    EXPECT_EQ(s.cell(row, col).fg, fg) << row << "," << col;
+    EXPECT_EQ(s.cell(row, col).bg, bg) << row << "," << col;
+  }
+  EXPECT_EQ(records_of(dir.path() / "Dir5a").size(), 2u);
+}
+
+std::string numbered_entry(long i) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "F%07ld.ZIP    1k 03/15/93 d\r\n", i);
+  return buf;
+}
+
+TEST(RukmsPty, EscDuringALongRunAbortsKeepingTheRecordsStoredBefore) {
+  ScratchDir dir;
+  constexpr long kLines = 2000000;
+  {
+    std::ofstream f("BIG.LST", std::ios::binary);
+    std::string chunk;
+    for (long i = 0; i < kLines; ++i) {
+      chunk += numbered_entry(i);
+      if (chunk.size() > (1 << 20)) f << chunk, chunk.clear();
+    }
+    f << chunk;
+  }
+  PtySession s(rukms(dir, {"BIG.LST", "1"}));
+  // Once the run shows how far it has got, it is held while Esc is typed,
+  // so that Esc arrives mid-run however fast the machine is.
+  ASSERT_TRUE(s.wait_until([&] { return s.row_text(12).substr(15, 4) != "    "; }))
+      << s.screen_dump();
+  s.signal(SIGSTOP);
+  s.send(pty::keys::kEsc);
+  s.signal(SIGCONT);
+  const auto status = s.wait_for_exit();
+  ASSERT_EQ(status, ExitStatus::Code(1)) << s.screen_dump();
+  EXPECT_EQ(s.row_text(22), pad("Aborted.", 80));
+  EXPECT_EQ(s.cell(22, 1).fg, 15);
+
+  std::ifstream f("Dir1a", std::ios::binary | std::ios::ate);
+  const auto length = static_cast<long>(f.tellg());
+  ASSERT_EQ(length % 80, 0);
+  const long n = length / 80;
+  ASSERT_GT(n, 0);
+  ASSERT_LT(n, kLines);
+  std::string last(80, ' ');
+  f.seekg((n - 1) * 80);
+  f.read(last.data(), 80);
+  char name[16];
+  std::snprintf(name, sizeof name, "F%07ld.ZIP", n - 1);
+  EXPECT_EQ(last, record(name, "   1", "Mar 93", "d", 1));
+}
+
+TEST(RukmsPlain, WithoutATerminalPlainLinesAndTheExitStatusTellTheScript) {
+  ScratchDir dir;
+  write_file("M.LST", "**** Games\r\n\r\nA.ZIP         1k 03/15/93 a\r\n");
+  auto run = [](const std::string& args) {
+    const std::string command =
+        std::string("'") + RUKMS_PATH + "' " + args + " >out.txt 2>err.txt </dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  };
+  EXPECT_EQ(run("M.LST 4 /L /A"), 0);
+  EXPECT_EQ(read_file("out.txt"), "Area 4:  -> Dir4a\nArea 4: Games -> Dir4a\nAll done!\n");
+  EXPECT_EQ(read_file("err.txt"), "");
+  EXPECT_EQ(records_of("Dir4a").size(), 1u);
+
+  EXPECT_EQ(run("NONE.LST 4"), 2);
+  EXPECT_EQ(read_file("out.txt"), "");
+  const std::string err = read_file("err.txt");
+  EXPECT_EQ(err.substr(0, 46), "RUKMS Rukanda Data Maker (for Wildcat!) v1.05\n");
+  EXPECT_NE(err.find("\n\n*** Error 53 ***\nSyntax: RUKMS"), std::string::npos) << err;
+
+  EXPECT_EQ(run(""), 2);
+  EXPECT_EQ(read_file("out.txt").substr(0, 45), "RUKMS Rukanda Data Maker (for Wildcat!) v1.05");
+  EXPECT_EQ(read_file("err.txt"), "");
+}
+
+}  // namespace
+}  // namespace ruk
