@@ -5,10 +5,12 @@
 // (also run by the destructor) presents the last frame and undoes every step
 // in reverse order, leaving what the program showed last on the screen with
 // the cursor below the last row in use and the colours reset. SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT only set a flag; the next read_key(),
-// wait_key() or refresh() throws Interrupted, and main restores the terminal
-// and ends by that signal. A crash signal writes one fixed reset string,
-// puts the terminal modes back and ends the program. SIGWINCH repaints.
+// SIGTERM, SIGHUP and SIGQUIT only set a flag (and wake a wait_key() or
+// sleep()); the next read_key(), wait_key(), refresh(), present() or sleep()
+// throws Interrupted, and main restores the terminal and ends by that
+// signal. A signal the program was started to ignore stays ignored. A crash
+// signal writes one fixed reset string, puts the terminal modes back and
+// ends the program. SIGWINCH repaints.
 //
 // Without a terminal (standard input or output not a tty) nothing is set up,
 // nothing is drawn, read_key() always returns "" and wait_key() raises
