@@ -17,6 +17,7 @@
 #include <csignal>
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "clock.h"
 #include "failure.h"
@@ -82,16 +83,18 @@ void on_resize_signal(int) {
   wake_up();
 }
 
-void on_crash_signal(int sig) {
+void on_crash_signal(int sig, siginfo_t* info, void*) {
   if (g_modes_saved) {
     // Nothing can be done about a failed write here.
     [[maybe_unused]] const ssize_t r = ::write(kOutputFd, kCrashReset, sizeof kCrashReset - 1);
     ::tcsetattr(kInputFd, TCSANOW, &g_saved_modes);
   }
   // Whoever had the signal before gets it now: the default action (the
-  // end, with a core) or a sanitizer's report.
+  // end, with a core) or a sanitizer's report. A fault of the program's own
+  // (si_code > 0) happens again on return, reaching it with its real
+  // details; a signal that was sent (abort(), kill) is sent again.
   ::sigaction(sig, &g_previous_crash_action[sig], nullptr);
-  ::raise(sig);
+  if (info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
 void throw_if_signalled() {
@@ -254,9 +257,14 @@ void TerminalConsole::set_up() {
   });
 
   // Handlers; each undo puts the previous one back.
-  auto install = [this](int sig, void (*handler)(int), int flags) {
+  auto install = [this](int sig, auto handler, int flags) {
     struct sigaction action {};
-    action.sa_handler = handler;
+    if constexpr (std::is_same_v<decltype(handler), void (*)(int)>) {
+      action.sa_handler = handler;
+    } else {
+      action.sa_sigaction = handler;
+      flags |= SA_SIGINFO;
+    }
     sigemptyset(&action.sa_mask);
     action.sa_flags = flags;
     struct sigaction previous {};
@@ -266,15 +274,15 @@ void TerminalConsole::set_up() {
   };
   for (const int sig : kTerminationSignals) {
     // SA_RESTART: other code's blocking calls go on; poll() wakes anyway.
-    const struct sigaction previous = install(sig, on_termination_signal, SA_RESTART);
+    const struct sigaction previous = install(sig, &on_termination_signal, SA_RESTART);
     // A signal the program was started to ignore (nohup, a background job)
     // stays ignored.
     if (previous.sa_handler == SIG_IGN) ::sigaction(sig, &previous, nullptr);
   }
-  install(SIGWINCH, on_resize_signal, SA_RESTART);
+  install(SIGWINCH, &on_resize_signal, SA_RESTART);
   for (const int sig : kCrashSignals) {
     // SA_RESETHAND: a second crash in the handler ends the program.
-    g_previous_crash_action[sig] = install(sig, on_crash_signal, SA_RESETHAND | SA_NODEFER);
+    g_previous_crash_action[sig] = install(sig, &on_crash_signal, SA_RESETHAND | SA_NODEFER);
   }
 
   if (set_modes(raw_modes(saved), TCSADRAIN) != 0) fail_errno(errno, "setting raw mode");

@@ -102,6 +102,19 @@ TEST(ConsoleLifecycle, CrashSignalResetsTheTerminal) {
   EXPECT_EQ(s->cursor().col, 1);
 }
 
+TEST(ConsoleLifecycle, SegmentationFaultResetsTheTerminal) {
+  auto s = start_probe();
+  s->send("v");
+  const auto status = s->wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  // Ended by the fault, or by a sanitizer's report of it (the report comes
+  // after the reset, from the handler that had the signal before).
+  EXPECT_TRUE(*status == ExitStatus::Signal(SIGSEGV) || (status->exited && status->code != 0))
+      << describe(*status);
+  EXPECT_TRUE(modes_are_sane(s->terminal_modes()));
+  EXPECT_TRUE(s->cursor().visible);
+}
+
 TEST(ConsoleLifecycle, ResizeRepaints) {
   auto s = start_probe();
   s->resize(20, 60);

@@ -8,11 +8,15 @@
 //   b  busy: 1000 changes of rows 20-25 up to 1 ms apart, each followed by
 //      refresh(); then "busy N ms" on row 19 (N the time it took)
 //   f  fails with failure 57      a  aborts (a crash signal)
+//   v  writes to a protected page (a real segmentation fault)
 // Options: --full-size asks for the whole 80 x 25 terminal.
 //
 // Its main is the pattern of the programs' mains: one handler that restores
 // the terminal first, and a termination signal ends the program by that
 // same signal.
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -118,6 +122,16 @@ void busy(ruk::TerminalConsole& console) {
   s.print("busy " + std::to_string(ruk::monotonic_ms() - start) + " ms");
 }
 
+// A real fault, not undefined behaviour a sanitizer would catch first: a
+// write to a page that allows none.
+void fault() {
+  const long page = ::sysconf(_SC_PAGESIZE);
+  void* p = ::mmap(nullptr, static_cast<std::size_t>(page), PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS,
+                   -1, 0);
+  if (p == MAP_FAILED) ruk::fail(ruk::failure::kOutOfMemory, "mmap");
+  *static_cast<volatile char*>(p) = 1;
+}
+
 void run(ruk::TerminalConsole& console) {
   Screen& s = console.screen();
   draw_test_screen(s);
@@ -143,6 +157,7 @@ void run(ruk::TerminalConsole& console) {
     if (key == "b") busy(console);
     if (key == "f") ruk::fail(ruk::failure::kDeviceIoError, "probe failure");
     if (key == "a") std::abort();
+    if (key == "v") fault();
   }
 }
 
