@@ -256,7 +256,10 @@ void TerminalConsole::set_up() {
     wake_fd_ = -1;
   });
 
-  // Handlers; each undo puts the previous one back.
+  // Handlers; each undo puts the previous one back. Flags left by an
+  // earlier console are forgotten.
+  g_termination_signal = 0;
+  g_resized = 0;
   auto install = [this](int sig, auto handler, int flags) {
     struct sigaction action {};
     if constexpr (std::is_same_v<decltype(handler), void (*)(int)>) {
