@@ -1,0 +1,285 @@
+// The browser end to end: listings compiled by the real compilers, the real
+// viewer in a pseudo-terminal read back through libvterm, and the bytes
+// each key costs on the line.
+#ifdef RUK_HAVE_PTY_HARNESS
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "browser_test_support.h"
+#include "pty_session.h"
+
+namespace ruk::testing {
+namespace {
+
+using pty::PtySession;
+namespace keys = pty::keys;
+using std::chrono::milliseconds;
+
+std::string pad(std::string s, std::size_t width) {
+  s.resize(width, ' ');
+  return s;
+}
+std::string right(const std::string& s, std::size_t width) {
+  return std::string(width - s.size(), ' ') + s;
+}
+
+// A Wildcat! line: name (12), blank, size in K (4), "k ", MM/DD/YY, blank,
+// description.
+std::string wildcat(const std::string& name, int kb, const std::string& date,
+                    const std::string& description) {
+  return pad(name, 12) + " " + right(std::to_string(kb), 4) + "k " + date + " " + description +
+         "\r\n";
+}
+
+// A PCBoard line: name (12), blank, size in bytes (7), three blanks, date
+// (8), two blanks, description; a continuation line has "| " over the two
+// blanks and nothing before them.
+std::string pcboard(const std::string& name, long bytes, const std::string& date,
+                    const std::string& description) {
+  return pad(name, 12) + " " + right(std::to_string(bytes), 7) + "   " + date + "  " + description +
+         "\r\n";
+}
+std::string pcboard_more(const std::string& description) {
+  return std::string(31, ' ') + "| " + description + "\r\n";
+}
+
+std::string read_all(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string cols(const PtySession& s, int row, int from, int to) {
+  return s.row_text(row).substr(from - 1, to - from + 1);
+}
+
+int highlighted_row(const PtySession& s) {
+  for (int row = 15; row <= 21; ++row)
+    if (s.cell(row, 3).bg == 1) return row;
+  return 0;
+}
+
+// Runs a compiler in the directory to its end.
+void compile(const std::filesystem::path& dir, const std::vector<std::string>& argv) {
+  pty::Options o;
+  o.argv = argv;
+  o.working_directory = dir.string();
+  PtySession s(o);
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << s.screen_dump();
+  ASSERT_NE(s.screen_dump().find("All done!"), std::string::npos) << s.screen_dump();
+}
+
+class BrowserEndToEnd : public ::testing::Test {
+ protected:
+  // Areas 1 "Games" (12 entries), 2 "Utilities" (3), 3 "PCBoard Files"
+  // (2), compiled from one master listing with /L /A.
+  void SetUp() override {
+    std::string master = "**** Games\r\n------------------------------\r\n";
+    master += wildcat("GAMES.ZIP", 5, "03/15/93", "Arcade game");
+    // Names and descriptions that differ all along, as in a real area, so
+    // that the byte counts are not flattered.
+    const char* const games[][2] = {
+        {"CHESS.ZIP", "Chess against the computer, 12 levels"},
+        {"DOOMSDAY.ARJ", "Strategy: nuclear winter simulation"},
+        {"QBERT.ZIP", "Hop the pyramid, EGA version"},
+        {"TREK73.LZH", "Star Trek space battles for one player"},
+        {"WORDPUZ.ZIP", "Crossword maker with a 20000-word list"},
+        {"SOLITARE.ZIP", "Klondike, Canfield and Golf card games"},
+        {"XMASLITE.EXE", "VGA holiday lights demo with music"},
+        {"PINBALL.ZIP", "Pinball construction kit, shareware"},
+        {"MAZE3D.ZIP", "First-person maze explorer (286+)"},
+        {"BJACK21.ZIP", "Blackjack tutor that counts cards"},
+    };
+    for (int k = 0; k < 10; ++k)
+      master += wildcat(games[k][0], 10 * (k + 2), "04/01/93", games[k][1]);
+    master += wildcat("LAST.ZIP", 245, "05/20/93", "Another ARCADE classic");
+    master += "**** Utilities\r\n------------------------------\r\n";
+    master += wildcat("PKZIP.EXE", 40, "02/02/93", "Archiver");
+    master += wildcat("LIST.COM", 12, "02/03/93", "Text viewer");
+    master += wildcat("TIMER.COM", 3, "02/04/93", "Clock utility");
+    master += "**** PCBoard Files\r\n------------------------------\r\n";
+    master += wildcat("OLD.ZIP", 1, "01/01/93", "replaced by rukdor");
+    write_file("MASTER.LST", master);
+    compile(dir.path(), {RUK_RUKMS_PATH, "MASTER.LST", "1", "/L", "/A"});
+  }
+
+  pty::Options viewer(const std::filesystem::path& printer) const {
+    pty::Options o;
+    o.argv = {RUK_VIEWER_PATH};
+    o.working_directory = dir.path().string();
+    o.env["RUK_PRINTER"] = printer.string();
+    return o;
+  }
+
+  // From the picker on area 1 into area `area`; returns the bytes that
+  // entering the area sent.
+  std::size_t open_area(PtySession& s, int area, const std::string& title) {
+    EXPECT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+    EXPECT_TRUE(s.wait_for_quiet(milliseconds(200)));
+    for (int i = 1; i < area; ++i) s.send(keys::kDown);
+    EXPECT_TRUE(s.wait_for_text(12, title)) << s.screen_dump();
+    EXPECT_TRUE(s.wait_for_quiet(milliseconds(200)));
+    s.mark_bytes();
+    s.send(keys::kEnter);
+    EXPECT_TRUE(s.wait_for_text(8, "Viewing Area: " + title)) << s.screen_dump();
+    EXPECT_TRUE(s.wait_until([&] { return highlighted_row(s) == 15; })) << s.screen_dump();
+    EXPECT_TRUE(s.wait_for_quiet(milliseconds(200)));
+    return s.bytes_received();
+  }
+
+  // Sends a key, waits for `done` and for quiet; returns the bytes it cost.
+  std::size_t key_bytes(PtySession& s, std::string_view key, const std::function<bool()>& done) {
+    s.mark_bytes();
+    s.send(key);
+    EXPECT_TRUE(s.wait_until(done)) << s.screen_dump();
+    EXPECT_TRUE(s.wait_for_quiet(milliseconds(200)));
+    return s.bytes_received();
+  }
+
+  TempDirectory dir;
+};
+
+TEST_F(BrowserEndToEnd, PageSearchPrintToggleAndBack) {
+  const auto lpt1 = dir.path() / "lpt1";
+  PtySession s(viewer(lpt1));
+  const std::size_t entering = open_area(s, 1, "Games");
+  EXPECT_LE(entering, 8000U);
+  std::printf("[ bytes    ] entering an area: %zu\n", entering);
+
+  EXPECT_EQ(cols(s, 15, 3, 32), " GAMES.ZIP    \xB3   5K \xB3 Mar 93 ") << s.screen_dump();
+  EXPECT_EQ(cols(s, 5, 9, 29), "File [   1] of [  12]");
+  EXPECT_EQ(cols(s, 6, 22, 28), "   900K");  // 5 + 10 x (2 + ... + 11) + 245
+  EXPECT_EQ(cols(s, 11, 22, 22), "1");
+  EXPECT_EQ(s.cell(15, 40).bg, 1);
+
+  const std::size_t down = key_bytes(s, keys::kDown, [&] { return highlighted_row(s) == 16; });
+  EXPECT_LE(down, 400U);
+  std::printf("[ bytes    ] Down within the page: %zu\n", down);
+  EXPECT_EQ(cols(s, 5, 15, 18), "   2");
+
+  const std::size_t pgdn =
+      key_bytes(s, keys::kPgDn, [&] { return cols(s, 15, 4, 15) == "WORDPUZ.ZIP "; });
+  EXPECT_LE(pgdn, 2000U);
+  std::printf("[ bytes    ] PgDn: %zu\n", pgdn);
+  EXPECT_EQ(cols(s, 5, 15, 18), "   9");  // records 6 to 12, record 9 highlighted
+  EXPECT_EQ(highlighted_row(s), 18);
+
+  const std::size_t scroll = key_bytes(s, keys::kUp, [&] { return highlighted_row(s) == 17; });
+  std::printf("[ bytes    ] Up within the page: %zu\n", scroll);
+  s.send(keys::kHome);
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 5, 15, 18) == "   1"; })) << s.screen_dump();
+  std::size_t page_move = 0;
+  for (int i = 0; i < 7; ++i)
+    page_move = key_bytes(s, keys::kDown,
+                          [&, i] { return cols(s, 5, 15, 18) == right(std::to_string(i + 2), 4); });
+  std::printf("[ bytes    ] Down moving the page by one record: %zu\n", page_move);
+
+  // F1 "arcade": the hit after the current record (8) is the last record;
+  // F3 wraps round to record 1.
+  s.send(keys::kF1);
+  s.send("arcade");
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 5, 15, 18) == "  12"; })) << s.screen_dump();
+  EXPECT_EQ(cols(s, 10, 22, 31), "arcade    ");
+  EXPECT_EQ(cols(s, 21, 4, 11), "LAST.ZIP");
+  EXPECT_EQ(highlighted_row(s), 21);
+  EXPECT_EQ(cols(s, 5, 45, 49), " 50.0");  // 245 K at 1200 bps
+  s.send(keys::kF3);
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 5, 15, 18) == "   1"; })) << s.screen_dump();
+  EXPECT_EQ(cols(s, 10, 22, 31), "ARCADE    ");
+  EXPECT_EQ(cols(s, 12, 22, 25), "    ");
+
+  s.send(keys::kF5);
+  ASSERT_TRUE(s.wait_until([&] { return std::filesystem::exists(lpt1); }));
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(100)));
+  EXPECT_EQ(read_all(lpt1),
+            "GAMES.ZIP       5K Mar 93   Arcade game" + std::string(42, ' ') + "\r\n");
+
+  s.send(keys::kF7);
+  ASSERT_TRUE(s.wait_until([&] { return s.row_text(14)[32] == '\xCD'; })) << s.screen_dump();
+  EXPECT_EQ(cols(s, 15, 25, 37), " Arcade game ");
+  EXPECT_EQ(s.cell(15, 33).bg, 1);
+  s.send(keys::kF7);
+  ASSERT_TRUE(s.wait_until([&] { return s.row_text(14)[32] == '\xD1'; })) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(100)));
+  EXPECT_EQ(cols(s, 15, 25, 33), " Mar 93 \xB3");
+  for (int row = 15; row <= 21; ++row) EXPECT_EQ(s.row_text(row)[32], '\xB3') << row;
+  EXPECT_EQ(s.cell(15, 34).bg, 1);
+
+  // Esc: back to the picker on the same area; Esc again ends the viewer.
+  s.send(keys::kF7);
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(24, "[Use Arrow Keys to Scroll and press Enter]")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  EXPECT_EQ(s.cell(12, 40).bg, 1);
+  // Entering again shows dates and record 1.
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(8, "Viewing Area: Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 15, 25, 32) == " Mar 93 "; })) << s.screen_dump();
+  EXPECT_EQ(highlighted_row(s), 15);
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+  s.send(keys::kEsc);
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << s.screen_dump();
+  EXPECT_EQ(*status, pty::ExitStatus::Code(0)) << pty::describe(*status);
+}
+
+TEST_F(BrowserEndToEnd, PcboardListingWithContinuationAndFillerRecords) {
+#ifndef RUK_RUKDOR_PATH
+  GTEST_SKIP() << "rukdor is not built";
+#else
+  write_file("PCB.LST", pcboard("MODEM.ZIP", 52224, "03-15-93", "Modem setup guide") +
+                            pcboard_more("with init strings") +
+                            pcboard("TERM.ZIP", 1536, "04-02-93", "Terminal program"));
+  compile(dir.path(), {RUK_RUKDOR_PATH, "PCB.LST", "3"});
+  ASSERT_EQ(std::filesystem::file_size(dir.path() / "Dir3a"), 8U * 80);  // with fillers
+
+  PtySession s(viewer(dir.path() / "lpt1"));
+  open_area(s, 3, "PCBoard Files");
+  EXPECT_EQ(cols(s, 5, 9, 29), "File [   1] of [   3]") << s.screen_dump();
+  EXPECT_EQ(cols(s, 15, 4, 12), "MODEM.ZIP");
+  EXPECT_EQ(cols(s, 16, 3, 32),
+            std::string(14, ' ') + "\xB3" + std::string(6, ' ') + "\xB3" + std::string(8, ' '));
+  EXPECT_EQ(cols(s, 16, 35, 51), "with init strings");
+  EXPECT_EQ(cols(s, 17, 4, 11), "TERM.ZIP");
+  EXPECT_EQ(cols(s, 18, 3, 16), std::string(14, ' '));  // no filler is shown
+  s.send(keys::kEnd);
+  ASSERT_TRUE(s.wait_until([&] { return highlighted_row(s) == 17; })) << s.screen_dump();
+  EXPECT_EQ(cols(s, 5, 15, 18), "   3");
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "PCBoard Files")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_exit().has_value());
+#endif
+}
+
+TEST_F(BrowserEndToEnd, PrinterThatCannotBeWrittenEndsWithTheMessage) {
+  // A directory cannot be opened for appending a line.
+  std::filesystem::create_directory(dir.path() / "lpt1");
+  PtySession s(viewer(dir.path() / "lpt1"));
+  open_area(s, 1, "Games");
+  s.send(keys::kF5);
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << s.screen_dump();
+  EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
+  for (int row = 2; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' ')) << row;
+}
+
+}  // namespace
+}  // namespace ruk::testing
+
+#endif  // RUK_HAVE_PTY_HARNESS
