@@ -15,7 +15,7 @@ namespace ruk {
 template <std::size_t W>
 void assign(char (&field)[W], std::string_view text) {
   const std::size_t n = std::min(W, text.size());
-  std::memcpy(field, text.data(), n);
+  if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may have no data
   std::memset(field + n, ' ', W - n);
 }
 
