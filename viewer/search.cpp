@@ -68,7 +68,9 @@ Pass search_pass(Console& console, BrowserState& state, long first, long last,
 void search_and_go(Console& console, ViewerState& viewer, BrowserState& state) {
   // With no real records the whole listing is searched (and nothing found).
   const long after = state.real.count() == 0 ? 0 : state.real.record(state.current);
-  const long hit = search_records(console, state, after, viewer.search_text);
+  // The kept text is upper case already; folding again costs nothing and
+  // keeps the comparison right whoever set it.
+  const long hit = search_records(console, state, after, fold_upper(viewer.search_text));
   if (hit != 0) go_to(state, state.real.ordinal(hit));
 }
 
