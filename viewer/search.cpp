@@ -85,27 +85,22 @@ std::string fold_upper(std::string_view text) {
 bool occurs_in(std::string_view folded, std::string_view description) {
   if (folded.empty()) return true;
   if (folded.size() > description.size()) return false;
-  char buf[64];
-  std::string folded_description;
-  const char* text = buf;
-  if (description.size() > sizeof buf) {
-    folded_description = fold_upper(description);
-    text = folded_description.data();
-  } else {
-    // Branch-free, so that the compiler folds many characters at a time.
-    for (std::size_t i = 0; i < description.size(); ++i) {
-      const auto c = static_cast<unsigned char>(description[i]);
-      const bool lower = static_cast<unsigned char>(c - 'a') <= 'z' - 'a';
-      buf[i] = static_cast<char>(c - (lower ? 32 : 0));
+  // The description is not folded as a whole: its candidate starts are found
+  // by their first character (memchr is vectorised), as a capital letter may
+  // stand there as itself or as its small letter; only candidates are folded.
+  const auto first = static_cast<unsigned char>(folded[0]);
+  const int variants[2] = {first, first >= 'A' && first <= 'Z' ? first + 32 : -1};
+  const char* const starts_end = description.data() + (description.size() - folded.size() + 1);
+  for (const int v : variants) {
+    if (v < 0) continue;
+    const char* p = description.data();
+    while ((p = static_cast<const char*>(
+                std::memchr(p, v, static_cast<std::size_t>(starts_end - p)))) != nullptr) {
+      std::size_t i = 1;
+      while (i < folded.size() && kFold[static_cast<unsigned char>(p[i])] == folded[i]) ++i;
+      if (i == folded.size()) return true;
+      if (++p == starts_end) break;
     }
-  }
-  // Candidates by their first character (memchr is vectorised), then the rest.
-  const char* const last_start = text + (description.size() - folded.size());
-  for (const char* p = text; p <= last_start; ++p) {
-    p = static_cast<const char*>(
-        std::memchr(p, folded[0], static_cast<std::size_t>(last_start - p) + 1));
-    if (p == nullptr) return false;
-    if (std::memcmp(p + 1, folded.data() + 1, folded.size() - 1) == 0) return true;
   }
   return false;
 }

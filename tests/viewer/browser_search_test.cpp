@@ -88,6 +88,8 @@ TEST_F(BrowserSearch, ComparesByCharacterCodeFoldingOnlyAtoZ) {
       {{"first", "@home"}, "`", 1},
       {{"first", "HELLO world"}, "hello W", 2},
       {{"first", "xyz at the start"}, "XYZ", 2},
+      {{"first", "Zap zebra ZIP"}, "zip", 2},  // false starts in both cases first
+      {{"first", "ZAP zip"}, "ZIP", 2},
       {{"first", std::string(50, '.') + "END"}, "end", 2},  // all 53 characters
       {{"first", "word"}, "d  ", 2},       // trailing blanks belong to the description
       {{"first", "second"}, "", 2},        // the empty text is in every description
