@@ -7,8 +7,8 @@ namespace ruk {
 
 namespace {
 
-constexpr const char* kMonths[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                     "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
+constexpr std::string_view kNoDate("   ", 3);
 
 // 1 to 12 for the texts "01" to "12", else 0.
 int month_number(std::string_view m) {
@@ -29,15 +29,15 @@ std::string_view DateConversion::convert(std::string_view date_text) {
   const std::string_view month = date_text.substr(0, 2);
   const std::string_view year = date_text.substr(date_text.size() < 2 ? 0 : date_text.size() - 2);
   const int number = month_number(month);
-  if (month == "01" && year == "01") {
+  if (number == 1 && year.size() == 2 && year[0] == '0' && year[1] == '1') {
     size_ = 0;
-    append("   ");
+    append(kNoDate);
   } else if (number != 0) {
     size_ = 0;
-    append(kMonths[number - 1]);
+    append(std::string_view(kMonths + 3 * (number - 1), 3));
   }
-  if (std::string_view(month_, size_) != "   ") {
-    append(" ");
+  if (std::string_view(month_, size_) != kNoDate) {
+    append(std::string_view(" ", 1));
     append(year);
   }
   std::size_t n = size_;

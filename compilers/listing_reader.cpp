@@ -98,26 +98,43 @@ const char* ListingReader::find_line_end() {
 }
 
 bool ListingReader::next_line(ListingLine& line) {
-  line.size = 0;
+  line.text_ = {};
   if (at_end()) return false;
+  // Most lines lie within one buffer and are handed out where they stand; a
+  // line that runs on into the next buffer is collected in the line's copy.
+  bool copied = false;
+  std::size_t kept = 0;
+  auto keep = [&](const char* from, std::size_t n) {
+    const std::size_t k = std::min(n, ListingLine::kKeptBytes - kept);
+    std::memcpy(line.copy_.data() + kept, from, k);
+    kept += k;
+    copied = true;
+  };
   for (;;) {
-    if (cur_ == end_ && !fill()) return true;  // the end of the file ends the line
+    if (cur_ == end_ && !fill()) break;  // the end of the file ends the line
     const char* stop = find_line_end();
     const auto n = static_cast<std::size_t>(stop - cur_);
-    const std::size_t keep = std::min(n, ListingLine::kKeptBytes - line.size);
-    std::memcpy(line.bytes.data() + line.size, cur_, keep);
-    line.size += keep;
+    if (copied || stop == end_)
+      keep(cur_, n);
+    else
+      line.text_ = std::string_view(cur_, std::min(n, ListingLine::kKeptBytes));
     cur_ = stop;
     position_ += n;
     if (stop == end_) continue;
     const char ended_by = *cur_++;
     ++position_;
-    if (ended_by == '\r' && !at_end() && *cur_ == '\n') {
-      ++cur_;
-      ++position_;
+    if (ended_by == '\r') {
+      // Looking for the LF may refill the buffer under the line's text.
+      if (cur_ == end_ && !copied) keep(line.text_.data(), line.text_.size());
+      if (!at_end() && *cur_ == '\n') {
+        ++cur_;
+        ++position_;
+      }
     }
-    return true;
+    break;
   }
+  if (copied) line.text_ = std::string_view(line.copy_.data(), kept);
+  return true;
 }
 
 void ListingReader::skip_lines(long count) {

@@ -22,17 +22,22 @@
 
 namespace ruk {
 
-// One line as read: its first bytes, without the line end.
+// One line as read: its first bytes (at most kKeptBytes), without the line
+// end. Valid until the next read.
 struct ListingLine {
   static constexpr std::size_t kKeptBytes = 128;
-  std::array<char, kKeptBytes> bytes;
-  std::size_t size = 0;  // bytes kept, at most kKeptBytes
-  std::string_view text() const { return std::string_view(bytes.data(), size); }
+  std::string_view text() const { return text_; }
+
+ private:
+  friend class ListingReader;
+  std::string_view text_;  // into the reader's buffer, or into `copy_`
+  std::array<char, kKeptBytes> copy_;
 };
 
 class ListingReader {
  public:
-  static constexpr std::size_t kDefaultBufferBytes = 256 * 1024;
+  // Small enough that a buffer read is still in the cache when it is parsed.
+  static constexpr std::size_t kDefaultBufferBytes = 64 * 1024;
 
   // The listing named on the command line: the file as typed or, when no
   // such file exists, the first file whose name matches without regard to

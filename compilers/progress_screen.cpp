@@ -1,6 +1,7 @@
 #include "progress_screen.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,13 +22,17 @@ const std::string kTopLeft = "\xD5", kTopRight = "\xB8", kBottomLeft = "\xD4",
                   kBottomRight = "\xBE", kVertical = "\xB3", kDivLeft = "\xC6", kDivRight = "\xB5";
 const std::string kDouble(78, '\xCD');
 
-// A number as the screen shows it: decimal without a leading blank; a
-// fraction (a size column holding "1.5") keeps its point.
-std::string number_text(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
+// A number as the screen shows it, followed by `tail`: decimal without a
+// leading blank; a fraction (a size column holding "1.5") keeps its point.
+// Written into `buf` without allocating, as it runs for every line.
+std::string_view number_text(double v, std::string_view tail, std::array<char, 40>& buf) {
+  char* end;
+  if (v == std::floor(v) && std::fabs(v) < 1e15)
+    end = std::to_chars(buf.data(), buf.data() + 24, static_cast<long long>(v)).ptr;
+  else
+    end = buf.data() + std::snprintf(buf.data(), 24, "%g", v);
+  std::memcpy(end, tail.data(), tail.size());
+  return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()) + tail.size());
 }
 
 }  // namespace
@@ -124,19 +129,23 @@ void ProgressScreen::blank_message_rows() {
 }
 
 void ProgressScreen::set_time_left(long seconds) {
-  time_left_.put(std::to_string(seconds) + " ");
+  std::array<char, 40> buf;
+  time_left_.put(number_text(static_cast<double>(seconds), " ", buf));
 }
 
 void ProgressScreen::set_entry(const FileRecord& r, int percent) {
+  std::array<char, 40> buf;
   filename_.put(view(r.filename));
   if (trim_right(view(r.filename)).empty()) filename_.put("VERBOSE");
-  char pct[8];
-  std::snprintf(pct, sizeof pct, "%3d%%", percent);
-  percent_.put(pct);
+  // Right-aligned in 3, then "%"; the percent is 0 to 100.
+  char pct[4] = {' ', ' ', ' ', '%'};
+  for (int i = 2, p = percent; i >= 0 && (p > 0 || i == 2); --i, p /= 10)
+    pct[i] = static_cast<char>('0' + p % 10);
+  percent_.put(std::string_view(pct, 4));
   date_.put(view(r.date).substr(0, 6));
-  size_.put(number_text(leading_number(view(r.size_text))) + "K  ");
+  size_.put(number_text(leading_number(view(r.size_text)), "K  ", buf));
   description_.put(view(r.description));
-  dl_factor_.put(std::to_string(r.dl_factor) + "  ");
+  dl_factor_.put(number_text(r.dl_factor, "  ", buf));
 }
 
 void ProgressScreen::draw_values() {

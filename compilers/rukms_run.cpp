@@ -151,7 +151,7 @@ int run_rukms(Console& console, const std::vector<std::string>& arguments, TextO
   bool stopped = false;
   ListingLine line;
   while (run.listing.next_line(line)) {
-    view->line_begun();
+    view->line_begun(run.listing.position());
     const WildcatLine parsed = split_wildcat_line(line.text(), run.markers);
     if (parsed.kind == WildcatLine::Kind::kMarker) {
       next_area(run, *view, parsed.title);

@@ -18,12 +18,16 @@ void ScreenRunView::start_area(const AreaHeader& header, std::string_view) {
   progress_.draw();
   progress_.fill_upper_box(header);
   length_ = header.listing_length;
+  next_check_position_ = 0;
   console_.refresh();
 }
 
-void ScreenRunView::line_begun() {
+void ScreenRunView::line_begun(std::uint64_t position) {
   if (blank_message_rows_) progress_.blank_message_rows();
-  if (monotonic_ms() >= next_draw_ms_) draw_now();
+  if (position < next_check_position_) return;
+  next_check_position_ = position + kCheckBytes;
+  if (monotonic_ms() < next_draw_ms_) return;
+  draw_now();
   console_.refresh();
 }
 

@@ -2,9 +2,10 @@
 // plain lines when standard output is not one.
 //
 // The compilers call, in this order: start_area() once an area's record has
-// been read; then for every line line_begun(); for a line that becomes a
-// record entry_accepted(), escape_pressed() and, unless Esc ended the run,
-// show_entry(); and finish() at the end of the run.
+// been read; then for every line line_begun() with the read position after
+// it; for a line that becomes a record entry_accepted(), escape_pressed()
+// and, unless Esc ended the run, show_entry(); and finish() at the end of the
+// run.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +24,7 @@ class RunView {
   virtual ~RunView() = default;
   // `compiled_name` is the compiled listing's file name ("Dir5a").
   virtual void start_area(const AreaHeader& header, std::string_view compiled_name) = 0;
-  virtual void line_begun() = 0;
+  virtual void line_begun(std::uint64_t position) = 0;
   // The line read up to `position` passed the entry test (Time Left moment).
   virtual void entry_accepted(std::uint64_t position) = 0;
   // Polls the keyboard once without waiting: true for Esc, any other key is
@@ -34,23 +35,28 @@ class RunView {
   virtual void finish(bool complete) = 0;
 };
 
-// The progress screen on the console. Values are set per line and drawn
-// into the console's screen at most every kDrawIntervalMs (and always at the
-// end), a hundred times as often as the console shows frames, so that what
-// the terminal shows is the screen as per-line drawing leaves it while a
-// fast run does not spend its time drawing values nobody sees. The Time Left
-// value is worked out when it is drawn, from the time elapsed since the run
-// began and the position of the last accepted line.
+// The progress screen on the console. Values are set per line; they are
+// drawn into the console's screen, and the console refreshed, at most every
+// kDrawIntervalMs (the clock is read once per kCheckBytes of listing, so a
+// line costs no clock reading of its own) and always at the end. Frames go
+// out at a thirtieth of a second, so the terminal shows the screen exactly as
+// drawing every line would leave it, while a fast run does not spend its time
+// drawing values nobody sees. The Esc poll stays per stored line: the
+// console itself looks at the terminal only every few milliseconds, and
+// shows a frame from there when one is due. The Time Left value is worked
+// out when it is drawn, from the time elapsed since the run began and the
+// position of the last accepted line.
 class ScreenRunView : public RunView {
  public:
   static constexpr long long kDrawIntervalMs = 1;
+  static constexpr std::uint64_t kCheckBytes = 4096;
 
   // `blank_message_rows`: rows 22-25 are blanked at every line (the Wildcat!
   // compiler does this, the PCBoard compiler does not).
   ScreenRunView(Console& console, std::string title, bool blank_message_rows);
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
-  void line_begun() override;
+  void line_begun(std::uint64_t position) override;
   void entry_accepted(std::uint64_t position) override;
   bool escape_pressed() override;
   void show_entry(const FileRecord& record, std::uint64_t position) override;
@@ -67,6 +73,7 @@ class ScreenRunView : public RunView {
   bool accepted_ = false;
   std::uint64_t accepted_position_ = 0;
   long long next_draw_ms_ = 0;
+  std::uint64_t next_check_position_ = 0;
 };
 
 // Plain lines: "Area 5: Games -> Dir5a" for every area started, and the
@@ -76,7 +83,7 @@ class PlainRunView : public RunView {
   explicit PlainRunView(TextOutput& out) : out_(out) {}
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
-  void line_begun() override {}
+  void line_begun(std::uint64_t) override {}
   void entry_accepted(std::uint64_t) override {}
   bool escape_pressed() override { return false; }
   void show_entry(const FileRecord&, std::uint64_t) override {}
