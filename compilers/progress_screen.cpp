@@ -24,7 +24,6 @@ const std::string kDouble(78, '\xCD');
 
 // A number as the screen shows it, followed by `tail`: decimal without a
 // leading blank; a fraction (a size column holding "1.5") keeps its point.
-// Written into `buf` without allocating, as it runs for every line.
 std::string_view number_text(double v, std::string_view tail, std::array<char, 40>& buf) {
   char* end;
   if (v == std::floor(v) && std::fabs(v) < 1e15)
@@ -35,12 +34,39 @@ std::string_view number_text(double v, std::string_view tail, std::array<char, 4
   return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()) + tail.size());
 }
 
+// The length of number_text(v, ""), cheaply for whole numbers.
+std::size_t number_width(double v) {
+  if (v == std::floor(v) && std::fabs(v) < 1e15) {
+    auto n = static_cast<long long>(v);
+    std::size_t width = n < 0 ? 2 : 1;
+    for (n = n < 0 ? -n : n; n >= 10; n /= 10) ++width;
+    return width;
+  }
+  std::array<char, 40> buf;
+  return number_text(v, "", buf).size();
+}
+
 }  // namespace
 
 void ProgressScreen::Field::put(std::string_view value) {
   const std::size_t n = std::min(value.size(), text.size());
   std::memcpy(text.data(), value.data(), n);
   extent = std::max(extent, n);
+}
+
+void ProgressScreen::NumberField::set(double value) {
+  const std::size_t width = number_width(value) + tail.size();
+  if (has_pending && width < pending_width) settle();
+  pending = value;
+  pending_width = width;
+  has_pending = true;
+}
+
+void ProgressScreen::NumberField::settle() {
+  if (!has_pending) return;
+  std::array<char, 40> buf;
+  field.put(number_text(pending, tail, buf));
+  has_pending = false;
 }
 
 ProgressScreen::ProgressScreen(Screen& screen, std::string title)
@@ -52,8 +78,11 @@ void ProgressScreen::draw() {
   s.color(colour::kLightGrey, colour::kBlack);
   s.cls();
   message_rows_blank_ = false;
-  for (Field* f : {&filename_, &percent_, &date_, &size_, &description_, &dl_factor_, &time_left_})
+  has_entry_ = false;
+  for (Field* f : {&filename_, &percent_, &date_, &description_, &size_.field, &dl_factor_.field,
+                   &time_left_.field})
     f->extent = 0;
+  for (NumberField* f : {&size_, &dl_factor_, &time_left_}) f->has_pending = false;
 
   auto rule = [&](int row, const std::string& left, const std::string& right) {
     s.locate(row, 1);
@@ -129,30 +158,37 @@ void ProgressScreen::blank_message_rows() {
 }
 
 void ProgressScreen::set_time_left(long seconds) {
-  std::array<char, 40> buf;
-  time_left_.put(number_text(static_cast<double>(seconds), " ", buf));
+  time_left_.set(static_cast<double>(seconds));
 }
 
-void ProgressScreen::set_entry(const FileRecord& r, int percent) {
-  std::array<char, 40> buf;
-  filename_.put(view(r.filename));
-  if (trim_right(view(r.filename)).empty()) filename_.put("VERBOSE");
-  // Right-aligned in 3, then "%"; the percent is 0 to 100.
-  char pct[4] = {' ', ' ', ' ', '%'};
-  for (int i = 2, p = percent; i >= 0 && (p > 0 || i == 2); --i, p /= 10)
-    pct[i] = static_cast<char>('0' + p % 10);
-  percent_.put(std::string_view(pct, 4));
-  date_.put(view(r.date).substr(0, 6));
-  size_.put(number_text(leading_number(view(r.size_text)), "K  ", buf));
-  description_.put(view(r.description));
-  dl_factor_.put(number_text(r.dl_factor, "  ", buf));
+void ProgressScreen::set_percent(int percent) {
+  percent_value_ = percent;
+}
+
+void ProgressScreen::set_entry(const FileRecord& r) {
+  has_entry_ = true;
+  entry_ = r;
+  size_.set(leading_number(view(r.size_text)));
+  dl_factor_.set(r.dl_factor);
 }
 
 void ProgressScreen::draw_values() {
+  if (has_entry_) {
+    filename_.put(view(entry_.filename));
+    if (trim_right(view(entry_.filename)).empty()) filename_.put("VERBOSE");
+    // Right-aligned in 3, then "%"; the percent is 0 to 100.
+    char pct[4] = {' ', ' ', ' ', '%'};
+    for (int i = 2, p = percent_value_; i >= 0 && (p > 0 || i == 2); --i, p /= 10)
+      pct[i] = static_cast<char>('0' + p % 10);
+    percent_.put(std::string_view(pct, 4));
+    date_.put(view(entry_.date).substr(0, 6));
+    description_.put(view(entry_.description));
+  }
+  for (NumberField* f : {&size_, &dl_factor_, &time_left_}) f->settle();
   Screen& s = screen_;
   s.color(colour::kBlack, kFrameBg);
-  for (const Field* f :
-       {&filename_, &percent_, &date_, &size_, &description_, &dl_factor_, &time_left_}) {
+  for (const Field* f : {&filename_, &percent_, &date_, &size_.field, &description_,
+                         &dl_factor_.field, &time_left_.field}) {
     if (f->extent == 0) continue;
     s.locate(f->row, kValueColumn);
     s.print(std::string_view(f->text.data(), f->extent));
@@ -164,6 +200,7 @@ void ProgressScreen::show_end(bool complete) {
   draw_values();
   Screen& s = screen_;
   if (complete) {
+    percent_value_ = 100;
     percent_.put("100%");
     s.color(colour::kBlack, kFrameBg);
     s.locate(12, kValueColumn);

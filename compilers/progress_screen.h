@@ -56,7 +56,8 @@ class ProgressScreen {
   void blank_message_rows();
 
   void set_time_left(long seconds);
-  void set_entry(const FileRecord& record, int percent);
+  void set_entry(const FileRecord& record);
+  void set_percent(int percent);
   void draw_values();
 
   // Draws the values; a complete run then shows "100%" and "All done!",
@@ -72,12 +73,29 @@ class ProgressScreen {
     std::size_t extent = 0;
     void put(std::string_view value);
   };
+  // A number field whose width varies (Size, DL Factor, Time Left): a
+  // shorter value leaves the tail of a longer one before it. The latest value
+  // is kept as a number and written into the field only when a shorter one
+  // follows it or the field is drawn, so a line costs no formatting.
+  struct NumberField {
+    Field field;
+    std::string_view tail;
+    double pending = 0;
+    std::size_t pending_width = 0;
+    bool has_pending = false;
+    void set(double value);
+    void settle();
+  };
 
   Screen& screen_;
   std::string title_;
   bool message_rows_blank_ = false;
-  Field filename_{11}, percent_{12}, date_{13}, size_{14}, description_{15}, dl_factor_{16},
-      time_left_{17};
+  // The fields of fixed width show the latest record as a whole.
+  bool has_entry_ = false;
+  FileRecord entry_{};
+  int percent_value_ = 0;
+  Field filename_{11}, percent_{12}, date_{13}, description_{15};
+  NumberField size_{{14}, "K  "}, dl_factor_{{16}, "  "}, time_left_{{17}, " "};
 };
 
 }  // namespace ruk

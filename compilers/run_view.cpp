@@ -32,6 +32,7 @@ void ScreenRunView::line_begun(std::uint64_t position) {
 }
 
 void ScreenRunView::draw_now() {
+  progress_.set_percent(percent_read(shown_position_, length_));
   if (accepted_)
     progress_.set_time_left(
         time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
@@ -49,10 +50,12 @@ bool ScreenRunView::escape_pressed() {
 }
 
 void ScreenRunView::show_entry(const FileRecord& record, std::uint64_t position) {
-  progress_.set_entry(record, percent_read(position, length_));
+  progress_.set_entry(record);
+  shown_position_ = position;
 }
 
 void ScreenRunView::finish(bool complete) {
+  progress_.set_percent(percent_read(shown_position_, length_));
   if (accepted_)
     progress_.set_time_left(
         time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));

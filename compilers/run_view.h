@@ -72,6 +72,7 @@ class ScreenRunView : public RunView {
   std::uint64_t length_ = 0;
   bool accepted_ = false;
   std::uint64_t accepted_position_ = 0;
+  std::uint64_t shown_position_ = 0;  // of the entry shown last
   long long next_draw_ms_ = 0;
   std::uint64_t next_check_position_ = 0;
 };

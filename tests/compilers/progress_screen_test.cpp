@@ -103,11 +103,13 @@ TEST(ProgressScreen, ShorterValuesLeaveTheLongerOnesTailAndBlankNamesShowVerbose
   assign(a.filename, "LONGNAME.ZIP");
   assign(a.size_text, "1234");
   a.dl_factor = 1234;
-  progress.set_entry(a, 7);
+  progress.set_entry(a);
+  progress.set_percent(7);
   FileRecord b = blank_file_record();  // a continuation record
   assign(b.size_text, "   5");
   b.dl_factor = 5;
-  progress.set_entry(b, 25);
+  progress.set_entry(b);
+  progress.set_percent(25);
   progress.set_time_left(12345);
   progress.set_time_left(7);
   progress.draw_values();
