@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "compiler_test_support.h"
+#include "pty_rows.h"
 #include "pty_session.h"
 
 namespace ruk {
@@ -17,32 +18,8 @@ using namespace ruk::testing;
 using pty::ExitStatus;
 using pty::PtySession;
 
-pty::Options rukms(const ScratchDir& dir, std::vector<std::string> args) {
-  pty::Options o;
-  o.argv = {RUKMS_PATH};
-  o.argv.insert(o.argv.end(), args.begin(), args.end());
-  o.working_directory = dir.path().string();
-  return o;
-}
-
-struct Row {
-  int fg;  // of the row's first character; -1 for an empty row
-  std::string text;
-  int bg = 0;
-};
-
-void expect_rows(const PtySession& s, const std::vector<Row>& rows) {
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const int row = static_cast<int>(i) + 1;
-    EXPECT_EQ(s.row_text(row), pad(rows[i].text, 80)) << "row " << row;
-    if (rows[i].fg < 0) continue;
-    // The colour of the first character shown (a blank's colour cannot be
-    // seen, so a terminal need not be told it).
-    const int col = static_cast<int>(rows[i].text.find_first_not_of(' ')) + 1;
-    const pty::CellView c = s.cell(row, col);
-    EXPECT_EQ(c.fg, rows[i].fg) << "row " << row;
-    EXPECT_EQ(c.bg, rows[i].bg) << "row " << row;
-  }
+pty::Options rukms(const ScratchDir& dir, const std::vector<std::string>& args) {
+  return program_in(RUKMS_PATH, dir, args);
 }
 
 std::vector<Row> usage_rows(const std::string& error) {
@@ -100,35 +77,12 @@ TEST(RukmsPty, ProgressScreenOfAKnownArea) {
   const auto status = s.wait_for_exit();
   ASSERT_EQ(status, ExitStatus::Code(0)) << s.screen_dump();
 
-  const std::string h(78, '\xCD');
-  auto boxed = [](const std::string& inside) { return "\xB3 " + pad(inside, 77) + "\xB3"; };
-  const std::vector<Row> rows = {
-      {15, "\xD5" + h + "\xB8", 7},
-      {15,
-       "\xB3" + std::string(19, ' ') + "RUKMS Rukanda Data Maker (Wildcat!) v1.05" +
-           std::string(18, ' ') + "\xB3",
-       7},
-      {15, "\xC6" + h + "\xB5", 7},
-      {15, boxed("Area #    : [  5]"), 7},
-      {15, boxed("Area Name : [" + pad("Games and Puzzles", 42) + "]"), 7},
-      {15, boxed("Filenames : [GAMES.LST   ] [DIR5        ]"), 7},
-      {15, boxed("Size      : [" + pad(std::to_string(listing.size()), 6) + "]"), 7},
-      {15, "\xD4" + h + "\xBE", 7},
-      {-1, ""},
-      {15, "\xD5" + h + "\xB8", 7},
-      {15, boxed("Filename  : [GAMES.ZIP   ]"), 7},
-      {15, boxed("Percent   : [100%]"), 7},
-      {15, boxed("Date      : [Dec 92]"), 7},
-      {15, boxed("Size      : [219K  ]"), 7},
-      {15, boxed("Desc #1   : [" + pad("Card games", 53) + "]"), 7},
-      {15, boxed("DL Factor : [219   ]"), 7},
-      {15, boxed("Time Left : [0     ]"), 7},
-      {15, "\xD4" + h + "\xBE", 7},
-      {-1, ""},
-      {-1, ""},
-      {-1, ""},
-      {15, "All done!"},
-  };
+  std::vector<Row> rows =
+      progress_rows("RUKMS Rukanda Data Maker (Wildcat!) v1.05",
+                    {"  5]", pad("Games and Puzzles", 42) + "]", "GAMES.LST   ] [DIR5        ]",
+                     pad(std::to_string(listing.size()), 6) + "]", "GAMES.ZIP   ]", "100%]",
+                     "Dec 92]", "219K  ]", pad("Card games", 53) + "]", "219   ]", "0     ]"});
+  rows.insert(rows.end(), {{-1, ""}, {-1, ""}, {-1, ""}, {15, "All done!"}});
   expect_rows(s, rows);
   // Labels blue, values red (upper box) and black (lower box), on light grey.
   const std::tuple<int, int, int, int> spots[] = {
