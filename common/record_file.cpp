@@ -27,7 +27,10 @@ std::uint64_t length_of(int fd, const std::string& path) {
 }  // namespace
 
 RecordFile::RecordFile(std::string path, std::size_t record_size, OpenMode mode)
-    : path_(std::move(path)), record_size_(record_size) {
+    : path_(std::move(path)),
+      record_size_(record_size),
+      max_record_(static_cast<long>(std::numeric_limits<off_t>::max() / 2 /
+                                    static_cast<off_t>(record_size))) {
   switch (mode) {
     case OpenMode::kReadOnly:
       fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
@@ -71,6 +74,7 @@ RecordFile::~RecordFile() {
 RecordFile::RecordFile(RecordFile&& other) noexcept
     : path_(std::move(other.path_)),
       record_size_(other.record_size_),
+      max_record_(other.max_record_),
       fd_(std::exchange(other.fd_, -1)),
       missing_(std::exchange(other.missing_, false)),
       file_length_(other.file_length_),
@@ -81,18 +85,25 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       cache_(std::move(other.cache_)) {}
 
 RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
-  if (this != &other) {
-    this->~RecordFile();
-    new (this) RecordFile(std::move(other));
-  }
+  // The old file is closed by the temporary's destructor.
+  RecordFile old(std::move(other));
+  std::swap(path_, old.path_);
+  std::swap(record_size_, old.record_size_);
+  std::swap(max_record_, old.max_record_);
+  std::swap(fd_, old.fd_);
+  std::swap(missing_, old.missing_);
+  std::swap(file_length_, old.file_length_);
+  std::swap(pending_first_, old.pending_first_);
+  std::swap(pending_, old.pending_);
+  std::swap(cache_first_, old.cache_first_);
+  std::swap(cache_count_, old.cache_count_);
+  std::swap(cache_, old.cache_);
   return *this;
 }
 
 void RecordFile::check_number(long n) const {
   if (n < 1) fail(failure::kBadRecordNumber, "record number " + std::to_string(n));
-  if (static_cast<unsigned long>(n - 1) >
-      std::numeric_limits<std::uint64_t>::max() / 2 / record_size_)
-    fail(failure::kOverflow, "record number " + std::to_string(n));
+  if (n > max_record_) fail(failure::kOverflow, "record number " + std::to_string(n));
 }
 
 void RecordFile::read(long n, std::uint8_t* out) {
@@ -111,8 +122,8 @@ void RecordFile::read(long n, std::uint8_t* out) {
   cache_.resize(per_buffer * record_size_);
   std::size_t got = 0;
   while (got < cache_.size()) {
-    const ssize_t r = ::pread(fd_, cache_.data() + got, cache_.size() - got,
-                              static_cast<off_t>(offset + got));
+    const ssize_t r =
+        ::pread(fd_, cache_.data() + got, cache_.size() - got, static_cast<off_t>(offset + got));
     if (r < 0) {
       if (errno == EINTR) continue;
       drop_read_cache();

@@ -58,8 +58,9 @@ class RecordFile {
 
   std::string path_;
   std::size_t record_size_ = 0;
+  long max_record_ = 0;  // the largest record number whose offset fits a file offset
   int fd_ = -1;
-  bool missing_ = false;        // read-only open of a file that does not exist
+  bool missing_ = false;           // read-only open of a file that does not exist
   std::uint64_t file_length_ = 0;  // length on disk, as far as this object knows
 
   // Write buffer: records pending_first_ .. pending_first_ + pending count - 1.
