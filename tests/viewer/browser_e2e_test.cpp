@@ -146,7 +146,7 @@ class BrowserEndToEnd : public ::testing::Test {
     return s.bytes_received();
   }
 
-  TempDirectory dir;
+  TempDir dir;
 };
 
 TEST_F(BrowserEndToEnd, PageSearchPrintToggleAndBack) {

@@ -51,7 +51,7 @@ class BrowserNavigation : public ::testing::Test {
     EXPECT_TRUE(browse_until_idle(console, state, printer));
     return state;
   }
-  TempDirectory dir;
+  TempDir dir;
   BrowserConsole console;
 };
 
@@ -86,7 +86,7 @@ TEST_F(BrowserNavigation, KeysMoveTheHighlightAndThePage) {
       {20, {kPgUp}, 1, 1},
   };
   for (const MoveCase& c : cases) {
-    TempDirectory fresh;
+    TempDir fresh;
     BrowserConsole run;
     write_area_list({"Test area"});
     write_listing(1, numbered_records(c.records));
@@ -212,7 +212,7 @@ TEST_F(BrowserNavigation, NoRealRecordsIsAnEmptyTable) {
     return bytes;
   }();
   for (const std::string& bytes : {fillers, std::string(40, 'x')}) {
-    TempDirectory fresh;
+    TempDir fresh;
     BrowserConsole run;
     write_area_list({"Test area"});
     write_file("Dir1a", bytes);

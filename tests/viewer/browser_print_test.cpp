@@ -33,7 +33,7 @@ class BrowserPrint : public ::testing::Test {
     write_area_list({"Print"});
     write_listing(1, records);
   }
-  TempDirectory dir;
+  TempDir dir;
   BrowserConsole console;
   ViewerState state = [] {
     write_area_list({"Print"});

@@ -44,7 +44,7 @@ class BrowserScreen : public ::testing::Test {
     }
   }
 
-  TempDirectory dir;
+  TempDir dir;
   BrowserConsole console;
 };
 
@@ -201,7 +201,7 @@ TEST_F(BrowserScreen, TitleBandIsCentredOnTheWholeScreen) {
       {"", 34},                    // "Viewing Area:" alone, 13 characters
   };
   for (const auto& c : cases) {
-    TempDirectory fresh;
+    TempDir fresh;
     BrowserConsole fresh_console;
     std::vector<std::string> names(12, "Other");
     names[11] = c.name;

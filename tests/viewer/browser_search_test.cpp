@@ -50,7 +50,7 @@ class BrowserSearch : public ::testing::Test {
   }
   BrowserConsole& f3() { return console.press_extended(key::kF3); }
 
-  TempDirectory dir;
+  TempDir dir;
   BrowserConsole console;
   ViewerState state = [] {
     write_area_list({"Search"});
@@ -96,7 +96,7 @@ TEST_F(BrowserSearch, ComparesByCharacterCodeFoldingOnlyAtoZ) {
       {{"target", "other"}, "target", 1},  // the current record is not examined first
   };
   for (const auto& c : cases) {
-    TempDirectory fresh;
+    TempDir fresh;
     BrowserConsole run;
     write_area_list({"Search"});
     write_listing(1, described(c.descriptions));
@@ -141,7 +141,7 @@ TEST_F(BrowserSearch, WrapPassAndPagePlacement) {
       {{18}, 5, 18, 14},  // near the end the page starts at N - 6
   };
   for (const auto& c : cases) {
-    TempDirectory fresh;
+    TempDir fresh;
     BrowserConsole run;
     write_area_list({"Search"});
     write_listing(1, twenty_with(c.hits, "NEEDLE"));

@@ -18,32 +18,11 @@
 #include "compiled_listing.h"
 #include "fixed_text.h"
 #include "printer.h"
+#include "temp_dir.h"
 #include "test_console.h"
 #include "viewer_state.h"
 
 namespace ruk::testing {
-
-class TempDirectory {
- public:
-  TempDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ruk-browse-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~TempDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDirectory(const TempDirectory&) = delete;
-  TempDirectory& operator=(const TempDirectory&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
-};
 
 inline FileRecord entry(std::string_view name, std::string_view size_text, std::string_view date,
                         std::string_view description, std::int16_t dl_factor = 0) {

@@ -26,7 +26,7 @@ class BrowserTotals : public ::testing::Test {
       out.emplace_back(BrowserConsole::text(s, 5, 25, 28), BrowserConsole::text(s, 6, 22, 28));
     return out;
   }
-  TempDirectory dir;
+  TempDir dir;
   BrowserConsole console;
 };
 

@@ -1,6 +1,5 @@
-// A fresh temporary directory made the current one for a test, with writers
-// for the data files the viewer reads. The previous working directory comes
-// back and the directory is removed when the object goes.
+// A temporary directory made the current one for a test (temp_dir.h), with
+// writers for the data files the viewer reads.
 #pragma once
 
 #include <unistd.h>
@@ -17,28 +16,12 @@
 #include "compiled_listing.h"
 #include "file_names.h"
 #include "fixed_text.h"
+#include "temp_dir.h"
 
 namespace ruk::testing {
 
-class ScratchDir {
+class ScratchDir : public TempDir {
  public:
-  ScratchDir() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "ruk-viewer-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-    std::filesystem::remove_all(path_, ignored);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
   // "Arealist.Dat" with one 44-byte record per name, then `tail` raw bytes.
   void write_area_list(const std::vector<std::string>& names, const std::string& tail = "") const {
     std::string bytes;
@@ -71,7 +54,7 @@ class ScratchDir {
   }
 
   void write_file(const std::string& name, const std::string& bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(path() / name, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + name);
   }
@@ -79,14 +62,10 @@ class ScratchDir {
   // The names in the directory, for "nothing was created" checks.
   std::set<std::string> entries() const {
     std::set<std::string> names;
-    for (const auto& e : std::filesystem::directory_iterator(path_))
+    for (const auto& e : std::filesystem::directory_iterator(path()))
       names.insert(e.path().filename().string());
     return names;
   }
-
- private:
-  std::filesystem::path previous_;
-  std::filesystem::path path_;
 };
 
 }  // namespace ruk::testing
