@@ -21,7 +21,7 @@ int month_number(std::string_view m) {
 
 void DateConversion::append(std::string_view text) {
   const std::size_t n = std::min(text.size(), kKept - size_);
-  std::memcpy(month_ + size_, text.data(), n);
+  if (n > 0) std::memcpy(month_ + size_, text.data(), n);
   size_ += n;
 }
 

@@ -106,7 +106,7 @@ bool ListingReader::next_line(ListingLine& line) {
   std::size_t kept = 0;
   auto keep = [&](const char* from, std::size_t n) {
     const std::size_t k = std::min(n, ListingLine::kKeptBytes - kept);
-    std::memcpy(line.copy_.data() + kept, from, k);
+    if (k > 0) std::memcpy(line.copy_.data() + kept, from, k);
     kept += k;
     copied = true;
   };

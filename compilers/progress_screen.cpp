@@ -30,7 +30,7 @@ std::string_view number_text(double v, std::string_view tail, std::array<char, 4
     end = std::to_chars(buf.data(), buf.data() + 24, static_cast<long long>(v)).ptr;
   else
     end = buf.data() + std::snprintf(buf.data(), 24, "%g", v);
-  std::memcpy(end, tail.data(), tail.size());
+  if (!tail.empty()) std::memcpy(end, tail.data(), tail.size());
   return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()) + tail.size());
 }
 
@@ -50,7 +50,7 @@ std::size_t number_width(double v) {
 
 void ProgressScreen::Field::put(std::string_view value) {
   const std::size_t n = std::min(value.size(), text.size());
-  std::memcpy(text.data(), value.data(), n);
+  if (n > 0) std::memcpy(text.data(), value.data(), n);
   extent = std::max(extent, n);
 }
 

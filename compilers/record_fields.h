@@ -24,7 +24,8 @@ inline FileRecord blank_fields() {
 // The first W characters of `text` into a blank field of width W.
 template <std::size_t W>
 inline void place(char (&field)[W], std::string_view text) {
-  std::memcpy(field, text.data(), text.size() < W ? text.size() : W);
+  // An empty view may have no data at all, which memcpy must not be given.
+  if (!text.empty()) std::memcpy(field, text.data(), text.size() < W ? text.size() : W);
 }
 
 }  // namespace ruk

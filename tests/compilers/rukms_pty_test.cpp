@@ -136,7 +136,7 @@ TEST(RukmsPty, EscDuringALongRunAbortsKeepingTheRecordsStoredBefore) {
   std::string last(80, ' ');
   f.seekg((n - 1) * 80);
   f.read(last.data(), 80);
-  char name[16];
+  char name[32];
   std::snprintf(name, sizeof name, "F%07ld.ZIP", n - 1);
   EXPECT_EQ(last, record(name, "   1", "Mar 93", "d", 1));
 }

@@ -1,0 +1,117 @@
+// What both compilers' fuzz targets share: a scratch directory to run in, an
+// independent reading of the line-end rules to check the listing reader
+// against, and checks that every file written holds whole records.
+#pragma once
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "listing_reader.h"
+
+namespace ruk::fuzz {
+
+// Stops the fuzzer with a message; libFuzzer saves the input that did it.
+[[noreturn]] inline void broken(const std::string& what) {
+  std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
+  std::abort();
+}
+
+// A directory of its own, made the working directory once for the process
+// and removed when it ends.
+inline void enter_scratch_dir() {
+  static std::string dir;
+  if (!dir.empty()) return;
+  std::string pattern = (std::filesystem::temp_directory_path() / "ruk-fuzz-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) broken("mkdtemp");
+  dir = pattern;
+  std::filesystem::current_path(dir);
+  std::atexit([] {
+    std::error_code ignored;  // at exit there is nobody left to tell
+    std::filesystem::remove_all(dir, ignored);
+  });
+}
+
+// Empties the working directory between runs.
+inline void clear_dir() {
+  for (const auto& e : std::filesystem::directory_iterator("."))
+    std::filesystem::remove_all(e.path());
+}
+
+inline void write_bytes(const std::string& name, std::string_view bytes) {
+  std::ofstream f(name, std::ios::binary | std::ios::trunc);
+  f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!f) broken("cannot write " + name);
+}
+
+// The lines of `bytes` by the rules (CR LF, lone LF, lone CR; the end of the
+// file ends the last line), each cut to the bytes a line keeps.
+inline std::vector<std::string> lines_by_the_rules(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string current;
+  bool open = false;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(current.substr(0, ListingLine::kKeptBytes));
+      current.clear();
+      open = false;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else {
+      current += c;
+      open = true;
+    }
+  }
+  if (open) lines.push_back(current.substr(0, ListingLine::kKeptBytes));
+  return lines;
+}
+
+// The reader, at a buffer size of 1 to 16 bytes, against the rules.
+inline void check_reader(std::string_view bytes, std::size_t buffer) {
+  write_bytes("READER.LST", bytes);
+  ListingReader reader = ListingReader::open_listing("READER.LST", buffer);
+  const std::vector<std::string> expected = lines_by_the_rules(bytes);
+  ListingLine line;
+  std::size_t n = 0;
+  while (reader.next_line(line)) {
+    if (n >= expected.size() || line.text() != expected[n]) broken("line " + std::to_string(n));
+    ++n;
+  }
+  if (n != expected.size()) broken("line count");
+  if (reader.position() != bytes.size()) broken("position at the end");
+}
+
+inline std::string read_bytes(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+// Every compiled listing ("Dir...a") of the directory, as records of 80
+// bytes; a file whose length is not a whole number of records is broken.
+inline std::vector<std::pair<std::string, std::string>> compiled_listings() {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const auto& e : std::filesystem::directory_iterator(".")) {
+    const std::string name = e.path().filename().string();
+    if (name.rfind("Dir", 0) != 0) continue;
+    std::string bytes = read_bytes(e.path());
+    if (bytes.size() % 80 != 0) broken(name + " holds a partial record");
+    out.emplace_back(name, std::move(bytes));
+  }
+  return out;
+}
+
+// No text field of a record holds a line end: lines end where they end.
+inline void check_no_line_ends(std::string_view record) {
+  if (record.substr(0, 78).find_first_of("\r\n") != std::string_view::npos)
+    broken("a line end inside a record");
+}
+
+}  // namespace ruk::fuzz
