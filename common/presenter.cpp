@@ -20,6 +20,10 @@
 // - Line feeds are sent only right after a carriage return and never on the
 //   last row, so they move down without scrolling whether or not the tty
 //   adds a carriage return of its own.
+// - Rows move by SU or SD inside a scroll region (DECSTBM), which is reset
+//   straight after; the terminal's own scrolling never moves anything. The
+//   row a scroll brings in counts as unknown, because terminals blank it in
+//   the current background or in their default one, and goes out in full.
 namespace ruk {
 namespace {
 
@@ -185,17 +189,75 @@ void Presenter::put(int row, int col, const Look& look, std::string& out) {
   }
 }
 
-void Presenter::frame(const Screen& screen, std::string& out) {
-  if (!valid_) append_clear(out);
-  const int rows = std::min(term_rows_, Screen::kRows);
-  const int cols = std::min(term_cols_, Screen::kCols);
-  std::array<Look, Screen::kCols + 1> want;  // 1-based
+Presenter::Shift Presenter::find_shift(const Looks& want, int from, int rows, int cols) const {
+  // Three rows at least: a shorter band hardly pays for the scroll's bytes.
+  constexpr int kShortest = 3;
+  auto same = [&](int want_row, int front_row) {
+    const auto w = want.begin() + (want_row - 1) * Screen::kCols;
+    return std::equal(w, w + cols, front_.begin() + (front_row - 1) * Screen::kCols);
+  };
+  // Lengths of the bands that end in the row before: rows that differ from
+  // what the terminal shows in them and equal what it shows one row below
+  // (moved up) or above (moved down). The region takes in the row beyond
+  // the band, which the scroll moves out. Row 1 is never scrolled up: some
+  // terminals would keep it in their scrollback.
+  int up = 0;
+  int down = 0;
+  for (int row = from; row <= rows + 1; ++row) {
+    const bool changed = row <= rows && !same(row, row);
+    if (changed && row >= 2 && row < rows && same(row, row + 1)) {
+      ++up;
+    } else {
+      if (up >= kShortest) return {row - up, row, true};
+      up = 0;
+    }
+    if (changed && row > from && same(row, row - 1)) {
+      ++down;
+    } else {
+      if (down >= kShortest) return {row - 1 - down, row - 1, false};
+      down = 0;
+    }
+  }
+  return {};
+}
+
+void Presenter::append_scroll(const Shift& shift, std::string& out) {
+  // The row brought in shows the current background on many terminals,
+  // also beyond the screen's columns, where the terminal must stay black.
+  if (term_cols_ > Screen::kCols) append_sgr(pen_, Look{}, out);
+  out += "\x1b[";
+  append_number(out, shift.top);
+  out += ';';
+  append_number(out, shift.bottom);
+  out += 'r';
+  out += shift.up ? "\x1b[S" : "\x1b[T";
+  out += "\x1b[r";
+  // Setting and resetting the region home the cursor; the next cell is
+  // reached by an absolute move all the same.
+  cursor_known_ = false;
+
+  const auto row_at = [this](int row) { return front_.begin() + (row - 1) * Screen::kCols; };
+  if (shift.up) {
+    std::copy(row_at(shift.top + 1), row_at(shift.bottom + 1), row_at(shift.top));
+    std::fill(row_at(shift.bottom), row_at(shift.bottom + 1), kUnknown);
+  } else {
+    std::copy_backward(row_at(shift.top), row_at(shift.bottom), row_at(shift.bottom + 1));
+    std::fill(row_at(shift.top), row_at(shift.top + 1), kUnknown);
+  }
+}
+
+void Presenter::append_diff(const Looks& want_all, int rows, int cols, std::string& out) {
   for (int row = 1; row <= rows; ++row) {
-    const Look* front = &front_[static_cast<std::size_t>((row - 1) * Screen::kCols)] - 1;
-    for (int col = 1; col <= cols; ++col) want[col] = look_of(screen.cell(row, col));
+    // 1-based columns of this row.
+    auto want = [&](int col) -> const Look& {
+      return want_all[static_cast<std::size_t>((row - 1) * Screen::kCols + col - 1)];
+    };
+    auto front = [&](int col) -> Look {
+      return front_[static_cast<std::size_t>((row - 1) * Screen::kCols + col - 1)];
+    };
     int last = 0;  // last column sent on this row
     for (int col = 1; col <= cols; ++col) {
-      if (want[col] == front[col]) continue;
+      if (want(col) == front(col)) continue;
       const bool gap = last > 0 && col > last + 1 && cursor_known_ && cursor_row_ == row &&
                        cursor_col_ == last + 1;
       if (gap) {
@@ -204,22 +266,63 @@ void Presenter::frame(const Screen& screen, std::string& out) {
         std::string rewrite;
         Pen pen = pen_;
         for (int g = last + 1; g < col; ++g) {
-          append_sgr(pen, front[g], rewrite);
-          append_glyph(front[g], rewrite);
+          append_sgr(pen, front(g), rewrite);
+          append_glyph(front(g), rewrite);
         }
-        append_sgr(pen, want[col], rewrite);
+        append_sgr(pen, want(col), rewrite);
         std::string skip;
         append_csi(skip, col - last - 1, 'C');
         pen = pen_;
-        append_sgr(pen, want[col], skip);
+        append_sgr(pen, want(col), skip);
         if (rewrite.size() < skip.size()) {
-          for (int g = last + 1; g < col; ++g) put(row, g, front[g], out);
+          for (int g = last + 1; g < col; ++g) put(row, g, front(g), out);
         }
       }
-      put(row, col, want[col], out);
+      put(row, col, want(col), out);
       last = col;
     }
   }
+}
+
+void Presenter::frame(const Screen& screen, std::string& out) {
+  if (!valid_) append_clear(out);
+  const int rows = std::min(term_rows_, Screen::kRows);
+  const int cols = std::min(term_cols_, Screen::kCols);
+  Looks want;
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= cols; ++col) {
+      want[static_cast<std::size_t>((row - 1) * Screen::kCols + col - 1)] =
+          look_of(screen.cell(row, col));
+    }
+  }
+
+  Shift shift = find_shift(want, 1, rows, cols);
+  if (shift.top == 0) {
+    append_diff(want, rows, cols, out);
+    return;
+  }
+  // Each band is scrolled if the scroll and the diff after it come out
+  // shorter than the diff without it. `settled` is this presenter after the
+  // scrolls taken so far and the diff `rest`.
+  Presenter settled = *this;
+  std::string rest;
+  settled.append_diff(want, rows, cols, rest);
+  for (; shift.top != 0; shift = find_shift(want, shift.bottom + 1, rows, cols)) {
+    Presenter scrolled = *this;
+    std::string scroll;
+    scrolled.append_scroll(shift, scroll);
+    Presenter trial = scrolled;
+    std::string trial_rest;
+    trial.append_diff(want, rows, cols, trial_rest);
+    if (scroll.size() + trial_rest.size() < rest.size()) {
+      *this = scrolled;
+      out += scroll;
+      settled = trial;
+      rest = std::move(trial_rest);
+    }
+  }
+  out += rest;
+  *this = settled;
 }
 
 std::string Presenter::leave_sequence(const Screen& screen) {

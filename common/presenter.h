@@ -4,9 +4,12 @@
 // front buffer). Each frame() appends the bytes that bring the terminal from
 // the front buffer to the screen: only differing cells, a cursor move only
 // where changed cells are not contiguous, colours (16-colour SGR, PC order
-// mapped to ANSI) only when they change. No data byte ever reaches the
-// terminal as a control character: cells go out as UTF-8 of their code page
-// 437 glyph, or as cp437_safe_byte() without UTF-8.
+// mapped to ANSI) only when they change. A band of at least three whole rows
+// that moved up or down by one row is moved on the terminal by scrolling a
+// scroll region, where that comes out shorter than sending its cells. No
+// data byte ever reaches the terminal as a control character: cells go out
+// as UTF-8 of their code page 437 glyph, or as cp437_safe_byte() without
+// UTF-8.
 //
 // Call order: enter_sequence() once, then frame() as often as wanted
 // (invalidate() after anything disturbed the terminal, such as a resize),
@@ -58,6 +61,17 @@ class Presenter {
     bool operator==(const Look&) const = default;
   };
   static constexpr std::uint8_t kAnyFg = 0xFF;
+  // A front buffer cell whose look is not known (a row a scroll brought in):
+  // it differs from every look, so the next diff sends it.
+  static constexpr Look kUnknown{0, kAnyFg, 0xFF};
+  using Looks = std::array<Look, Screen::kRows * Screen::kCols>;
+  // A scroll of the rows top..bottom by one row: up brings in a row at the
+  // bottom, down one at the top.
+  struct Shift {
+    int top = 0;  // 0: none
+    int bottom = 0;
+    bool up = true;
+  };
   // The terminal's current colours (SGR state).
   struct Pen {
     std::uint8_t fg = 7;  // 0-15
@@ -73,6 +87,14 @@ class Presenter {
   // the front buffer becomes all blanks on black, the cursor (1, 1).
   void append_clear(std::string& out);
   void put(int row, int col, const Look& look, std::string& out);
+  // The first band of rows, from row `from` on, that the front buffer shows
+  // one row off from `want`; top 0 if there is none.
+  Shift find_shift(const Looks& want, int from, int rows, int cols) const;
+  // Scrolls the region on the terminal and in the front buffer.
+  void append_scroll(const Shift& shift, std::string& out);
+  // Sends the cells of the first rows x cols of `want` that differ from the
+  // front buffer.
+  void append_diff(const Looks& want, int rows, int cols, std::string& out);
 
   bool utf8_;
   int term_rows_ = Screen::kRows;
