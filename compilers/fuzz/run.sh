@@ -36,7 +36,7 @@ for target in wildcat_fuzz pcboard_fuzz; do
   mkdir -p "$corpus"
   # Seeds: the samples and the real listings the tests use, behind an
   # options byte of 0x03 (/L /A for rukms, skip_lines 2 for rukdor).
-  for seed in "$root"/samples/*.txt "$root"/tests/compilers/fixtures/*.txt; do
+  for seed in "$root"/samples/*.LST "$root"/tests/compilers/fixtures/*.txt; do
     [ -f "$seed" ] || continue
     { printf '\003'; head -c 4096 "$seed"; } >"$corpus/seed-$(basename "$seed")"
   done
