@@ -89,7 +89,8 @@ TEST(ProgressScreen, UpperBoxEdgeCases) {
   EXPECT_EQ(screen.row_text(6).substr(15, 28), "VERYLONGLISTINGDIR12TXT    ]");
   EXPECT_EQ(screen.row_text(7).substr(14, 9), "[1234567 ");  // over the bracket
   // A name that would reach the frame is cut before it.
-  h.listing_shown = std::string(100, 'N');
+  const std::string long_name(100, 'N');
+  h.listing_shown = long_name;
   progress.fill_upper_box(h);
   EXPECT_EQ(screen.row_text(6).substr(70), "NNNNNNNNN\xB3");
   EXPECT_EQ(screen.row_text(7).substr(0, 1), "\xB3");

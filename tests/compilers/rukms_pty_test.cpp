@@ -5,7 +5,9 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "compiler_test_support.h"
 #include "pty_rows.h"
@@ -102,26 +104,36 @@ std::string numbered_entry(long i) {
   return buf;
 }
 
-TEST(RukmsPty, EscDuringALongRunAbortsKeepingTheRecordsStoredBefore) {
-  ScratchDir dir;
-  constexpr long kLines = 2000000;
-  {
-    std::ofstream f("BIG.LST", std::ios::binary);
-    std::string chunk;
-    for (long i = 0; i < kLines; ++i) {
-      chunk += numbered_entry(i);
-      if (chunk.size() > (1 << 20)) f << chunk, chunk.clear();
-    }
-    f << chunk;
+constexpr long kLongListingLines = 2000000;
+
+// A listing long enough that a run is still going when the test has seen
+// its first frame.
+void write_long_listing() {
+  std::ofstream f("BIG.LST", std::ios::binary);
+  std::string chunk;
+  for (long i = 0; i < kLongListingLines; ++i) {
+    chunk += numbered_entry(i);
+    if (chunk.size() > (1 << 20)) f << chunk, chunk.clear();
   }
-  PtySession s(rukms(dir, {"BIG.LST", "1"}));
-  // Once the run shows how far it has got, it is held while Esc is typed,
-  // so that Esc arrives mid-run however fast the machine is.
+  f << chunk;
+}
+
+// Waits until the run shows how far it has got, then holds it while `input`
+// is delivered, so that it arrives mid-run however fast the machine is.
+void mid_run(PtySession& s, const std::function<void()>& input) {
   ASSERT_TRUE(s.wait_until([&] { return s.row_text(12).substr(15, 4) != "    "; }))
       << s.screen_dump();
   s.signal(SIGSTOP);
-  s.send(pty::keys::kEsc);
+  input();
   s.signal(SIGCONT);
+}
+
+TEST(RukmsPty, EscDuringALongRunAbortsKeepingTheRecordsStoredBefore) {
+  ScratchDir dir;
+  constexpr long kLines = kLongListingLines;
+  write_long_listing();
+  PtySession s(rukms(dir, {"BIG.LST", "1"}));
+  mid_run(s, [&] { s.send(pty::keys::kEsc); });
   const auto status = s.wait_for_exit();
   ASSERT_EQ(status, ExitStatus::Code(1)) << s.screen_dump();
   EXPECT_EQ(s.row_text(22), pad("Aborted.", 80));
@@ -139,6 +151,21 @@ TEST(RukmsPty, EscDuringALongRunAbortsKeepingTheRecordsStoredBefore) {
   char name[32];
   std::snprintf(name, sizeof name, "F%07ld.ZIP", n - 1);
   EXPECT_EQ(last, record(name, "   1", "Mar 93", "d", 1));
+}
+
+TEST(RukmsPty, AnInterruptEndsByItsSignalWithTheTerminalRestored) {
+  ScratchDir dir;
+  write_long_listing();
+  PtySession s(rukms(dir, {"BIG.LST", "1"}));
+  mid_run(s, [&] { s.signal(SIGINT); });
+  ASSERT_EQ(s.wait_for_exit(), ExitStatus::Signal(SIGINT)) << s.screen_dump();
+  const termios modes = s.terminal_modes();
+  EXPECT_TRUE(modes.c_lflag & ICANON);
+  EXPECT_TRUE(modes.c_lflag & ECHO);
+  EXPECT_TRUE(s.cursor().visible);
+  // What was compiled before stays, in whole records.
+  EXPECT_EQ(std::filesystem::file_size("Dir1a") % 80, 0u);
+  EXPECT_GT(std::filesystem::file_size("Dir1a"), 0u);
 }
 
 TEST(RukmsPlain, WithoutATerminalPlainLinesAndTheExitStatusTellTheScript) {
