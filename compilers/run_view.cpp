@@ -18,6 +18,8 @@ void ScreenRunView::start_area(const AreaHeader& header, std::string_view) {
   progress_.draw();
   progress_.fill_upper_box(header);
   length_ = header.listing_length;
+  // A new area shows Time Left again only once one of its lines is accepted.
+  accepted_ = false;
   next_check_position_ = 0;
   console_.refresh();
 }

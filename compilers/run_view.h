@@ -39,9 +39,10 @@ class RunView {
 // drawn into the console's screen, and the console refreshed, at most every
 // kDrawIntervalMs (the clock is read once per kCheckBytes of listing, so a
 // line costs no clock reading of its own) and always at the end. Frames go
-// out at a thirtieth of a second, so the terminal shows the screen exactly as
-// drawing every line would leave it, while a fast run does not spend its time
-// drawing values nobody sees. The Esc poll stays per stored line: the
+// out at a thirtieth of a second, so every frame shows the screen as drawing
+// every line would have left it a moment before (the values keep the
+// overwrite rules of progress_screen.h exactly), while a fast run does not
+// spend its time drawing values nobody sees. The Esc poll stays per stored line: the
 // console itself looks at the terminal only every few milliseconds, and
 // shows a frame from there when one is due. The Time Left value is worked
 // out when it is drawn, from the time elapsed since the run began and the
