@@ -9,7 +9,7 @@ TESTS   := build/test
 ASAN    := build/asan
 DEMO    := build/demo
 
-.PHONY: all build demo test test-fast deps clean format
+.PHONY: all build demo view test test-fast deps clean format
 
 all: build
 
@@ -21,7 +21,13 @@ build:
 	cmake --build $(RELEASE) -j $(JOBS)
 
 demo: deps build
-	sh samples/demo.sh $(RELEASE) $(DEMO)
+	sh samples/demo.sh $(DEMO) $(RELEASE)
+	@echo
+	@echo "Browse them with:  make view   (or: cd $(DEMO) && $(CURDIR)/$(RELEASE)/viewer/ruk)"
+
+# The viewer on the demo's compiled listings.
+view: demo
+	cd $(DEMO) && $(CURDIR)/$(RELEASE)/viewer/ruk
 
 # The normal build's tests first (quick feedback), then the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers.
