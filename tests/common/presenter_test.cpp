@@ -188,6 +188,54 @@ void browser_layout(Screen& s) {
   text(s, 25, 2, "F1 Search  F3 Info  F5 Print  F7 Dates  Esc Areas", 0, 7);
 }
 
+// A file table drawn as the viewer draws its own: seven lines (rows 15 to 21)
+// showing records `first` on, every row across the whole width: the blue
+// ground in column 1, a frame in columns 2 and 78 with column lines between
+// the cells, a shadow in column 79, the ground in column 80. Line
+// `highlighted` (1 to 7) is light grey on blue, the others blue on light
+// grey.
+void table_layout(Screen& s, int first, int highlighted) {
+  static const char* const kNames[] = {"PKZ204G.EXE", "ARJ241.EXE",  "LIST90.ZIP", "QMODEM.ZIP",
+                                       "TETRIS.ZIP",  "DOOM12.ZIP",  "4DOS50.ZIP", "TELIX322.ZIP",
+                                       "WOLF3D.ZIP",  "SCAN102.ZIP", "BNU170.ZIP", "FDSETUP.EXE",
+                                       "MAZE3D.ZIP",  "QEDIT3.ZIP",  "LHA213.EXE"};
+  static const char* const kWords[] = {"The file compressor everybody uses",
+                                       "Archiver",
+                                       "Text file viewer with search",
+                                       "Terminal program",
+                                       "Falling blocks",
+                                       "Shareware episode of the shooter",
+                                       "Command line replacement",
+                                       "Comm program, Zmodem built in",
+                                       "Maze shooter",
+                                       "Virus scanner"};
+  fill(s, 1, 1, 25, 80, ' ', 15, 1);
+  text(s, 5, 9, "File [" + std::to_string(first + highlighted - 1) + "]", 7, 4);
+  text(s, 14, 2, "\xC9" + std::string(76, '\xCD') + "\xBB", 8, 7);
+  text(s, 22, 2, "\xC8" + std::string(76, '\xCD') + "\xBC", 8, 7);
+  for (int line = 1; line <= 7; ++line) {
+    const int row = 14 + line;
+    const int record = first + line - 1;
+    const int fg = line == highlighted ? 7 : 1;
+    const int bg = line == highlighted ? 1 : 7;
+    for (int col : {2, 78}) put(s, row, col, 0xBA, 8, 7);
+    for (int col : {17, 24, 33}) put(s, row, col, 0xB3, 8, 7);
+    std::string name = std::string(" ") + kNames[record % 15];
+    name.resize(14, ' ');
+    text(s, row, 3, name, fg, bg);
+    std::string size = std::to_string(1 + record * 37 % 900) + "K ";
+    text(s, row, 18, std::string(6 - size.size(), ' ') + size, fg, bg);
+    text(s, row, 25,
+         " " + std::string(record % 2 ? "Mar" : "Dec") + " 9" + char('0' + record % 4) + " ", fg,
+         bg);
+    std::string description =
+        std::string(" ") + kWords[record % 10] + ", no. " + std::to_string(record);
+    description.resize(44, ' ');
+    text(s, row, 34, description, fg, bg);
+    put(s, row, 79, 0xDB, 15, 1);
+  }
+}
+
 // The bytes of one frame of `screen` after the presenter showed `before`.
 std::string frame_after(Presenter& p, const Screen& before, const Screen& screen) {
   std::string out;
@@ -199,7 +247,8 @@ std::string frame_after(Presenter& p, const Screen& before, const Screen& screen
 
 // Splits terminal output into the presenter's own control sequences and
 // data. Every ESC must open a CSI sequence of the presenter's repertoire
-// (cursor moves, colours, erase, cursor visibility), every other control
+// (cursor moves, colours, erase, cursor visibility, scroll region and
+// scrolls), every other control
 // byte must be CR or LF; the data bytes are returned.
 std::string data_bytes(const std::string& out) {
   std::string data;
@@ -210,7 +259,8 @@ std::string data_bytes(const std::string& out) {
       std::size_t j = i + 2;
       while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';' || out[j] == '?'))
         ++j;
-      EXPECT_TRUE(j < out.size() && std::string_view("HABCDmJhl").find(out[j]) != std::string::npos)
+      EXPECT_TRUE(j < out.size() &&
+                  std::string_view("HABCDmJhlrST").find(out[j]) != std::string::npos)
           << "unexpected sequence at " << i;
       i = j;
     } else if (c == '\r' || c == '\n') {
@@ -261,6 +311,75 @@ TEST(Presenter, RandomFramesMatchTheTerminal) {
       ASSERT_EQ(term.differences(s), "") << "round " << round;
     }
     EXPECT_EQ(term.scrolled_lines(), 0);
+  }
+}
+
+// Busy screens in which a band of rows moves up or down by one row, a new
+// row coming in where the band left room, while other cells change too: in
+// the band, beside it, on the row the band moved over. Whatever the
+// presenter scrolls, the terminal must show the screen, keep nothing in its
+// scrollback and be left without a scroll region.
+TEST(Presenter, ShiftedBandsMatchTheTerminal) {
+  const struct { int rows, cols; } sizes[] = {{25, 80}, {24, 80}, {30, 100}, {20, 60}};
+  const int codes[] = {' ', 0xDB, 0xB3, 0xCD, 'x', 'y', 0x1B, 0xFF};
+  for (const auto& size : sizes) {
+    SCOPED_TRACE(std::to_string(size.rows) + " x " + std::to_string(size.cols));
+    std::mt19937 rng(7000 + size.rows);
+    auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    // A row of runs of random characters in random colours.
+    auto scribble = [&](Screen& s, int row) {
+      for (int col = 1; col <= 80;) {
+        const int right = std::min(80, col + pick(12));
+        fill(s, row, col, row, right, pick(3) ? 'A' + pick(26) : codes[pick(8)], pick(32),
+             pick(16));
+        col = right + 1;
+      }
+    };
+    auto copy_row = [](Screen& s, int to, int from) {
+      for (int col = 1; col <= 80; ++col) {
+        const Cell c = s.cell(from, col);
+        put(s, to, col, c.ch, c.fg, c.bg);
+      }
+    };
+    Terminal term(size.rows, size.cols);
+    Presenter p(true);
+    p.set_terminal_size(size.rows, size.cols);
+    std::string out = p.enter_sequence();
+    Screen s;
+    for (int row = 1; row <= 25; ++row) scribble(s, row);
+    p.frame(s, out);
+    term.write(out);
+    int scrolls = 0;
+    for (int round = 0; round < 80; ++round) {
+      const int top = pick(4) ? 1 + pick(23) : 1;
+      const int bottom = std::min(25, top + 2 + pick(12));
+      if (pick(2)) {
+        for (int row = top; row < bottom; ++row) copy_row(s, row, row + 1);
+        scribble(s, bottom);
+      } else {
+        for (int row = bottom; row > top; --row) copy_row(s, row, row - 1);
+        scribble(s, top);
+      }
+      for (int op = pick(6); op > 0; --op) {
+        const int row = pick(2) ? top + pick(bottom - top + 1) : 1 + pick(25);
+        const int left = 1 + pick(80);
+        fill(s, row, left, row, std::min(80, left + pick(8)), codes[pick(8)], pick(32), pick(16));
+      }
+      out.clear();
+      p.frame(s, out);
+      data_bytes(out);
+      for (std::string_view scroll : {"\x1b[S", "\x1b[T"}) {
+        for (auto at = out.find(scroll); at != std::string::npos; at = out.find(scroll, at + 1))
+          ++scrolls;
+      }
+      term.write(out);
+      ASSERT_EQ(term.differences(s), "") << "round " << round;
+    }
+    EXPECT_GE(scrolls, 20) << "the bands went out as cells";
+    EXPECT_EQ(term.scrolled_lines(), 0);
+    // A line feed on the last row scrolls the whole terminal again.
+    term.write("\x1b[" + std::to_string(size.rows) + "H\n");
+    EXPECT_EQ(term.scrolled_lines(), 1);
   }
 }
 
@@ -374,6 +493,16 @@ TEST(Presenter, ChangesCostFewBytes) {
        },
        400},
       {"picker to browser", picker_layout, browser_layout, 8000},
+      // The table's page moving by one record, the highlight staying on the
+      // last (first) line: five lines move, two are drawn anew.
+      {"table page down one record", [](Screen& s) { table_layout(s, 1, 7); },
+       [](Screen& s) { table_layout(s, 2, 7); }, 300},
+      {"table page up one record", [](Screen& s) { table_layout(s, 2, 1); },
+       [](Screen& s) { table_layout(s, 1, 1); }, 300},
+      {"table highlight down one line", [](Screen& s) { table_layout(s, 1, 1); },
+       [](Screen& s) { table_layout(s, 1, 2); }, 400},
+      {"table page of seven records", [](Screen& s) { table_layout(s, 1, 1); },
+       [](Screen& s) { table_layout(s, 8, 1); }, 2000},
   };
   for (const auto& c : cases) {
     Screen before, after;
