@@ -182,6 +182,7 @@ TEST_F(BrowserEndToEnd, PageSearchPrintToggleAndBack) {
   for (int i = 0; i < 7; ++i)
     page_move = key_bytes(s, keys::kDown,
                           [&, i] { return cols(s, 5, 15, 18) == right(std::to_string(i + 2), 4); });
+  EXPECT_LE(page_move, 400U);
   std::printf("[ bytes    ] Down moving the page by one record: %zu\n", page_move);
 
   // F1 "arcade": the hit after the current record (8) is the last record;
