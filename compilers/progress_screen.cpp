@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -22,12 +21,21 @@ const std::string kTopLeft = "\xD5", kTopRight = "\xB8", kBottomLeft = "\xD4",
                   kBottomRight = "\xBE", kVertical = "\xB3", kDivLeft = "\xC6", kDivRight = "\xB5";
 const std::string kDouble(78, '\xCD');
 
+// True, with the number in `whole`, when v is a whole number of at most 15
+// digits (tested without floor(), which is a library call on plain x86-64).
+bool is_whole(double v, long long& whole) {
+  if (!(v > -1e15 && v < 1e15)) return false;
+  whole = static_cast<long long>(v);
+  return static_cast<double>(whole) == v;
+}
+
 // A number as the screen shows it, followed by `tail`: decimal without a
 // leading blank; a fraction (a size column holding "1.5") keeps its point.
 std::string_view number_text(double v, std::string_view tail, std::array<char, 40>& buf) {
   char* end;
-  if (v == std::floor(v) && std::fabs(v) < 1e15)
-    end = std::to_chars(buf.data(), buf.data() + 24, static_cast<long long>(v)).ptr;
+  long long whole;
+  if (is_whole(v, whole))
+    end = std::to_chars(buf.data(), buf.data() + 24, whole).ptr;
   else
     end = buf.data() + std::snprintf(buf.data(), 24, "%g", v);
   if (!tail.empty()) std::memcpy(end, tail.data(), tail.size());
@@ -36,8 +44,8 @@ std::string_view number_text(double v, std::string_view tail, std::array<char, 4
 
 // The length of number_text(v, ""), cheaply for whole numbers.
 std::size_t number_width(double v) {
-  if (v == std::floor(v) && std::fabs(v) < 1e15) {
-    auto n = static_cast<long long>(v);
+  long long n;
+  if (is_whole(v, n)) {
     std::size_t width = n < 0 ? 2 : 1;
     for (n = n < 0 ? -n : n; n >= 10; n /= 10) ++width;
     return width;
@@ -167,22 +175,24 @@ void ProgressScreen::set_percent(int percent) {
 
 void ProgressScreen::set_entry(const FileRecord& r) {
   has_entry_ = true;
-  entry_ = r;
+  std::memcpy(filename_text_, r.filename, sizeof filename_text_);
+  std::memcpy(date_text_, r.date, sizeof date_text_);
+  std::memcpy(description_text_, r.description, sizeof description_text_);
   size_.set(leading_number(view(r.size_text)));
   dl_factor_.set(r.dl_factor);
 }
 
 void ProgressScreen::draw_values() {
   if (has_entry_) {
-    filename_.put(view(entry_.filename));
-    if (trim_right(view(entry_.filename)).empty()) filename_.put("VERBOSE");
+    filename_.put(view(filename_text_));
+    if (trim_right(view(filename_text_)).empty()) filename_.put("VERBOSE");
     // Right-aligned in 3, then "%"; the percent is 0 to 100.
     char pct[4] = {' ', ' ', ' ', '%'};
     for (int i = 2, p = percent_value_; i >= 0 && (p > 0 || i == 2); --i, p /= 10)
       pct[i] = static_cast<char>('0' + p % 10);
     percent_.put(std::string_view(pct, 4));
-    date_.put(view(entry_.date).substr(0, 6));
-    description_.put(view(entry_.description));
+    date_.put(view(date_text_));
+    description_.put(view(description_text_));
   }
   for (NumberField* f : {&size_, &dl_factor_, &time_left_}) f->settle();
   Screen& s = screen_;

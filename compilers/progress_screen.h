@@ -90,9 +90,12 @@ class ProgressScreen {
   Screen& screen_;
   std::string title_;
   bool message_rows_blank_ = false;
-  // The fields of fixed width show the latest record as a whole.
+  // The fields of fixed width show the latest record's fields whole (kept
+  // field by field: a copy of each is cheap, one of the whole record not).
   bool has_entry_ = false;
-  FileRecord entry_{};
+  char filename_text_[12] = {};
+  char date_text_[6] = {};
+  char description_text_[53] = {};
   int percent_value_ = 0;
   Field filename_{11}, percent_{12}, date_{13}, description_{15};
   NumberField size_{{14}, "K  "}, dl_factor_{{16}, "  "}, time_left_{{17}, " "};

@@ -44,7 +44,7 @@ WildcatLine split_wildcat_line(std::string_view line, bool find_markers) {
 }
 
 FileRecord wildcat_record(const WildcatLine& line, DateConversion& dates) {
-  FileRecord r = blank_fields();
+  FileRecord r;
   place(r.filename, line.name);
   place(r.size_text, line.size);
   place(r.date, dates.convert(line.date));

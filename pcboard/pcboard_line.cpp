@@ -22,7 +22,7 @@ PcboardLine split_pcboard_line(std::string_view line) {
 }
 
 FileRecord pcboard_record(const PcboardLine& line, DateConversion& dates) {
-  FileRecord r = blank_fields();
+  FileRecord r;
   place(r.filename, line.name);
   place(r.size_text, line.size_column.substr(line.size_column.empty() ? 0 : 1, 4));
   place(r.date, dates.convert(line.date));
