@@ -9,6 +9,7 @@
 #include <string>
 
 #include "failure.h"
+#include "fd_write.h"
 
 namespace ruk {
 
@@ -78,17 +79,7 @@ void Printer::print_line(std::string_view text) {
 
   std::string line(text);
   line += "\r\n";
-  std::string_view rest = line;
-  while (!rest.empty()) {
-    const ssize_t n = ::write(fd.get(), rest.data(), rest.size());
-    if (n > 0) {
-      rest.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else {
-      fail_printer(n == 0 ? EIO : errno, "printing to " + path_);
-    }
-  }
+  if (!write_all(fd.get(), line)) fail_printer(errno, "printing to " + path_);
   if (!fd.close()) fail_printer(errno, "printing to " + path_);
 }
 

@@ -21,6 +21,7 @@
 
 #include "clock.h"
 #include "failure.h"
+#include "fd_write.h"
 #include "keys.h"
 
 namespace ruk {
@@ -104,27 +105,6 @@ void throw_if_signalled() {
 // The terminal has gone away: end as a hang-up does.
 void note_hang_up() {
   if (g_termination_signal == 0) g_termination_signal = SIGHUP;
-}
-
-// Writes all of `bytes` through interruptions and short writes. False on
-// failure, errno telling why.
-bool write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n > 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    } else if (n < 0 && errno == EINTR) {
-      continue;
-    } else if (n < 0 && errno == EAGAIN) {
-      // Another program sharing the terminal made it non-blocking.
-      pollfd p{fd, POLLOUT, 0};
-      if (::poll(&p, 1, -1) < 0 && errno != EINTR) return false;
-    } else {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-  }
-  return true;
 }
 
 int set_modes(const termios& modes, int when) {

@@ -2,7 +2,7 @@
 
 #include <unistd.h>
 
-#include <csignal>
+#include "fd_write.h"
 
 namespace ruk {
 
@@ -26,16 +26,6 @@ void report_failure(Console* console, const UsageText& usage, int number) {
   } else {
     (void)write_all(STDERR_FILENO, usage_plain_text(usage, number));
   }
-}
-
-int end_by_signal(int signal_number) {
-  std::signal(signal_number, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  std::raise(signal_number);
-  return 128 + signal_number;
 }
 
 }  // namespace ruk

@@ -30,10 +30,4 @@ void show_usage(Console& console, TextOutput& plain, const UsageText& usage,
 // cannot be written, so a failed write there is not reported again.
 void report_failure(Console* console, const UsageText& usage, int number);
 
-// Raises `signal_number` again with its default action, so that the program
-// ends by it as if it had not been caught (the shell then sees the signal).
-// Returns only for a signal whose default action does not end the program,
-// with the status main returns then (128 + number).
-int end_by_signal(int signal_number);
-
 }  // namespace ruk

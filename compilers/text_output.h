@@ -14,10 +14,6 @@ class TextOutput {
   virtual void write(std::string_view text) = 0;
 };
 
-// Writes every byte of `text` to `fd`, retrying after EINTR and short
-// writes. False (errno set) when the descriptor refuses it.
-bool write_all(int fd, std::string_view text);
-
 class FdOutput : public TextOutput {
  public:
   explicit FdOutput(int fd) : fd_(fd) {}

@@ -7,6 +7,7 @@
 #include "compiler_main.h"
 #include "failure.h"
 #include "rukdor_run.h"
+#include "signal_end.h"
 #include "terminal_console.h"
 
 int main(int argc, char** argv) {
@@ -23,7 +24,7 @@ int main(int argc, char** argv) {
                         ruk::failure::kOutOfMemory);
   } catch (const ruk::Interrupted& i) {
     if (console) console->restore();
-    return ruk::end_by_signal(i.signal_number());
+    ruk::end_by_signal(i.signal_number());
   }
   if (console) console->restore();
   return status;

@@ -12,7 +12,9 @@
 
 #include "error_handler.h"
 #include "failure.h"
+#include "fd_write.h"
 #include "printer.h"
+#include "signal_end.h"
 #include "terminal_console.h"
 #include "viewer.h"
 
@@ -21,14 +23,9 @@ namespace {
 constexpr int kFailureStatus = 2;
 
 // Best effort: a diagnostic on standard error has nowhere else to go when
-// the write fails, so its result ends the loop and nothing more.
+// the write fails.
 void report(std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(STDERR_FILENO, text.data(), text.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
+  (void)ruk::write_all(STDERR_FILENO, text);
 }
 
 // The error handler's message on the screen, left visible after the
@@ -51,18 +48,6 @@ int end_with_error(std::optional<ruk::TerminalConsole>& console, int number) {
   return kFailureStatus;
 }
 
-[[noreturn]] void end_by_signal(std::optional<ruk::TerminalConsole>& console, int signal_number) {
-  if (console) console->restore();
-  std::signal(signal_number, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal_number);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  std::raise(signal_number);
-  // Only reached if the signal does not end a process by default.
-  std::_Exit(128 + signal_number);
-}
-
 }  // namespace
 
 int main() {
@@ -80,7 +65,8 @@ int main() {
   } catch (const ruk::Failure& f) {
     return end_with_error(console, f.number());
   } catch (const ruk::Interrupted& i) {
-    end_by_signal(console, i.signal_number());
+    if (console) console->restore();
+    ruk::end_by_signal(i.signal_number());
   } catch (const std::bad_alloc&) {
     return end_with_error(console, ruk::failure::kOutOfMemory);
   } catch (const std::exception&) {
