@@ -1,9 +1,9 @@
 #include "compiled_listing.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
-
-#include <unistd.h>
 
 #include "failure.h"
 #include "file_names.h"
@@ -37,16 +37,8 @@ bool is_filler(const FileRecord& r) {
   return name.size() == 1 && static_cast<unsigned char>(name[0]) == kFillerMark;
 }
 
-bool is_continuation(const FileRecord& r) { return trim_right(view(r.filename)).empty(); }
-
-void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
-  std::memcpy(out + 0, r.filename, 12);
-  std::memcpy(out + 12, r.size_text, 5);
-  std::memcpy(out + 17, r.date, 8);
-  std::memcpy(out + 25, r.description, 53);
-  const auto v = static_cast<std::uint16_t>(r.dl_factor);
-  out[78] = static_cast<std::uint8_t>(v & 0xFF);
-  out[79] = static_cast<std::uint8_t>(v >> 8);
+bool is_continuation(const FileRecord& r) {
+  return trim_right(view(r.filename)).empty();
 }
 
 FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]) {
@@ -78,12 +70,6 @@ FileRecord CompiledListing::read(long k) {
   std::uint8_t buf[kFileRecordSize];
   file_.read(k, buf);
   return decode_file_record(buf);
-}
-
-void CompiledListing::write(long k, const FileRecord& r) {
-  std::uint8_t buf[kFileRecordSize];
-  encode(r, buf);
-  file_.write(k, buf);
 }
 
 }  // namespace ruk

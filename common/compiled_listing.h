@@ -5,11 +5,18 @@
 // listing order); only ever read by the viewer.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "record_file.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace ruk {
 
@@ -37,7 +44,34 @@ bool is_filler(const FileRecord& r);
 // A record with a blank filename continues the description of the one before.
 bool is_continuation(const FileRecord& r);
 
-void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]);
+// Inline: a compiler encodes a record per listing line.
+inline void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
+  if constexpr (std::endian::native == std::endian::little) {
+    // The struct is the record's bytes as stored (the fields in order
+    // without gaps, dl_factor low byte first): five moves of 16 bytes. A
+    // single memcpy of 80 may become a string instruction, which costs more
+    // than the copy.
+    static_assert(offsetof(FileRecord, size_text) == 12 && offsetof(FileRecord, date) == 17 &&
+                  offsetof(FileRecord, description) == 25 && offsetof(FileRecord, dl_factor) == 78);
+    const auto* in = reinterpret_cast<const unsigned char*>(&r);
+    for (std::size_t at = 0; at < kFileRecordSize; at += 16) {
+#if defined(__SSE2__)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)));
+#else
+      std::memcpy(out + at, in + at, 16);
+#endif
+    }
+  } else {
+    std::memcpy(out + 0, r.filename, 12);
+    std::memcpy(out + 12, r.size_text, 5);
+    std::memcpy(out + 17, r.date, 8);
+    std::memcpy(out + 25, r.description, 53);
+    const auto v = static_cast<std::uint16_t>(r.dl_factor);
+    out[78] = static_cast<std::uint8_t>(v & 0xFF);
+    out[79] = static_cast<std::uint8_t>(v >> 8);
+  }
+}
 FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]);
 
 class CompiledListing {
@@ -50,7 +84,10 @@ class CompiledListing {
   static CompiledListing open_read_only(long area);
 
   FileRecord read(long k);
-  void write(long k, const FileRecord& r);
+  // Encoded straight into the file's write buffer: a compiler writes a
+  // record per listing line, and a copy through a buffer of its own costs as
+  // much as the encoding.
+  void write(long k, const FileRecord& r) { encode(r, file_.write_space(k)); }
   long count() { return file_.count(); }
   void close() { file_.close(); }
   const std::string& path() const { return file_.path(); }

@@ -16,7 +16,12 @@ namespace ruk {
 
 namespace {
 
+// The read-ahead: a viewer reads a page or a pass at a time.
 constexpr std::size_t kBufferBytes = 64 * 1024;
+// The write buffer: a compiler writes a million records in a row, and a file
+// system takes them in blocks of this size at much less cost per byte than
+// in blocks of 64 KB.
+constexpr std::size_t kWriteBufferBytes = 1024 * 1024;
 
 std::uint64_t length_of(int fd, const std::string& path) {
   struct stat st;
@@ -79,6 +84,9 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       missing_(std::exchange(other.missing_, false)),
       file_length_(other.file_length_),
       pending_first_(other.pending_first_),
+      pending_next_(other.pending_next_),
+      pending_bytes_(std::exchange(other.pending_bytes_, 0)),
+      write_capacity_(std::exchange(other.write_capacity_, 0)),
       pending_(std::move(other.pending_)),
       cache_first_(other.cache_first_),
       cache_count_(std::exchange(other.cache_count_, 0)),
@@ -94,6 +102,9 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   std::swap(missing_, old.missing_);
   std::swap(file_length_, old.file_length_);
   std::swap(pending_first_, old.pending_first_);
+  std::swap(pending_next_, old.pending_next_);
+  std::swap(pending_bytes_, old.pending_bytes_);
+  std::swap(write_capacity_, old.write_capacity_);
   std::swap(pending_, old.pending_);
   std::swap(cache_first_, old.cache_first_);
   std::swap(cache_count_, old.cache_count_);
@@ -108,7 +119,7 @@ void RecordFile::check_number(long n) const {
 
 void RecordFile::read(long n, std::uint8_t* out) {
   check_number(n);
-  if (!pending_.empty()) flush();
+  if (pending_bytes_ != 0) flush();
   if (cache_count_ > 0 && n >= cache_first_ && n < cache_first_ + cache_count_) {
     std::memcpy(out, cache_.data() + (n - cache_first_) * record_size_, record_size_);
     return;
@@ -143,43 +154,57 @@ void RecordFile::read(long n, std::uint8_t* out) {
 }
 
 void RecordFile::write(long n, const std::uint8_t* in) {
+  std::memcpy(write_space(n), in, record_size_);
+}
+
+std::uint8_t* RecordFile::write_space_in_full(long n) {
   check_number(n);
   if (fd_ < 0) fail(failure::kBadFileNameOrNumber, "write to read-only " + path_);
   drop_read_cache();
-  const long pending_count = static_cast<long>(pending_.size() / record_size_);
-  if (!pending_.empty() && n != pending_first_ + pending_count) flush();
-  if (pending_.empty()) pending_first_ = n;
-  pending_.insert(pending_.end(), in, in + record_size_);
-  if (pending_.size() >= kBufferBytes) flush();
+  // A full buffer goes out when the next record comes, not when it fills: a
+  // record is only ever handed out into a buffer with room for it.
+  if (pending_bytes_ != 0 && (n != pending_next_ || pending_bytes_ == write_capacity_)) flush();
+  if (pending_bytes_ == 0) {
+    if (!pending_) {
+      write_capacity_ = std::max<std::size_t>(1, kWriteBufferBytes / record_size_) * record_size_;
+      // Not value-initialised: only the part records fill is ever touched.
+      pending_.reset(new std::uint8_t[write_capacity_]);
+    }
+    pending_first_ = n;
+  }
+  std::uint8_t* const space = pending_.get() + pending_bytes_;
+  pending_bytes_ += record_size_;
+  pending_next_ = n + 1;
+  return space;
 }
 
 std::uint64_t RecordFile::length() {
-  if (pending_.empty()) return file_length_;
+  if (pending_bytes_ == 0) return file_length_;
   const std::uint64_t end =
-      static_cast<std::uint64_t>(pending_first_ - 1) * record_size_ + pending_.size();
+      static_cast<std::uint64_t>(pending_first_ - 1) * record_size_ + pending_bytes_;
   return std::max(file_length_, end);
 }
 
 void RecordFile::flush() {
-  if (pending_.empty() || fd_ < 0) return;
+  if (pending_bytes_ == 0 || fd_ < 0) return;
   const std::uint64_t offset = static_cast<std::uint64_t>(pending_first_ - 1) * record_size_;
   std::size_t done = 0;
-  while (done < pending_.size()) {
-    const ssize_t w = ::pwrite(fd_, pending_.data() + done, pending_.size() - done,
+  while (done < pending_bytes_) {
+    const ssize_t w = ::pwrite(fd_, pending_.get() + done, pending_bytes_ - done,
                                static_cast<off_t>(offset + done));
     if (w < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
       // What did reach the file stays; the rest is dropped so that the
       // failure is reported once.
-      pending_.clear();
+      pending_bytes_ = 0;
       file_length_ = length_of(fd_, path_);
       fail_errno(err, "write " + path_);
     }
     done += static_cast<std::size_t>(w);
   }
-  file_length_ = std::max(file_length_, offset + pending_.size());
-  pending_.clear();
+  file_length_ = std::max(file_length_, offset + pending_bytes_);
+  pending_bytes_ = 0;
 }
 
 void RecordFile::close() {

@@ -8,11 +8,15 @@
 // Reads go through a read-ahead buffer and consecutive writes through a write
 // buffer, so reading or writing a file in order costs one system call per
 // buffer, not per record. Buffered writes reach the file on flush(), on
-// close() and before any later read of the same file.
+// close() and before any later read of the same file. The write buffer is
+// large (a file written record by record in order goes out in large blocks,
+// which a file system takes much faster than small ones); it is allocated on
+// the first write, and its memory is touched only as far as records fill it.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +43,21 @@ class RecordFile {
   void read(long n, std::uint8_t* out);
   // Writes record n from `in` (record_size bytes).
   void write(long n, const std::uint8_t* in);
+  // Writes record n in place: the caller puts its record_size bytes at the
+  // address returned, before any other call on this file. The same as
+  // write() in every other way (the record counts as written at once), but
+  // the record is built straight into the write buffer.
+  std::uint8_t* write_space(long n) {
+    // Inline for the next record of a run of writes that has room left.
+    if (n == pending_next_ && pending_bytes_ != 0 && pending_bytes_ < write_capacity_ &&
+        n <= max_record_) {
+      std::uint8_t* const space = pending_.get() + pending_bytes_;
+      pending_bytes_ += record_size_;
+      pending_next_ = n + 1;
+      return space;
+    }
+    return write_space_in_full(n);
+  }
   // File length in bytes, buffered writes included.
   std::uint64_t length();
   long count() { return static_cast<long>(length() / record_size_); }
@@ -54,6 +73,9 @@ class RecordFile {
 
  private:
   void check_number(long n) const;
+  // write_space() for every case: the first write, a full buffer, a write
+  // elsewhere in the file, the errors.
+  std::uint8_t* write_space_in_full(long n);
   void drop_read_cache() { cache_count_ = 0; }
 
   std::string path_;
@@ -63,9 +85,14 @@ class RecordFile {
   bool missing_ = false;           // read-only open of a file that does not exist
   std::uint64_t file_length_ = 0;  // length on disk, as far as this object knows
 
-  // Write buffer: records pending_first_ .. pending_first_ + pending count - 1.
+  // Write buffer: pending_bytes_ bytes of records pending_first_ ..
+  // pending_next_ - 1, in a buffer of write_capacity_ bytes (a whole number
+  // of records).
   long pending_first_ = 0;
-  std::vector<std::uint8_t> pending_;
+  long pending_next_ = 0;
+  std::size_t pending_bytes_ = 0;
+  std::size_t write_capacity_ = 0;
+  std::unique_ptr<std::uint8_t[]> pending_;
 
   // Read-ahead: cache_count_ records starting at cache_first_.
   long cache_first_ = 0;

@@ -37,6 +37,12 @@ constexpr long long kFrameIntervalMs = 33;
 // read_key() is called once per record by the compilers: it asks the
 // terminal at most this often, so that polling costs no system call per call.
 constexpr long long kPollIntervalMs = 5;
+// ... and it reads the clock only every so many calls, so that most calls
+// cost a few loads and compares. The count adapts to the caller's pace: it
+// doubles (up to kMaxClockStride) while readings come within the same
+// millisecond and halves when they are two or more apart, so the clock is
+// read about every millisecond however often read_key() is called.
+constexpr unsigned kMaxClockStride = 1024;
 
 constexpr std::string_view kEnlargeNotice =
     "Please enlarge the terminal to at least 80 x 25 (Esc leaves)";
@@ -54,6 +60,15 @@ volatile std::sig_atomic_t g_modes_saved = 0;
 termios g_saved_modes{};  // the modes before raw mode, valid while g_modes_saved
 struct sigaction g_previous_crash_action[NSIG];
 bool g_console_active = false;  // not for the handlers: guards the single instance
+
+// read_key()'s pacing (not for the handlers either; one console is active at
+// a time): calls left before the clock is read again, calls between
+// readings, the last reading, and whether the decoder may hold decoded keys
+// (false only after it was found empty, with no input fed since).
+unsigned g_calls_to_clock = 0;
+unsigned g_clock_stride = 1;
+long long g_last_clock_ms = 0;
+bool g_keys_may_wait = true;
 
 constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
@@ -371,6 +386,7 @@ std::size_t TerminalConsole::take_input(long long now_ms) {
     }
   }
   if (decoder_.pending() && now_ms >= decoder_.deadline_ms()) decoder_.tick(now_ms);
+  g_keys_may_wait = true;
   return total;
 }
 
@@ -379,8 +395,10 @@ std::optional<std::string> TerminalConsole::next_passed_key() {
   while (std::optional<std::string> key = decoder_.next_key()) {
     // While the notice is up, only Esc passes.
     if (options_.require_full_size && too_small() && *key != key::kEsc) continue;
+    g_keys_may_wait = true;
     return key;
   }
+  g_keys_may_wait = false;
   return std::nullopt;
 }
 
@@ -403,8 +421,20 @@ short TerminalConsole::wait_for_wake(bool watch_input, long long deadline_ms) {
 std::string TerminalConsole::read_key() {
   if (!active_) return "";
   throw_if_signalled();
+  // The usual call: no key decoded and waiting, no resize to take, the clock
+  // not due. Nothing else could happen in it.
+  if (g_calls_to_clock != 0 && !g_keys_may_wait && !g_resized) {
+    --g_calls_to_clock;
+    return "";
+  }
   if (auto key = next_passed_key()) return *key;
   const long long now = monotonic_ms();
+  if (now == g_last_clock_ms)
+    g_clock_stride = std::min(g_clock_stride * 2, kMaxClockStride);
+  else if (now - g_last_clock_ms >= 2)
+    g_clock_stride = std::max(g_clock_stride / 2, 1u);
+  g_last_clock_ms = now;
+  g_calls_to_clock = g_clock_stride - 1;
   if (now - last_poll_ms_ >= kPollIntervalMs) {
     last_poll_ms_ = now;
     take_input(now);

@@ -16,14 +16,23 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace ruk {
 
 class DateConversion {
  public:
+  static constexpr std::size_t kFieldWidth = 8;
+
   // Converts one date text; the result is valid until the next call.
   std::string_view convert(std::string_view date_text);
+  // The same conversion, the result put into a record's date field, blank
+  // padded.
+  void convert_into(std::string_view date_text, char (&field)[kFieldWidth]) {
+    update(date_text);
+    std::memcpy(field, month_, kFieldWidth);
+  }
 
  private:
   // Only the first 8 characters of the month text can ever reach the 8-byte
@@ -32,9 +41,17 @@ class DateConversion {
   // three-blanks test still sees the same texts: one longer than 8 is never
   // three blanks). A listing of a million blank dates therefore costs no
   // memory.
-  static constexpr std::size_t kKept = 8;
-  void append(std::string_view text);
-  char month_[kKept] = {};
+  static constexpr std::size_t kKept = kFieldWidth;
+  // The month text as the date text leaves it.
+  void update(std::string_view date_text);
+  bool three_blanks() const {
+    return size_ == 3 && month_[0] == ' ' && month_[1] == ' ' && month_[2] == ' ';
+  }
+  // The kept text is month_[0, size_), and month_[size_, kKept) are blanks,
+  // so that the first kKept bytes are always the text blank padded to the
+  // field. The array has room past kKept so that " " and a two-character year
+  // are always stored whole; what lies past kKept means nothing.
+  char month_[kKept + 8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
   std::size_t size_ = 0;
 };
 

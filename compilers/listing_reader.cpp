@@ -4,15 +4,62 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <bit>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "failure.h"
 #include "file_names.h"
 
 namespace ruk {
+
+namespace {
+
+// Bit i set when p[i] is a CR or an LF, for i in 0..63.
+std::uint64_t line_end_bits(const char* p) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r');
+  const __m128i lf = _mm_set1_epi8('\n');
+  std::uint64_t bits = 0;
+  for (int i = 0; i < 4; ++i) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
+    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * i);
+  }
+  return bits;
+#else
+  std::uint64_t bits = 0;
+  for (std::size_t i = 0; i < 64; ++i)
+    if (p[i] == '\r' || p[i] == '\n') bits |= std::uint64_t{1} << i;
+  return bits;
+#endif
+}
+
+constexpr std::size_t kBufferAlignment = 64;
+
+// `bytes` bytes aligned to kBufferAlignment, all zero (so that no byte a
+// block scan reads is undefined).
+char* allocate_buffer(std::size_t bytes) {
+  const std::size_t rounded = (bytes + kBufferAlignment - 1) / kBufferAlignment * kBufferAlignment;
+  void* p = std::aligned_alloc(kBufferAlignment, rounded);
+  if (p == nullptr) throw std::bad_alloc();
+  std::memset(p, 0, rounded);
+  return static_cast<char*>(p);
+}
+
+}  // namespace
+
+void ListingReader::FreeBuffer::operator()(char* p) const {
+  std::free(p);
+}
 
 ListingReader ListingReader::open_listing(const std::string& name, std::size_t buffer_bytes) {
   const auto found = find_ignoring_case(name);
@@ -37,7 +84,12 @@ ListingReader ListingReader::open_listing(const std::string& name, std::size_t b
 
 ListingReader::ListingReader(int fd, std::uint64_t length, std::size_t buffer_bytes,
                              std::string path)
-    : fd_(fd), path_(std::move(path)), length_(length), buffer_(buffer_bytes) {}
+    : fd_(fd),
+      path_(std::move(path)),
+      length_(length),
+      buffer_(allocate_buffer(buffer_bytes + kSlackBytes)),
+      buffer_bytes_(buffer_bytes),
+      ends_((buffer_bytes + kBlockBytes - 1) / kBlockBytes) {}
 
 ListingReader::~ListingReader() {
   // Read-only: closing cannot lose data, so its result has nothing to tell.
@@ -48,21 +100,21 @@ ListingReader::ListingReader(ListingReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       path_(std::move(other.path_)),
       length_(other.length_),
-      position_(other.position_),
       loaded_(other.loaded_),
       buffer_(std::move(other.buffer_)),
+      buffer_bytes_(other.buffer_bytes_),
       cur_(std::exchange(other.cur_, nullptr)),
       end_(std::exchange(other.end_, nullptr)),
-      next_cr_(std::exchange(other.next_cr_, nullptr)),
-      next_lf_(std::exchange(other.next_lf_, nullptr)) {}
+      ends_(std::move(other.ends_)),
+      words_(std::exchange(other.words_, 0)) {}
 
 bool ListingReader::fill() {
   if (loaded_ >= length_) return false;
   const std::size_t want =
-      static_cast<std::size_t>(std::min<std::uint64_t>(buffer_.size(), length_ - loaded_));
+      static_cast<std::size_t>(std::min<std::uint64_t>(buffer_bytes_, length_ - loaded_));
   ssize_t got;
   do {
-    got = ::pread(fd_, buffer_.data(), want, static_cast<off_t>(loaded_));
+    got = ::pread(fd_, buffer_.get(), want, static_cast<off_t>(loaded_));
   } while (got < 0 && errno == EINTR);
   if (got < 0) fail_errno(errno, "read " + path_);
   if (got == 0) {
@@ -71,9 +123,14 @@ bool ListingReader::fill() {
     return false;
   }
   loaded_ += static_cast<std::uint64_t>(got);
-  cur_ = buffer_.data();
+  cur_ = buffer_.get();
   end_ = cur_ + got;
-  next_cr_ = next_lf_ = nullptr;
+  // The last block reads on into the slack; its bits past end_ are cleared.
+  const auto bytes = static_cast<std::size_t>(got);
+  words_ = (bytes + kBlockBytes - 1) / kBlockBytes;
+  for (std::size_t w = 0; w < words_; ++w) ends_[w] = line_end_bits(cur_ + w * kBlockBytes);
+  if (const std::size_t tail = bytes % kBlockBytes; tail != 0)
+    ends_[words_ - 1] &= (std::uint64_t{1} << tail) - 1;
   return true;
 }
 
@@ -81,24 +138,8 @@ bool ListingReader::at_end() {
   return cur_ == end_ && !fill();
 }
 
-const char* ListingReader::find_line_end() {
-  // Each search runs once over a stretch of the buffer and is remembered
-  // until the read position passes it, so a buffer is searched for CR and
-  // for LF only once in all.
-  const auto n = static_cast<std::size_t>(end_ - cur_);
-  if (next_cr_ == nullptr || next_cr_ < cur_) {
-    const void* p = std::memchr(cur_, '\r', n);
-    next_cr_ = p ? static_cast<const char*>(p) : end_;
-  }
-  if (next_lf_ == nullptr || next_lf_ < cur_) {
-    const void* p = std::memchr(cur_, '\n', n);
-    next_lf_ = p ? static_cast<const char*>(p) : end_;
-  }
-  return std::min(next_cr_, next_lf_);
-}
-
-bool ListingReader::next_line(ListingLine& line) {
-  line.text_ = {};
+bool ListingReader::next_line_in_full(ListingLine& line) {
+  line.text_ = std::string_view(line.copy_.data(), 0);
   if (at_end()) return false;
   // Most lines lie within one buffer and are handed out where they stand; a
   // line that runs on into the next buffer is collected in the line's copy.
@@ -119,17 +160,12 @@ bool ListingReader::next_line(ListingLine& line) {
     else
       line.text_ = std::string_view(cur_, std::min(n, ListingLine::kKeptBytes));
     cur_ = stop;
-    position_ += n;
     if (stop == end_) continue;
     const char ended_by = *cur_++;
-    ++position_;
     if (ended_by == '\r') {
       // Looking for the LF may refill the buffer under the line's text.
       if (cur_ == end_ && !copied) keep(line.text_.data(), line.text_.size());
-      if (!at_end() && *cur_ == '\n') {
-        ++cur_;
-        ++position_;
-      }
+      if (!at_end() && *cur_ == '\n') ++cur_;
     }
     break;
   }

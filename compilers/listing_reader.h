@@ -14,8 +14,10 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,18 +28,24 @@ namespace ruk {
 // end. Valid until the next read.
 struct ListingLine {
   static constexpr std::size_t kKeptBytes = 128;
+  // However short the text, kReadableBytes bytes from text().data() may be
+  // read: a parser may load whole blocks of columns and blank what lies past
+  // the text's end (those bytes hold anything).
+  static constexpr std::size_t kReadableBytes = 128;
   std::string_view text() const { return text_; }
 
  private:
   friend class ListingReader;
-  std::string_view text_;  // into the reader's buffer, or into `copy_`
-  std::array<char, kKeptBytes> copy_;
+  std::array<char, kKeptBytes> copy_{};
+  std::string_view text_{copy_.data(), 0};  // into the reader's buffer, or into `copy_`
 };
+static_assert(ListingLine::kReadableBytes <= ListingLine::kKeptBytes);
 
 class ListingReader {
  public:
-  // Small enough that a buffer read is still in the cache when it is parsed.
-  static constexpr std::size_t kDefaultBufferBytes = 64 * 1024;
+  // Small enough that a buffer read is still in the cache when it is parsed,
+  // large enough that the system calls do not count.
+  static constexpr std::size_t kDefaultBufferBytes = 128 * 1024;
 
   // The listing named on the command line: the file as typed or, when no
   // such file exists, the first file whose name matches without regard to
@@ -56,13 +64,27 @@ class ListingReader {
   std::uint64_t length() const { return length_; }
   // How many bytes have been read or passed over so far (0 at the start). A
   // line's end counts as read once next_line() has returned it.
-  std::uint64_t position() const { return position_; }
+  std::uint64_t position() const { return loaded_ - static_cast<std::uint64_t>(end_ - cur_); }
   // True once every byte has been read.
   bool at_end();
 
   // Reads the next line into `line`; false (and `line` empty) when the
   // listing has no more bytes.
-  bool next_line(ListingLine& line);
+  bool next_line(ListingLine& line) {
+    // Inline for the usual line: one that lies in the buffer together with
+    // the byte after its line end (the LF of a CR LF, or not).
+    if (cur_ != end_) {
+      const char* const stop = find_line_end();
+      if (end_ - stop >= 2) {
+        const auto n = static_cast<std::size_t>(stop - cur_);
+        line.text_ =
+            std::string_view(cur_, n < ListingLine::kKeptBytes ? n : ListingLine::kKeptBytes);
+        cur_ = stop + 1 + (stop[0] == '\r' && stop[1] == '\n');
+        return true;
+      }
+    }
+    return next_line_in_full(line);
+  }
 
   // Passes over the header lines of an area: `count` lines, or all the rest
   // of the listing when `count` is negative (the header-line count never
@@ -70,24 +92,50 @@ class ListingReader {
   void skip_lines(long count);
 
  private:
+  static constexpr std::size_t kBlockBytes = 64;
+  // Past the buffer's bytes: room for a whole block and for a line's
+  // readable bytes.
+  static constexpr std::size_t kSlackBytes = ListingLine::kReadableBytes;
+  static_assert(kSlackBytes >= kBlockBytes);
+
   ListingReader(int fd, std::uint64_t length, std::size_t buffer_bytes, std::string path);
-  // Reads the next buffer; false at the end of the listing.
+  // Reads the next buffer and marks its line ends; false at the end of the
+  // listing.
   bool fill();
-  // The first CR or LF in [cur_, end_), or end_.
-  const char* find_line_end();
+  // The first CR or LF in [cur_, end_), or end_ (cur_ < end_).
+  const char* find_line_end() const {
+    const auto at = static_cast<std::size_t>(cur_ - buffer_.get());
+    std::size_t word = at / kBlockBytes;
+    std::uint64_t bits = ends_[word] >> (at % kBlockBytes);
+    if (bits != 0) return cur_ + std::countr_zero(bits);
+    for (;;) {
+      if (++word >= words_) return end_;
+      if ((bits = ends_[word]) != 0)
+        return buffer_.get() + word * kBlockBytes + std::countr_zero(bits);
+    }
+  }
+  // next_line() for every case: lines across buffers, the last line.
+  bool next_line_in_full(ListingLine& line);
 
   int fd_ = -1;
   std::string path_;
   std::uint64_t length_ = 0;
-  std::uint64_t position_ = 0;
   std::uint64_t loaded_ = 0;  // bytes read from the file into buffers so far
-  std::vector<char> buffer_;
+  struct FreeBuffer {
+    void operator()(char* p) const;
+  };
+  // The buffer's bytes, and kSlackBytes more; aligned to a cache line, as
+  // the system copies into a misaligned buffer at a fraction of the speed.
+  std::unique_ptr<char, FreeBuffer> buffer_;
+  std::size_t buffer_bytes_ = 0;
   const char* cur_ = nullptr;
   const char* end_ = nullptr;
-  // Where the next CR and LF in the buffer are, as far as searched; nullptr
-  // when not yet searched for this buffer.
-  const char* next_cr_ = nullptr;
-  const char* next_lf_ = nullptr;
+  // The line ends of the buffer, marked once per fill: bit i of word w is
+  // set when buffer byte 64 w + i is a CR or an LF; words_ words cover the
+  // bytes read (bits past end_ clear). So finding the next line end costs a
+  // shift and a bit count, whatever the line's length.
+  std::vector<std::uint64_t> ends_;
+  std::size_t words_ = 0;
 };
 
 }  // namespace ruk

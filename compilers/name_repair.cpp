@@ -6,7 +6,7 @@
 
 namespace ruk {
 
-void repair_name(FileRecord& record) {
+void detail::repair_cr_name(FileRecord& record) {
   for (int pass = 0; pass < 2; ++pass) {
     if (record.filename[0] != '\r') continue;
     const std::string last_three(record.filename + 9, 3);

@@ -12,6 +12,14 @@
 
 namespace ruk {
 
-void repair_name(FileRecord& record);
+namespace detail {
+// The repair itself, for a filename that starts with a CR.
+void repair_cr_name(FileRecord& record);
+}  // namespace detail
+
+// Inline, as it is applied to every record and almost never changes one.
+inline void repair_name(FileRecord& record) {
+  if (record.filename[0] == '\r') detail::repair_cr_name(record);
+}
 
 }  // namespace ruk

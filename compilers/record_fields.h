@@ -1,66 +1,85 @@
-// Filling a file record field by field, for the line parsers.
+// A listing line made ready for cutting into record fields.
 //
-// The same result as assign() (fixed_text.h), written for the per-line
-// loop: each field is blanked and then given its text with fixed-width
-// copies only. A memset or a memcpy of a few dozen bytes may be compiled into
-// a string instruction (rep stos, rep movs) whose start-up costs more than
-// the rest of a line's parse; copies of 16, 8, 4, 2 or 1 bytes are single
-// moves.
+// Every column a line parser copies into a record lies within a line's first
+// PaddedLine::kWidth bytes. With those bytes at hand, blanks past the line's
+// end, each field is one copy of fixed width: no length tests, no blank
+// filling field by field, and nothing a compiler turns into a string
+// instruction (whose start-up costs more than the rest of a line's parse).
 #pragma once
 
 #include <cstddef>
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "listing_reader.h"
+
 namespace ruk {
 
-// Every character of a field of width W a blank.
-template <std::size_t W>
-inline void blank(char (&field)[W]) {
-  static constexpr char kBlanks[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
-                                       ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  if constexpr (W >= 16) {
-    for (std::size_t at = 0; at + 16 <= W; at += 16) std::memcpy(field + at, kBlanks, 16);
-    if constexpr (W % 16 != 0) std::memcpy(field + W - 16, kBlanks, 16);
-  } else if constexpr (W >= 8) {
-    std::memcpy(field, kBlanks, 8);
-    std::memcpy(field + W - 8, kBlanks, 8);
-  } else if constexpr (W >= 4) {
-    std::memcpy(field, kBlanks, 4);
-    std::memcpy(field + W - 4, kBlanks, 4);
-  } else {
-    std::memcpy(field, kBlanks, W);
+struct PaddedLine {
+  static constexpr std::size_t kWidth = 96;
+  // The line's first kWidth bytes; blanks past its end.
+  char bytes[kWidth];
+  // The length of the line as read (at most ListingLine::kKeptBytes).
+  std::size_t length;
+
+  // Columns from..from+width-1 (1-based), as far as the line reaches: for a
+  // field whose conversion depends on where the line ended (the date).
+  std::string_view columns(std::size_t from, std::size_t width) const {
+    if (length < from) return {};
+    const std::size_t left = length - (from - 1);
+    return std::string_view(bytes + from - 1, left < width ? left : width);
   }
+};
+static_assert(PaddedLine::kWidth <= ListingLine::kReadableBytes);
+static_assert(PaddedLine::kWidth % 16 == 0);
+
+// Copies N bytes (at least 16) by moves of 16, the last one overlapping:
+// a memcpy of a few dozen bytes may become a string instruction.
+template <std::size_t N>
+inline void copy_fixed(char* to, const char* from) {
+  static_assert(N >= 16);
+  auto copy16 = [](char* t, const char* f) {
+#if defined(__SSE2__)
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(t),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(f)));
+#else
+    std::memcpy(t, f, 16);
+#endif
+  };
+  for (std::size_t at = 0; at + 16 <= N; at += 16) copy16(to + at, from + at);
+  if constexpr (N % 16 != 0) copy16(to + N - 16, from + N - 16);
 }
 
-// Copies n bytes, n at most 64, by overlapping fixed-width copies.
-inline void copy_short(char* to, const char* from, std::size_t n) {
-  if (n >= 16) {
-    std::memcpy(to, from, 16);
-    if (n > 32) std::memcpy(to + 16, from + 16, 16);
-    if (n > 48) std::memcpy(to + 32, from + 32, 16);
-    std::memcpy(to + n - 16, from + n - 16, 16);
-  } else if (n >= 8) {
-    std::memcpy(to, from, 8);
-    std::memcpy(to + n - 8, from + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(to, from, 4);
-    std::memcpy(to + n - 4, from + n - 4, 4);
-  } else if (n >= 2) {
-    std::memcpy(to, from, 2);
-    to[n - 1] = from[n - 1];
-  } else if (n == 1) {
-    to[0] = from[0];
+inline PaddedLine padded(const ListingLine& line) {
+  PaddedLine out;
+  const char* const text = line.text().data();
+  const std::size_t n = line.text().size();
+  out.length = n;
+#if defined(__SSE2__)
+  // Blocks of 16 bytes loaded whole (the line guarantees that they may be
+  // read), each byte at or past the line's end replaced by a blank.
+  const int inside = static_cast<int>(n < PaddedLine::kWidth ? n : PaddedLine::kWidth);
+  const __m128i end = _mm_set1_epi8(static_cast<char>(inside));
+  const __m128i blanks = _mm_set1_epi8(' ');
+  const __m128i step = _mm_set1_epi8(16);
+  __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  for (std::size_t at = 0; at < PaddedLine::kWidth; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + at));
+    const __m128i keep = _mm_cmplt_epi8(index, end);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out.bytes + at),
+                     _mm_or_si128(_mm_and_si128(keep, v), _mm_andnot_si128(keep, blanks)));
+    index = _mm_add_epi8(index, step);
   }
-}
-
-// The first W characters of `text` into a field of width W (at most 64),
-// blank padded.
-template <std::size_t W>
-inline void place(char (&field)[W], std::string_view text) {
-  static_assert(W <= 64, "a record field is at most 64 wide");
-  blank(field);
-  copy_short(field, text.data(), text.size() < W ? text.size() : W);
+#else
+  const std::size_t inside = n < PaddedLine::kWidth ? n : PaddedLine::kWidth;
+  std::memcpy(out.bytes, text, inside);
+  std::memset(out.bytes + inside, ' ', PaddedLine::kWidth - inside);
+#endif
+  return out;
 }
 
 }  // namespace ruk

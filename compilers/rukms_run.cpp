@@ -1,6 +1,5 @@
 #include "rukms_run.h"
 
-#include <memory>
 #include <optional>
 
 #include "area_list.h"
@@ -74,6 +73,44 @@ void next_area(RukmsRun& run, RunView& view, std::string_view title) {
   start_area(run, view);
 }
 
+// Compiles the listing from the first area on, showing it on `view`; the
+// exit status. A template over the view's own class, so that the calls made
+// for every line are inlined (and for plain lines vanish).
+template <typename View>
+int compile(RukmsRun& run, View& view) {
+  start_area(run, view);
+  bool stopped = false;
+  ListingLine line;
+  while (run.listing.next_line(line)) {
+    view.line_begun(run.listing.position());
+    if (run.markers) {
+      if (const auto title = wildcat_marker_title(line.text())) {
+        next_area(run, view, *title);
+        continue;
+      }
+    }
+    const PaddedLine padded_line = padded(line);
+    if (!is_wildcat_entry(padded_line)) continue;
+    const std::uint64_t position = run.listing.position();
+    view.entry_accepted(position);
+    const FileRecord record = wildcat_record(padded_line, run.dates);
+    if (view.escape_pressed()) {
+      stopped = true;
+      break;
+    }
+    view.show_entry(record, position);
+    run.compiled->write(++run.record_number, record);
+  }
+
+  // Files are closed before the closing message, so that a record the disk
+  // could not take is reported as a failure rather than after "All done!".
+  run.compiled->close();
+  run.areas->close();
+  const bool complete = !stopped || run_complete(run.listing.position(), run.listing.length());
+  view.finish(complete);
+  return complete ? 0 : 1;
+}
+
 }  // namespace
 
 const UsageText& rukms_usage() {
@@ -140,42 +177,13 @@ int run_rukms(Console& console, const std::vector<std::string>& arguments, TextO
                0,
                {}};
 
-  std::unique_ptr<RunView> view;
-  if (console.has_terminal())
-    view = std::make_unique<ScreenRunView>(
-        console, "RUKMS Rukanda Data Maker (Wildcat!) v" + std::string(kVersion), true);
-  else
-    view = std::make_unique<PlainRunView>(out);
-
-  start_area(run, *view);
-  bool stopped = false;
-  ListingLine line;
-  while (run.listing.next_line(line)) {
-    view->line_begun(run.listing.position());
-    const WildcatLine parsed = split_wildcat_line(line.text(), run.markers);
-    if (parsed.kind == WildcatLine::Kind::kMarker) {
-      next_area(run, *view, parsed.title);
-      continue;
-    }
-    if (parsed.kind == WildcatLine::Kind::kRejected) continue;
-    const std::uint64_t position = run.listing.position();
-    view->entry_accepted(position);
-    const FileRecord record = wildcat_record(parsed, run.dates);
-    if (view->escape_pressed()) {
-      stopped = true;
-      break;
-    }
-    view->show_entry(record, position);
-    run.compiled->write(++run.record_number, record);
+  if (console.has_terminal()) {
+    ScreenRunView view(console, "RUKMS Rukanda Data Maker (Wildcat!) v" + std::string(kVersion),
+                       true);
+    return compile(run, view);
   }
-
-  // Files are closed before the closing message, so that a record the disk
-  // could not take is reported as a failure rather than after "All done!".
-  run.compiled->close();
-  run.areas->close();
-  const bool complete = !stopped || run_complete(run.listing.position(), run.listing.length());
-  view->finish(complete);
-  return complete ? 0 : 1;
+  PlainRunView view(out);
+  return compile(run, view);
 }
 
 }  // namespace ruk

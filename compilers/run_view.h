@@ -47,7 +47,7 @@ class RunView {
 // shows a frame from there when one is due. The Time Left value is worked
 // out when it is drawn, from the time elapsed since the run began and the
 // position of the last accepted line.
-class ScreenRunView : public RunView {
+class ScreenRunView final : public RunView {
  public:
   static constexpr long long kDrawIntervalMs = 1;
   static constexpr std::uint64_t kCheckBytes = 4096;
@@ -80,7 +80,7 @@ class ScreenRunView : public RunView {
 
 // Plain lines: "Area 5: Games -> Dir5a" for every area started, and the
 // closing "All done!" or "Aborted.". No keys are read.
-class PlainRunView : public RunView {
+class PlainRunView final : public RunView {
  public:
   explicit PlainRunView(TextOutput& out) : out_(out) {}
 

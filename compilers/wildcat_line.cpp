@@ -5,51 +5,31 @@
 
 #include "name_repair.h"
 #include "number_text.h"
-#include "record_fields.h"
 
 namespace ruk {
 
-namespace {
-
-// Columns from..from+width-1 (1-based) of a line, as far as the line reaches.
-std::string_view columns(std::string_view line, std::size_t from, std::size_t width) {
-  if (line.size() < from) return {};
-  return line.substr(from - 1, width);
-}
-
-}  // namespace
-
-WildcatLine split_wildcat_line(std::string_view line, bool find_markers) {
+std::optional<std::string_view> wildcat_marker_title(std::string_view line) {
   // A marker needs an asterisk within the first 11 columns; most lines have
   // none, and are known to be no marker after one short search.
-  if (find_markers && std::memchr(line.data(), '*', std::min<std::size_t>(line.size(), 11))) {
-    // The marker test is made before each name character is taken: the name
-    // read so far ends with "**** ". The character that revealed it, at
-    // column `end` + 1 or the line end, begins the title.
-    for (std::size_t end = 5; end <= 11 && end <= line.size(); ++end) {
-      if (line.compare(end - 5, 5, std::string_view("**** ", 5)) == 0)
-        return WildcatLine{WildcatLine::Kind::kMarker, {}, {}, {}, {}, line.substr(end)};
-    }
+  if (!std::memchr(line.data(), '*', std::min<std::size_t>(line.size(), 11))) return std::nullopt;
+  // The marker test is made before each name character is taken: the name
+  // read so far ends with "**** ". The character that revealed it, at
+  // column `end` + 1 or the line end, begins the title.
+  for (std::size_t end = 5; end <= 11 && end <= line.size(); ++end) {
+    if (line.compare(end - 5, 5, std::string_view("**** ", 5)) == 0) return line.substr(end);
   }
-  // Built in one go: a default-constructed result blanked first costs more
-  // than all the rest of the split.
-  const std::string_view name = columns(line, 1, 12);
-  return WildcatLine{name.find('.') != std::string_view::npos ? WildcatLine::Kind::kEntry
-                                                              : WildcatLine::Kind::kRejected,
-                     name,
-                     columns(line, 14, 4),
-                     columns(line, 20, 8),
-                     columns(line, 29, std::string_view::npos),
-                     {}};
+  return std::nullopt;
 }
 
-FileRecord wildcat_record(const WildcatLine& line, DateConversion& dates) {
+FileRecord wildcat_record(const PaddedLine& line, DateConversion& dates) {
   FileRecord r;
-  place(r.filename, line.name);
-  place(r.size_text, line.size);
-  place(r.date, dates.convert(line.date));
-  place(r.description, line.description);
-  r.dl_factor = download_factor(leading_number(line.size));
+  std::memcpy(r.filename, line.bytes, 12);       // columns 1-12
+  std::memcpy(r.size_text, line.bytes + 13, 4);  // columns 14-17
+  r.size_text[4] = ' ';
+  dates.convert_into(line.columns(20, 8), r.date);
+  copy_fixed<53>(r.description, line.bytes + 28);  // columns 29-81
+  // Blanks past the line's end read as the end of the number would.
+  r.dl_factor = download_factor(leading_number(std::string_view(line.bytes + 13, 4)));
   repair_name(r);
   return r;
 }

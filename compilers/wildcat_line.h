@@ -18,28 +18,38 @@
 // to the end of the line is the area's title.
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "compiled_listing.h"
 #include "date_conversion.h"
+#include "record_fields.h"
 
 namespace ruk {
 
-struct WildcatLine {
-  enum class Kind { kEntry, kRejected, kMarker };
-  Kind kind = Kind::kRejected;
-  std::string_view name, size, date, description;  // the columns as read
-  std::string_view title;                          // for a marker
-};
+// With /L: the title of an area marker line (`line` without its line end),
+// or nothing for any other line.
+std::optional<std::string_view> wildcat_marker_title(std::string_view line);
 
-// Cuts a line (without its line end) into its columns; `find_markers` is
-// the /L option.
-WildcatLine split_wildcat_line(std::string_view line, bool find_markers);
+// True when the line's name columns hold a full stop: the line is a file
+// entry.
+inline bool is_wildcat_entry(const PaddedLine& line) {
+  // The 12 name columns as one 8-byte and one 4-byte word: a word holds a
+  // full stop when one of its bytes XOR '.' is zero.
+  std::uint64_t first;
+  std::uint32_t rest;
+  std::memcpy(&first, line.bytes, 8);
+  std::memcpy(&rest, line.bytes + 8, 4);
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  const std::uint64_t a = first ^ (kOnes * '.');
+  const std::uint64_t b = (std::uint64_t{rest} | 0xFFFFFFFF00000000ULL) ^ (kOnes * '.');
+  return (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
+}
 
 // The record of an entry line: the columns cut or blank padded to their
 // fields, size_text the four size characters and a blank, dl_factor the
 // size's leading number rounded down, the date converted (the conversion's
 // month text carries on to the next line), then the name repair.
-FileRecord wildcat_record(const WildcatLine& line, DateConversion& dates);
+FileRecord wildcat_record(const PaddedLine& line, DateConversion& dates);
 
 }  // namespace ruk

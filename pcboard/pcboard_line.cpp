@@ -1,33 +1,23 @@
 #include "pcboard_line.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "name_repair.h"
 #include "number_text.h"
-#include "record_fields.h"
 
 namespace ruk {
 
-namespace {
-
-// Columns from..from+width-1 (1-based) of a line, as far as the line reaches.
-std::string_view columns(std::string_view line, std::size_t from, std::size_t width) {
-  if (line.size() < from) return {};
-  return line.substr(from - 1, width);
-}
-
-}  // namespace
-
-PcboardLine split_pcboard_line(std::string_view line) {
-  return PcboardLine{columns(line, 1, 12), columns(line, 14, 7), columns(line, 24, 8),
-                     columns(line, 34, std::string_view::npos)};
-}
-
-FileRecord pcboard_record(const PcboardLine& line, DateConversion& dates) {
+FileRecord pcboard_record(const PaddedLine& line, DateConversion& dates) {
   FileRecord r;
-  place(r.filename, line.name);
-  place(r.size_text, line.size_column.substr(line.size_column.empty() ? 0 : 1, 4));
-  place(r.date, dates.convert(line.date));
-  place(r.description, line.description);
-  r.dl_factor = download_factor(leading_number(line.size_column) / 100);
+  std::memcpy(r.filename, line.bytes, 12);       // columns 1-12
+  std::memcpy(r.size_text, line.bytes + 14, 4);  // columns 15-18
+  r.size_text[4] = ' ';
+  dates.convert_into(line.columns(24, 8), r.date);
+  copy_fixed<53>(r.description, line.bytes + 33);  // columns 34-86
+  // The size column is columns 14-20; blanks past the line's end read as
+  // the end of the number would.
+  r.dl_factor = download_factor(leading_number(std::string_view(line.bytes + 13, 7)) / 100);
   repair_name(r);
   return r;
 }

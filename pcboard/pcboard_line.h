@@ -18,18 +18,11 @@
 // description as well.
 #pragma once
 
-#include <string_view>
-
 #include "compiled_listing.h"
 #include "date_conversion.h"
+#include "record_fields.h"
 
 namespace ruk {
-
-struct PcboardLine {
-  std::string_view name, size_column, date, description;
-};
-
-PcboardLine split_pcboard_line(std::string_view line);
 
 // The record of a line: the columns cut or blank padded to their fields,
 // size_text columns 15-18 and a blank, dl_factor the size column's leading
@@ -37,6 +30,6 @@ PcboardLine split_pcboard_line(std::string_view line);
 // it, so "325,224" reads 325) divided by 100 and rounded down, saturated at
 // 32767; the date converted (its month text carries on to the next line),
 // then the name repair.
-FileRecord pcboard_record(const PcboardLine& line, DateConversion& dates);
+FileRecord pcboard_record(const PaddedLine& line, DateConversion& dates);
 
 }  // namespace ruk

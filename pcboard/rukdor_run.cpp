@@ -1,6 +1,5 @@
 #include "rukdor_run.h"
 
-#include <memory>
 #include <optional>
 
 #include "area_list.h"
@@ -31,6 +30,42 @@ struct RukdorRun {
   long record_number = 0;
   DateConversion dates;
 };
+
+// Compiles the listing, showing it on `view`; the exit status. A template
+// over the view's own class, so that the calls made for every line are
+// inlined (and for plain lines vanish).
+template <typename View>
+int compile(RukdorRun& run, View& view, const AreaHeader& header, long skip_lines) {
+  view.start_area(header, compiled_listing_name(run.area));
+  run.listing.skip_lines(skip_lines);
+
+  bool stopped = false;
+  ListingLine line;
+  while (run.listing.next_line(line)) {
+    const std::uint64_t position = run.listing.position();
+    view.line_begun(position);
+    view.entry_accepted(position);
+    const FileRecord compiled = pcboard_record(padded(line), run.dates);
+    if (view.escape_pressed()) {
+      stopped = true;
+      break;
+    }
+    view.show_entry(compiled, position);
+    run.compiled.write(++run.record_number, compiled);
+  }
+
+  const bool complete = !stopped || run_complete(run.listing.position(), run.listing.length());
+  // Filler records only at a normal end: an aborted listing keeps exactly
+  // the records written before Esc.
+  if (complete)
+    for (long k = run.compiled.count() + 1; k <= kMinimumRecords; ++k)
+      run.compiled.write(k, filler_record());
+  // Closed before the closing message, so that a record the disk could not
+  // take is reported as a failure rather than after "All done!".
+  run.compiled.close();
+  view.finish(complete);
+  return complete ? 0 : 1;
+}
 
 }  // namespace
 
@@ -82,49 +117,19 @@ int run_rukdor(Console& console, const std::vector<std::string>& arguments, Text
     areas.close();
   }
 
-  std::unique_ptr<RunView> view;
-  if (console.has_terminal())
-    view = std::make_unique<ScreenRunView>(
-        console, "RUKDOR Rukanda Data Maker (PCBoard) v" + std::string(kVersion), false);
-  else
-    view = std::make_unique<PlainRunView>(out);
-
   const std::string listing_shown = upper_case(listing_name);
   AreaHeader header;
   header.area = area;
   header.area_name = ruk::view(record.area_name);
   header.listing_shown = listing_shown;
   header.listing_length = run.listing.length();
-  view->start_area(header, compiled_listing_name(area));
-  run.listing.skip_lines(record.skip_lines);
-
-  bool stopped = false;
-  ListingLine line;
-  while (run.listing.next_line(line)) {
-    const std::uint64_t position = run.listing.position();
-    view->line_begun(position);
-    const PcboardLine parsed = split_pcboard_line(line.text());
-    view->entry_accepted(position);
-    const FileRecord compiled = pcboard_record(parsed, run.dates);
-    if (view->escape_pressed()) {
-      stopped = true;
-      break;
-    }
-    view->show_entry(compiled, position);
-    run.compiled.write(++run.record_number, compiled);
+  if (console.has_terminal()) {
+    ScreenRunView view(console, "RUKDOR Rukanda Data Maker (PCBoard) v" + std::string(kVersion),
+                       false);
+    return compile(run, view, header, record.skip_lines);
   }
-
-  const bool complete = !stopped || run_complete(run.listing.position(), run.listing.length());
-  // Filler records only at a normal end: an aborted listing keeps exactly
-  // the records written before Esc.
-  if (complete)
-    for (long k = run.compiled.count() + 1; k <= kMinimumRecords; ++k)
-      run.compiled.write(k, filler_record());
-  // Closed before the closing message, so that a record the disk could not
-  // take is reported as a failure rather than after "All done!".
-  run.compiled.close();
-  view->finish(complete);
-  return complete ? 0 : 1;
+  PlainRunView view(out);
+  return compile(run, view, header, record.skip_lines);
 }
 
 }  // namespace ruk
