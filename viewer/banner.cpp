@@ -20,8 +20,8 @@ struct BannerLine {
 constexpr BannerLine kMakerLines[] = {
     {4, 24, colour::kBrightWhite, kMakerNotice},
     {5, 32, colour::kBrightWhite, "All Rights Reserved"},
-    {19, 8, colour::kYellow, "The Fictional Board  *  (555) 555-0123  *  14400 Bps V.32bis Modem"},
-    {20, 32, colour::kYellow, "Rukanda Softworks"},
+    {19, 8, colour::kYellow, "Rukanda BBS  *  (555) 555-0142  *  14,400 bps V.32bis  *  24 hours"},
+    {20, 32, colour::kYellow, "Rukanda Software"},
 };
 
 void draw_list_box(Screen& screen) {

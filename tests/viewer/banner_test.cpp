@@ -64,8 +64,8 @@ TEST_F(BannerScreenTest, BannerLinesAtTheirRowsColumnsAndColours) {
     int fg;
   } lines[] = {
       {3, 29, "RUK Rukanda-Pageview v1.25", 14}, {4, 24, kMakerNotice, 15},
-      {5, 32, "All Rights Reserved", 15},        {19, 8, "The Fictional Board", 14},
-      {20, 32, "Rukanda Softworks", 14},
+      {5, 32, "All Rights Reserved", 15},        {19, 8, "Rukanda BBS", 14},
+      {20, 32, "Rukanda Software", 14},
   };
   for (const auto& l : lines) {
     SCOPED_TRACE(l.text);
@@ -75,7 +75,7 @@ TEST_F(BannerScreenTest, BannerLinesAtTheirRowsColumnsAndColours) {
     // Inside the frame, which the line leaves whole.
     EXPECT_EQ(screen.cell(l.row, 80).ch, 0xBA);
   }
-  EXPECT_NE(screen.row_text(19).find("555-0123"), std::string::npos);
+  EXPECT_NE(screen.row_text(19).find("555-0142"), std::string::npos);
 }
 
 TEST_F(BannerScreenTest, ListBoxWithItsTabsAndTheReadingLine) {
