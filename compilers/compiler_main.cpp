@@ -2,7 +2,12 @@
 
 #include <unistd.h>
 
+#include <new>
+
+#include "failure.h"
 #include "fd_write.h"
+#include "signal_end.h"
+#include "terminal_console.h"
 
 namespace ruk {
 
@@ -26,6 +31,25 @@ void report_failure(Console* console, const UsageText& usage, int number) {
   } else {
     (void)write_all(STDERR_FILENO, usage_plain_text(usage, number));
   }
+}
+
+int compiler_main(int argc, char** argv, const UsageText& usage, const CompilerRun& run) {
+  std::optional<TerminalConsole> console;
+  FdOutput out(STDOUT_FILENO);
+  int status = 2;
+  try {
+    console.emplace();
+    status = run(*console, arguments(argc, argv), out);
+  } catch (const Failure& f) {
+    report_failure(console ? &*console : nullptr, usage, f.number());
+  } catch (const std::bad_alloc&) {
+    report_failure(console ? &*console : nullptr, usage, failure::kOutOfMemory);
+  } catch (const Interrupted& i) {
+    if (console) console->restore();
+    end_by_signal(i.signal_number());
+  }
+  if (console) console->restore();
+  return status;
 }
 
 }  // namespace ruk

@@ -3,6 +3,7 @@
 // single handler, and the end by a termination signal.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,5 +30,15 @@ void show_usage(Console& console, TextOutput& plain, const UsageText& usage,
 // that main returns tells a script of the failure even when standard error
 // cannot be written, so a failed write there is not reported again.
 void report_failure(Console* console, const UsageText& usage, int number);
+
+// A compiler run: the console, the program's arguments and the plain output;
+// returns the exit status.
+using CompilerRun = std::function<int(Console&, const std::vector<std::string>&, TextOutput&)>;
+
+// The whole of a compiler's main: sets up the terminal console, runs `run`
+// and is the program's single failure handler (the usage screen with its
+// error line, exit status 2); an interrupting signal restores the terminal
+// and ends the program by that signal.
+int compiler_main(int argc, char** argv, const UsageText& usage, const CompilerRun& run);
 
 }  // namespace ruk
