@@ -44,24 +44,35 @@ bool is_filler(const FileRecord& r);
 // A record with a blank filename continues the description of the one before.
 bool is_continuation(const FileRecord& r);
 
+// The 80 bytes of a record's object, copied by five moves of 16: a memcpy
+// of 80 may become a string instruction, whose start-up costs more than the
+// copy.
+inline void copy_record_bytes(const void* from, void* to) {
+  static_assert(sizeof(FileRecord) == 80);
+#if defined(__SSE2__)
+  const auto* in = static_cast<const __m128i*>(from);
+  auto* out = static_cast<__m128i*>(to);
+  const __m128i a = _mm_loadu_si128(in + 0), b = _mm_loadu_si128(in + 1),
+                c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3),
+                e = _mm_loadu_si128(in + 4);
+  _mm_storeu_si128(out + 0, a);
+  _mm_storeu_si128(out + 1, b);
+  _mm_storeu_si128(out + 2, c);
+  _mm_storeu_si128(out + 3, d);
+  _mm_storeu_si128(out + 4, e);
+#else
+  std::memcpy(to, from, sizeof(FileRecord));
+#endif
+}
+
 // Inline: a compiler encodes a record per listing line.
 inline void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
   if constexpr (std::endian::native == std::endian::little) {
-    // The struct is the record's bytes as stored (the fields in order
-    // without gaps, dl_factor low byte first): five moves of 16 bytes. A
-    // single memcpy of 80 may become a string instruction, which costs more
-    // than the copy.
+    // The struct is the record's bytes as stored: the fields in order
+    // without gaps, dl_factor low byte first.
     static_assert(offsetof(FileRecord, size_text) == 12 && offsetof(FileRecord, date) == 17 &&
                   offsetof(FileRecord, description) == 25 && offsetof(FileRecord, dl_factor) == 78);
-    const auto* in = reinterpret_cast<const unsigned char*>(&r);
-    for (std::size_t at = 0; at < kFileRecordSize; at += 16) {
-#if defined(__SSE2__)
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + at),
-                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + at)));
-#else
-      std::memcpy(out + at, in + at, 16);
-#endif
-    }
+    copy_record_bytes(&r, out);
   } else {
     std::memcpy(out + 0, r.filename, 12);
     std::memcpy(out + 12, r.size_text, 5);
@@ -72,6 +83,7 @@ inline void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
     out[79] = static_cast<std::uint8_t>(v >> 8);
   }
 }
+
 FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]);
 
 class CompiledListing {

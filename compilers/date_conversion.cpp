@@ -7,17 +7,31 @@ namespace ruk {
 
 namespace {
 
-// Each month's text blank padded to the field (and a terminator, unused).
-constexpr char kMonths[12][9] = {"Jan     ", "Feb     ", "Mar     ", "Apr     ",
-                                 "May     ", "Jun     ", "Jul     ", "Aug     ",
-                                 "Sep     ", "Oct     ", "Nov     ", "Dec     "};
-constexpr char kNoDate[9] = "        ";
+// A text of up to 8 characters as DateConversion keeps it: character i in
+// byte i, blanks after the text.
+constexpr std::uint64_t padded_word(const char* text) {
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    const char c = *text != '\0' ? *text++ : ' ';
+    word |= std::uint64_t{static_cast<unsigned char>(c)} << (8 * i);
+  }
+  return word;
+}
+
+constexpr std::uint64_t kMonths[12] = {padded_word("Jan"), padded_word("Feb"), padded_word("Mar"),
+                                       padded_word("Apr"), padded_word("May"), padded_word("Jun"),
+                                       padded_word("Jul"), padded_word("Aug"), padded_word("Sep"),
+                                       padded_word("Oct"), padded_word("Nov"), padded_word("Dec")};
 
 // 1 to 12 for the texts "01" to "12", else 0.
 int month_number(char tens, char ones) {
   if (tens < '0' || tens > '1' || ones < '0' || ones > '9') return 0;
   const int n = (tens - '0') * 10 + (ones - '0');
   return n >= 1 && n <= 12 ? n : 0;
+}
+
+std::uint64_t byte_of(char c) {
+  return static_cast<unsigned char>(c);
 }
 
 }  // namespace
@@ -30,30 +44,31 @@ void DateConversion::update(std::string_view date_text) {
   const std::size_t year_length = length < 2 ? length : 2;
   const int number = length >= 2 ? month_number(date_text[0], date_text[1]) : 0;
   if (number == 1 && year_length == 2 && year[0] == '0' && year[1] == '1') {
-    std::memcpy(month_, kNoDate, kKept);
+    text_ = kBlanks;
     size_ = 3;
   } else if (number != 0) {
-    std::memcpy(month_, kMonths[number - 1], kKept);
+    text_ = kMonths[number - 1];
     size_ = 3;
   }
   if (!three_blanks() && size_ < kKept) {
-    // Past the kept text only blanks (up to kKept) or bytes that mean
-    // nothing are overwritten.
-    month_[size_] = ' ';
-    if (year_length == 2) {
-      std::memcpy(month_ + size_ + 1, year, 2);
-    } else if (year_length == 1) {
-      month_[size_ + 1] = year[0];
-    }
-    size_ = std::min(kKept, size_ + 1 + year_length);
+    // A blank and the year take the place of blanks; what would go past the
+    // kept 8 characters falls off the top of the word.
+    std::uint64_t added = byte_of(' ');
+    if (year_length >= 1) added |= byte_of(year[0]) << 8;
+    if (year_length == 2) added |= byte_of(year[1]) << 16;
+    const std::size_t n = 1 + year_length;
+    const std::uint64_t place = (std::uint64_t{1} << (8 * n)) - 1;
+    text_ = (text_ & ~(place << (8 * size_))) | (added << (8 * size_));
+    size_ = std::min(kKept, size_ + n);
   }
 }
 
 std::string_view DateConversion::convert(std::string_view date_text) {
   update(date_text);
+  for (std::size_t i = 0; i < kKept; ++i) shown_[i] = static_cast<char>(text_ >> (8 * i));
   std::size_t n = size_;
-  while (n > 0 && month_[n - 1] == ' ') --n;
-  return std::string_view(month_, n);
+  while (n > 0 && shown_[n - 1] == ' ') --n;
+  return std::string_view(shown_, n);
 }
 
 }  // namespace ruk

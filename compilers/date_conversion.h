@@ -15,7 +15,9 @@
 // previous text.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -28,10 +30,14 @@ class DateConversion {
   // Converts one date text; the result is valid until the next call.
   std::string_view convert(std::string_view date_text);
   // The same conversion, the result put into a record's date field, blank
-  // padded.
+  // padded (by one store of 8 bytes).
   void convert_into(std::string_view date_text, char (&field)[kFieldWidth]) {
     update(date_text);
-    std::memcpy(field, month_, kFieldWidth);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(field, &text_, kFieldWidth);
+    } else {
+      for (std::size_t i = 0; i < kFieldWidth; ++i) field[i] = static_cast<char>(text_ >> (8 * i));
+    }
   }
 
  private:
@@ -42,17 +48,18 @@ class DateConversion {
   // three blanks). A listing of a million blank dates therefore costs no
   // memory.
   static constexpr std::size_t kKept = kFieldWidth;
+  static constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
   // The month text as the date text leaves it.
   void update(std::string_view date_text);
-  bool three_blanks() const {
-    return size_ == 3 && month_[0] == ' ' && month_[1] == ' ' && month_[2] == ' ';
-  }
-  // The kept text is month_[0, size_), and month_[size_, kKept) are blanks,
-  // so that the first kKept bytes are always the text blank padded to the
-  // field. The array has room past kKept so that " " and a two-character year
-  // are always stored whole; what lies past kKept means nothing.
-  char month_[kKept + 8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  bool three_blanks() const { return size_ == 3 && (text_ & 0xFFFFFF) == (kBlanks & 0xFFFFFF); }
+  // The kept text, character i in byte i (counted from the low end) of
+  // text_, size_ characters long; the bytes past it are blanks, so text_ is
+  // always the text blank padded to the field. Kept in a register's width,
+  // the text is changed and handed on without a store and reload per
+  // character.
+  std::uint64_t text_ = kBlanks;
   std::size_t size_ = 0;
+  char shown_[kKept] = {};  // convert()'s result
 };
 
 }  // namespace ruk

@@ -7,7 +7,7 @@
 
 namespace ruk {
 
-double detail::leading_number_in_full(std::string_view text) {
+double leading_number(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && text[i] == ' ') ++i;
   bool negative = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -42,14 +43,19 @@ std::string_view number_text(double v, std::string_view tail, std::array<char, 4
   return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()) + tail.size());
 }
 
+// The length of number_text(n, "") for a whole number of at most 15 digits.
+std::size_t whole_width(long long n) {
+  // Counted four digits at a time.
+  std::size_t width = n < 0 ? 2 : 1;
+  unsigned long long u = static_cast<unsigned long long>(n < 0 ? -n : n);
+  for (; u >= 10000; u /= 10000) width += 4;
+  return width + (u >= 10) + (u >= 100) + (u >= 1000);
+}
+
 // The length of number_text(v, ""), cheaply for whole numbers.
 std::size_t number_width(double v) {
   long long n;
-  if (is_whole(v, n)) {
-    std::size_t width = n < 0 ? 2 : 1;
-    for (n = n < 0 ? -n : n; n >= 10; n /= 10) ++width;
-    return width;
-  }
+  if (is_whole(v, n)) return whole_width(n);
   std::array<char, 40> buf;
   return number_text(v, "", buf).size();
 }
@@ -63,18 +69,31 @@ void ProgressScreen::Field::put(std::string_view value) {
 }
 
 void ProgressScreen::NumberField::set(double value) {
-  const std::size_t width = number_width(value) + tail.size();
-  if (has_pending && width < pending_width) settle();
-  pending = value;
-  pending_width = width;
-  has_pending = true;
+  // A number's text is at most 23 characters (see number_text()).
+  const std::size_t width = std::min(number_width(value), kWidths - 1);
+  latest[width] = {value, ++count};
+  widths |= std::uint32_t{1} << width;
+}
+
+void ProgressScreen::NumberField::set_whole(long long value) {
+  const std::size_t width = whole_width(value);
+  latest[width] = {static_cast<double>(value), ++count};
+  widths |= std::uint32_t{1} << width;
 }
 
 void ProgressScreen::NumberField::settle() {
-  if (!has_pending) return;
-  std::array<char, 40> buf;
-  field.put(number_text(pending, tail, buf));
-  has_pending = false;
+  // At most one value per width: a few, written oldest first.
+  std::array<const Latest*, kWidths> order;
+  std::size_t n = 0;
+  for (std::size_t w = 0; w < kWidths; ++w)
+    if (widths & (std::uint32_t{1} << w)) order[n++] = &latest[w];
+  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
+            [](const Latest* a, const Latest* b) { return a->order < b->order; });
+  for (std::size_t i = 0; i < n; ++i) {
+    std::array<char, 40> buf;
+    field.put(number_text(order[i]->value, tail, buf));
+  }
+  widths = 0;
 }
 
 ProgressScreen::ProgressScreen(Screen& screen, std::string title)
@@ -90,7 +109,7 @@ void ProgressScreen::draw() {
   for (Field* f : {&filename_, &percent_, &date_, &description_, &size_.field, &dl_factor_.field,
                    &time_left_.field})
     f->extent = 0;
-  for (NumberField* f : {&size_, &dl_factor_, &time_left_}) f->has_pending = false;
+  for (NumberField* f : {&size_, &dl_factor_, &time_left_}) f->widths = 0;
 
   auto rule = [&](int row, const std::string& left, const std::string& right) {
     s.locate(row, 1);
@@ -151,8 +170,7 @@ void ProgressScreen::fill_upper_box(const AreaHeader& header) {
   s.view_print();
 }
 
-void ProgressScreen::blank_message_rows() {
-  if (message_rows_blank_) return;
+void ProgressScreen::draw_message_rows() {
   Screen& s = screen_;
   const std::string blanks(78, ' ');
   s.color(colour::kBrightWhite, colour::kBlack);
@@ -175,24 +193,45 @@ void ProgressScreen::set_percent(int percent) {
 
 void ProgressScreen::set_entry(const FileRecord& r) {
   has_entry_ = true;
-  std::memcpy(filename_text_, r.filename, sizeof filename_text_);
-  std::memcpy(date_text_, r.date, sizeof date_text_);
-  std::memcpy(description_text_, r.description, sizeof description_text_);
-  size_.set(leading_number(view(r.size_text)));
-  dl_factor_.set(r.dl_factor);
+  long long size;
+  bool whole;
+#if defined(__SSE2__)
+  // The whole record in five moves, in the blocks it was made in (a copy
+  // field by field would read blocks the processor is still storing); the
+  // size text is taken from the blocks already at hand.
+  static_assert(sizeof(FileRecord) == 80 && offsetof(FileRecord, size_text) == 12);
+  const auto* in = reinterpret_cast<const __m128i*>(&r);
+  auto* out = reinterpret_cast<__m128i*>(&entry_);
+  const __m128i first = _mm_loadu_si128(in), second = _mm_loadu_si128(in + 1);
+  _mm_storeu_si128(out, first);
+  _mm_storeu_si128(out + 1, second);
+  _mm_storeu_si128(out + 2, _mm_loadu_si128(in + 2));
+  _mm_storeu_si128(out + 3, _mm_loadu_si128(in + 3));
+  _mm_storeu_si128(out + 4, _mm_loadu_si128(in + 4));
+  whole = leading_whole_number<sizeof r.size_text>(
+      _mm_or_si128(_mm_srli_si128(first, 12), _mm_slli_si128(second, 4)), size);
+#else
+  entry_ = r;
+  whole = leading_whole_number<sizeof r.size_text>(r.size_text, size);
+#endif
+  if (whole)
+    size_.set_whole(size);
+  else
+    size_.set(leading_number(view(r.size_text)));
+  dl_factor_.set_whole(r.dl_factor);
 }
 
 void ProgressScreen::draw_values() {
   if (has_entry_) {
-    filename_.put(view(filename_text_));
-    if (trim_right(view(filename_text_)).empty()) filename_.put("VERBOSE");
+    filename_.put(view(entry_.filename));
+    if (trim_right(view(entry_.filename)).empty()) filename_.put("VERBOSE");
     // Right-aligned in 3, then "%"; the percent is 0 to 100.
     char pct[4] = {' ', ' ', ' ', '%'};
     for (int i = 2, p = percent_value_; i >= 0 && (p > 0 || i == 2); --i, p /= 10)
       pct[i] = static_cast<char>('0' + p % 10);
     percent_.put(std::string_view(pct, 4));
-    date_.put(view(date_text_));
-    description_.put(view(description_text_));
+    date_.put(view(entry_.date).substr(0, 6));
+    description_.put(view(entry_.description));
   }
   for (NumberField* f : {&size_, &dl_factor_, &time_left_}) f->settle();
   Screen& s = screen_;

@@ -53,7 +53,9 @@ class ProgressScreen {
   // Rows 22-24 get 78 blanks from column 1, bright white on black, each
   // with a line end; row 25 78 blanks without one. Called at every line;
   // only the first call after draw() changes anything.
-  void blank_message_rows();
+  void blank_message_rows() {
+    if (!message_rows_blank_) draw_message_rows();
+  }
 
   void set_time_left(long seconds);
   void set_entry(const FileRecord& record);
@@ -74,28 +76,37 @@ class ProgressScreen {
     void put(std::string_view value);
   };
   // A number field whose width varies (Size, DL Factor, Time Left): a
-  // shorter value leaves the tail of a longer one before it. The latest value
-  // is kept as a number and written into the field only when a shorter one
-  // follows it or the field is drawn, so a line costs no formatting.
+  // shorter value leaves the tail of a longer one before it. Setting a value
+  // costs no formatting: the field keeps the latest value of each width set
+  // since it was last written, and when it was set. Writing those in the
+  // order they were set leaves the field exactly as writing every value
+  // would have, since a value is wholly overwritten by any later one at
+  // least as wide.
   struct NumberField {
+    static constexpr std::size_t kWidths = 32;  // more than any number's text
+    struct Latest {
+      double value = 0;
+      std::uint64_t order = 0;
+    };
     Field field;
     std::string_view tail;
-    double pending = 0;
-    std::size_t pending_width = 0;
-    bool has_pending = false;
+    std::array<Latest, kWidths> latest{};
+    std::uint32_t widths = 0;  // bit w: latest[w] holds a value not yet written
+    std::uint64_t count = 0;
     void set(double value);
+    // The same for a value known to be a whole number of at most 15 digits.
+    void set_whole(long long value);
     void settle();
   };
+
+  void draw_message_rows();
 
   Screen& screen_;
   std::string title_;
   bool message_rows_blank_ = false;
-  // The fields of fixed width show the latest record's fields whole (kept
-  // field by field: a copy of each is cheap, one of the whole record not).
+  // The fields of fixed width show the latest record's fields whole.
   bool has_entry_ = false;
-  char filename_text_[12] = {};
-  char date_text_[6] = {};
-  char description_text_[53] = {};
+  FileRecord entry_{};
   int percent_value_ = 0;
   Field filename_{11}, percent_{12}, date_{13}, description_{15};
   NumberField size_{{14}, "K  "}, dl_factor_{{16}, "  "}, time_left_{{17}, " "};

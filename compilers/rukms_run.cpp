@@ -89,11 +89,11 @@ int compile(RukmsRun& run, View& view) {
         continue;
       }
     }
-    const PaddedLine padded_line = padded(line);
-    if (!is_wildcat_entry(padded_line)) continue;
+    const LineColumns columns(line);
+    if (!is_wildcat_entry(columns)) continue;
     const std::uint64_t position = run.listing.position();
     view.entry_accepted(position);
-    const FileRecord record = wildcat_record(padded_line, run.dates);
+    const FileRecord record = wildcat_record(columns, run.dates);
     if (view.escape_pressed()) {
       stopped = true;
       break;
@@ -115,7 +115,7 @@ int compile(RukmsRun& run, View& view) {
 
 const UsageText& rukms_usage() {
   static const UsageText usage{
-      "RUKMS Rukanda Data Maker (for Wildcat!) v" + std::string(kVersion),
+      std::string("RUKMS Rukanda Data Maker (for Wildcat!) v").append(kVersion),
       {
           {colour::kYellow, "Syntax: RUKMS [Filename] [Directory #] [/L] [/A]"},
           {colour::kBrightWhite, "[Filename]    = Filename of file listing to be processed."},
@@ -178,8 +178,8 @@ int run_rukms(Console& console, const std::vector<std::string>& arguments, TextO
                {}};
 
   if (console.has_terminal()) {
-    ScreenRunView view(console, "RUKMS Rukanda Data Maker (Wildcat!) v" + std::string(kVersion),
-                       true);
+    ScreenRunView view(console,
+                       std::string("RUKMS Rukanda Data Maker (Wildcat!) v").append(kVersion), true);
     return compile(run, view);
   }
   PlainRunView view(out);

@@ -24,9 +24,7 @@ void ScreenRunView::start_area(const AreaHeader& header, std::string_view) {
   console_.refresh();
 }
 
-void ScreenRunView::line_begun(std::uint64_t position) {
-  if (blank_message_rows_) progress_.blank_message_rows();
-  if (position < next_check_position_) return;
+void ScreenRunView::check_clock(std::uint64_t position) {
   next_check_position_ = position + kCheckBytes;
   if (monotonic_ms() < next_draw_ms_) return;
   draw_now();
@@ -40,20 +38,6 @@ void ScreenRunView::draw_now() {
         time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
   progress_.draw_values();
   next_draw_ms_ = monotonic_ms() + kDrawIntervalMs;
-}
-
-void ScreenRunView::entry_accepted(std::uint64_t position) {
-  accepted_ = true;
-  accepted_position_ = position;
-}
-
-bool ScreenRunView::escape_pressed() {
-  return console_.read_key() == key::kEsc;
-}
-
-void ScreenRunView::show_entry(const FileRecord& record, std::uint64_t position) {
-  progress_.set_entry(record);
-  shown_position_ = position;
 }
 
 void ScreenRunView::finish(bool complete) {

@@ -14,6 +14,7 @@
 
 #include "compiled_listing.h"
 #include "console.h"
+#include "keys.h"
 #include "progress_screen.h"
 #include "text_output.h"
 
@@ -57,13 +58,26 @@ class ScreenRunView final : public RunView {
   ScreenRunView(Console& console, std::string title, bool blank_message_rows);
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
-  void line_begun(std::uint64_t position) override;
-  void entry_accepted(std::uint64_t position) override;
-  bool escape_pressed() override;
-  void show_entry(const FileRecord& record, std::uint64_t position) override;
+  // The calls made per line are inline: a compiler's line loop is a
+  // template over its view (see the compilers' run functions).
+  void line_begun(std::uint64_t position) override {
+    if (blank_message_rows_) progress_.blank_message_rows();
+    if (position >= next_check_position_) check_clock(position);
+  }
+  void entry_accepted(std::uint64_t position) override {
+    accepted_ = true;
+    accepted_position_ = position;
+  }
+  bool escape_pressed() override { return console_.read_key() == key::kEsc; }
+  void show_entry(const FileRecord& record, std::uint64_t position) override {
+    progress_.set_entry(record);
+    shown_position_ = position;
+  }
   void finish(bool complete) override;
 
  private:
+  // Draws and refreshes when a draw is due; the next check kCheckBytes on.
+  void check_clock(std::uint64_t position);
   void draw_now();
 
   Console& console_;

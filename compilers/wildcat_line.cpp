@@ -21,15 +21,20 @@ std::optional<std::string_view> wildcat_marker_title(std::string_view line) {
   return std::nullopt;
 }
 
-FileRecord wildcat_record(const PaddedLine& line, DateConversion& dates) {
-  FileRecord r;
-  std::memcpy(r.filename, line.bytes, 12);       // columns 1-12
-  std::memcpy(r.size_text, line.bytes + 13, 4);  // columns 14-17
-  r.size_text[4] = ' ';
-  dates.convert_into(line.columns(20, 8), r.date);
-  copy_fixed<53>(r.description, line.bytes + 28);  // columns 29-81
-  // Blanks past the line's end read as the end of the number would.
-  r.dl_factor = download_factor(leading_number(std::string_view(line.bytes + 13, 4)));
+FileRecord wildcat_record(const LineColumns& line, DateConversion& dates) {
+  // Name columns 1-12, size 14-17, date 20-27, description from 29.
+  char date[DateConversion::kFieldWidth];
+  dates.convert_into(line.columns(20, 8), date);
+  long long kilobytes;
+#if defined(__SSE2__)
+  const bool whole = leading_whole_number<4>(line.block<13>(), kilobytes);
+#else
+  const char size[4] = {line.at(13), line.at(14), line.at(15), line.at(16)};
+  const bool whole = leading_whole_number<4>(size, kilobytes);
+#endif
+  const std::int16_t factor = whole ? download_factor_of_whole(kilobytes)
+                                    : download_factor(leading_number(line.columns(14, 4)));
+  FileRecord r = build_record<13, 28>(line, date, factor);
   repair_name(r);
   return r;
 }

@@ -33,23 +33,21 @@ std::optional<std::string_view> wildcat_marker_title(std::string_view line);
 
 // True when the line's name columns hold a full stop: the line is a file
 // entry.
-inline bool is_wildcat_entry(const PaddedLine& line) {
-  // The 12 name columns as one 8-byte and one 4-byte word: a word holds a
-  // full stop when one of its bytes XOR '.' is zero.
-  std::uint64_t first;
-  std::uint32_t rest;
-  std::memcpy(&first, line.bytes, 8);
-  std::memcpy(&rest, line.bytes + 8, 4);
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
-  const std::uint64_t a = first ^ (kOnes * '.');
-  const std::uint64_t b = (std::uint64_t{rest} | 0xFFFFFFFF00000000ULL) ^ (kOnes * '.');
-  return (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
+inline bool is_wildcat_entry(const LineColumns& line) {
+#if defined(__SSE2__)
+  const int stops = _mm_movemask_epi8(_mm_cmpeq_epi8(line.block<0>(), _mm_set1_epi8('.')));
+  return (stops & 0xFFF) != 0;
+#else
+  for (std::size_t i = 0; i < 12; ++i)
+    if (line.at(i) == '.') return true;
+  return false;
+#endif
 }
 
 // The record of an entry line: the columns cut or blank padded to their
 // fields, size_text the four size characters and a blank, dl_factor the
 // size's leading number rounded down, the date converted (the conversion's
 // month text carries on to the next line), then the name repair.
-FileRecord wildcat_record(const PaddedLine& line, DateConversion& dates);
+FileRecord wildcat_record(const LineColumns& line, DateConversion& dates);
 
 }  // namespace ruk

@@ -1,23 +1,28 @@
 #include "pcboard_line.h"
 
-#include <cstring>
-#include <string_view>
-
 #include "name_repair.h"
 #include "number_text.h"
 
 namespace ruk {
 
-FileRecord pcboard_record(const PaddedLine& line, DateConversion& dates) {
-  FileRecord r;
-  std::memcpy(r.filename, line.bytes, 12);       // columns 1-12
-  std::memcpy(r.size_text, line.bytes + 14, 4);  // columns 15-18
-  r.size_text[4] = ' ';
-  dates.convert_into(line.columns(24, 8), r.date);
-  copy_fixed<53>(r.description, line.bytes + 33);  // columns 34-86
-  // The size column is columns 14-20; blanks past the line's end read as
-  // the end of the number would.
-  r.dl_factor = download_factor(leading_number(std::string_view(line.bytes + 13, 7)) / 100);
+FileRecord pcboard_record(const LineColumns& line, DateConversion& dates) {
+  // Name columns 1-12, size column 14-20 (size_text its columns 15-18), date
+  // 24-31, description from 34.
+  char date[DateConversion::kFieldWidth];
+  dates.convert_into(line.columns(24, 8), date);
+  // A whole number of bytes: its hundreds, by integer division, are what
+  // the division in floating point rounded down gives.
+  long long bytes;
+#if defined(__SSE2__)
+  const bool whole = leading_whole_number<7>(line.block<13>(), bytes);
+#else
+  char size_column[7];
+  for (std::size_t i = 0; i < 7; ++i) size_column[i] = line.at(13 + i);
+  const bool whole = leading_whole_number<7>(size_column, bytes);
+#endif
+  const std::int16_t factor = whole ? download_factor_of_whole(bytes / 100)
+                                    : download_factor(leading_number(line.columns(14, 7)) / 100);
+  FileRecord r = build_record<14, 33>(line, date, factor);
   repair_name(r);
   return r;
 }

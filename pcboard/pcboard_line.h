@@ -30,6 +30,6 @@ namespace ruk {
 // it, so "325,224" reads 325) divided by 100 and rounded down, saturated at
 // 32767; the date converted (its month text carries on to the next line),
 // then the name repair.
-FileRecord pcboard_record(const PaddedLine& line, DateConversion& dates);
+FileRecord pcboard_record(const LineColumns& line, DateConversion& dates);
 
 }  // namespace ruk

@@ -45,7 +45,7 @@ int compile(RukdorRun& run, View& view, const AreaHeader& header, long skip_line
     const std::uint64_t position = run.listing.position();
     view.line_begun(position);
     view.entry_accepted(position);
-    const FileRecord compiled = pcboard_record(padded(line), run.dates);
+    const FileRecord compiled = pcboard_record(LineColumns(line), run.dates);
     if (view.escape_pressed()) {
       stopped = true;
       break;
@@ -71,7 +71,7 @@ int compile(RukdorRun& run, View& view, const AreaHeader& header, long skip_line
 
 const UsageText& rukdor_usage() {
   static const UsageText usage{
-      "RUKDOR Rukanda Data Maker (for PCBoard) v" + std::string(kVersion),
+      std::string("RUKDOR Rukanda Data Maker (for PCBoard) v").append(kVersion),
       {
           {colour::kYellow, "Syntax: RUKDOR [Filename] [Directory #]"},
           {colour::kBrightWhite, "[Filename]    = Filename of file listing to be processed."},
@@ -124,8 +124,8 @@ int run_rukdor(Console& console, const std::vector<std::string>& arguments, Text
   header.listing_shown = listing_shown;
   header.listing_length = run.listing.length();
   if (console.has_terminal()) {
-    ScreenRunView view(console, "RUKDOR Rukanda Data Maker (PCBoard) v" + std::string(kVersion),
-                       false);
+    ScreenRunView view(
+        console, std::string("RUKDOR Rukanda Data Maker (PCBoard) v").append(kVersion), false);
     return compile(run, view, header, record.skip_lines);
   }
   PlainRunView view(out);

@@ -123,6 +123,35 @@ TEST(ProgressScreen, ShorterValuesLeaveTheLongerOnesTailAndBlankNamesShowVerbose
   EXPECT_EQ(screen.row_text(22).substr(0, 9), "Aborted. ");
 }
 
+TEST(ProgressScreen, DrawingNowAndThenShowsWhatDrawingEveryValueWouldHave) {
+  // Sizes and factors of every width, in an order that makes shorter values
+  // follow longer ones (and fractions and signs among them).
+  const char* const sizes[] = {"1234", "   5", "  12", "1.5 ", " -3 ", "9999", "  77", "   0",
+                               " 100", "  .5", "12a ", "    ", "  3 ", "4321", "   8", "+6  "};
+  const int factors[] = {1234, 5, 12, 1, -3, 9999, 77, 0, 100, 0, 12, 0, 3, -32768, 8, 32767};
+  Screen every, once;
+  ProgressScreen each_line(every, "T"), now_and_then(once, "T");
+  each_line.draw();
+  now_and_then.draw();
+  unsigned seed = 7;
+  for (int i = 0; i < 500; ++i) {
+    seed = seed * 1103515245u + 12345u;
+    const std::size_t k = (seed >> 16) % std::size(sizes);
+    FileRecord r = blank_file_record();
+    assign(r.filename, i % 7 == 0 ? "" : "F" + std::to_string(i) + ".ZIP");
+    assign(r.size_text, sizes[k]);
+    r.dl_factor = static_cast<std::int16_t>(factors[k]);
+    for (ProgressScreen* p : {&each_line, &now_and_then}) {
+      p->set_entry(r);
+      p->set_time_left(static_cast<long>((seed >> 8) % 100000) / (1 + i % 5 * 10));
+    }
+    each_line.draw_values();
+    if (i % 37 == 0) now_and_then.draw_values();
+  }
+  now_and_then.draw_values();
+  for (int row = 11; row <= 17; ++row) EXPECT_EQ(once.row_text(row), every.row_text(row)) << row;
+}
+
 TEST(EndOfRun, CompleteWhenFewerThanTenBytesAreLeft) {
   struct Case {
     std::uint64_t position, length;

@@ -1,0 +1,87 @@
+// The quick readings of the size fields agree with leading_number() and
+// download_factor() wherever they answer, over every field of a small
+// alphabet that holds blanks, digits, zeros, signs, points and letters.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "number_text.h"
+
+namespace ruk {
+namespace {
+
+constexpr char kAlphabet[] = {' ', '0', '1', '5', '9', '.', '+', '-', 'a'};
+constexpr std::size_t kLetters = sizeof kAlphabet;
+
+// Every field of N characters over the alphabet (N at most 5), or as many
+// as `limit` of them spread over all for longer fields.
+template <std::size_t N, typename Check>
+void for_fields(std::size_t limit, Check check) {
+  std::size_t total = 1;
+  for (std::size_t i = 0; i < N; ++i) total *= kLetters;
+  const std::size_t step = total > limit ? total / limit : 1;
+  for (std::size_t k = 0; k < total; k += step) {
+    char field[16];
+    std::memset(field, 'x', sizeof field);  // what lies past the field
+    for (std::size_t i = 0, rest = k; i < N; ++i, rest /= kLetters)
+      field[i] = kAlphabet[rest % kLetters];
+    check(field);
+  }
+}
+
+template <std::size_t N>
+void check_width() {
+  std::size_t quick = 0;
+  for_fields<N>(200000, [&](const char* field) {
+    const std::string_view text(field, N);
+    long long whole = -1;
+    const bool read = leading_whole_number<N>(field, whole);
+    if (read) {
+      ++quick;
+      EXPECT_EQ(static_cast<double>(whole), leading_number(text)) << "[" << text << "]";
+      EXPECT_EQ(download_factor_of_whole(whole), download_factor(leading_number(text)));
+      EXPECT_EQ(download_factor_of_whole(whole / 100), download_factor(leading_number(text) / 100));
+    }
+#if defined(__SSE2__)
+    long long vector_whole = -1;
+    const bool vector_read = leading_whole_number<N>(
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(field)), vector_whole);
+    EXPECT_EQ(vector_read, read) << "[" << text << "]";
+    if (read) {
+      EXPECT_EQ(vector_whole, whole) << "[" << text << "]";
+    }
+#endif
+  });
+  EXPECT_GT(quick, 0u);
+}
+
+TEST(NumberFields, QuickReadingsAgreeWithTheFullOnes) {
+  check_width<1>();
+  check_width<4>();
+  check_width<5>();
+  check_width<7>();
+}
+
+TEST(NumberFields, SevenDigitByteCountsAndTheirFactors) {
+  const std::pair<const char*, long long> cases[] = {
+      {"3492861", 3492861}, {"   1023", 1023}, {"0000001", 1},  {"9999999", 9999999},
+      {"  12 34", 12},      {"       ", 0},    {"325,224", 325}};
+  for (const auto& [text, value] : cases) {
+    char field[16];
+    std::memset(field, '7', sizeof field);
+    std::memcpy(field, text, 7);
+    long long whole = -1;
+    ASSERT_TRUE(leading_whole_number<7>(field, whole)) << text;
+    EXPECT_EQ(whole, value) << text;
+#if defined(__SSE2__)
+    ASSERT_TRUE(
+        leading_whole_number<7>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(field)), whole));
+    EXPECT_EQ(whole, value) << text;
+#endif
+  }
+  EXPECT_EQ(download_factor_of_whole(3492861 / 100), 32767);
+}
+
+}  // namespace
+}  // namespace ruk
