@@ -422,27 +422,31 @@ std::string TerminalConsole::read_key() {
   if (!active_) return "";
   throw_if_signalled();
   // The usual call: no key decoded and waiting, no resize to take, the clock
-  // not due. Nothing else could happen in it.
+  // not due. Nothing else could happen in it, and it is kept free of the
+  // rest (out of line, below), which would make it save registers.
   if (g_calls_to_clock != 0 && !g_keys_may_wait && !g_resized) {
     --g_calls_to_clock;
     return "";
   }
-  if (auto key = next_passed_key()) return *key;
-  const long long now = monotonic_ms();
-  if (now == g_last_clock_ms)
-    g_clock_stride = std::min(g_clock_stride * 2, kMaxClockStride);
-  else if (now - g_last_clock_ms >= 2)
-    g_clock_stride = std::max(g_clock_stride / 2, 1u);
-  g_last_clock_ms = now;
-  g_calls_to_clock = g_clock_stride - 1;
-  if (now - last_poll_ms_ >= kPollIntervalMs) {
-    last_poll_ms_ = now;
-    take_input(now);
+  return [this]() __attribute__((noinline))->std::string {
     if (auto key = next_passed_key()) return *key;
+    const long long now = monotonic_ms();
+    if (now == g_last_clock_ms)
+      g_clock_stride = std::min(g_clock_stride * 2, kMaxClockStride);
+    else if (now - g_last_clock_ms >= 2)
+      g_clock_stride = std::max(g_clock_stride / 2, 1u);
+    g_last_clock_ms = now;
+    g_calls_to_clock = g_clock_stride - 1;
+    if (now - last_poll_ms_ >= kPollIntervalMs) {
+      last_poll_ms_ = now;
+      take_input(now);
+      if (auto key = next_passed_key()) return *key;
+    }
+    // A loop that only polls keys still shows what it draws.
+    if (now - last_frame_ms_ >= kFrameIntervalMs) show();
+    return "";
   }
-  // A loop that only polls keys still shows what it draws.
-  if (now - last_frame_ms_ >= kFrameIntervalMs) show();
-  return "";
+  ();
 }
 
 std::string TerminalConsole::wait_key() {

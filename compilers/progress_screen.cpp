@@ -75,12 +75,6 @@ void ProgressScreen::NumberField::set(double value) {
   widths |= std::uint32_t{1} << width;
 }
 
-void ProgressScreen::NumberField::set_whole(long long value) {
-  const std::size_t width = whole_width(value);
-  latest[width] = {static_cast<double>(value), ++count};
-  widths |= std::uint32_t{1} << width;
-}
-
 void ProgressScreen::NumberField::settle() {
   // At most one value per width: a few, written oldest first.
   std::array<const Latest*, kWidths> order;
@@ -194,6 +188,7 @@ void ProgressScreen::set_percent(int percent) {
 void ProgressScreen::set_entry(const FileRecord& r) {
   has_entry_ = true;
   long long size;
+  std::size_t size_width;
   bool whole;
 #if defined(__SSE2__)
   // The whole record in five moves, in the blocks it was made in (a copy
@@ -209,16 +204,22 @@ void ProgressScreen::set_entry(const FileRecord& r) {
   _mm_storeu_si128(out + 3, _mm_loadu_si128(in + 3));
   _mm_storeu_si128(out + 4, _mm_loadu_si128(in + 4));
   whole = leading_whole_number<sizeof r.size_text>(
-      _mm_or_si128(_mm_srli_si128(first, 12), _mm_slli_si128(second, 4)), size);
+      _mm_or_si128(_mm_srli_si128(first, 12), _mm_slli_si128(second, 4)), size, size_width);
 #else
   entry_ = r;
   whole = leading_whole_number<sizeof r.size_text>(r.size_text, size);
+  size_width = whole ? whole_width(size) : 0;
 #endif
   if (whole)
-    size_.set_whole(size);
+    size_.set_whole(size, size_width);
   else
     size_.set(leading_number(view(r.size_text)));
-  dl_factor_.set_whole(r.dl_factor);
+  // The factor's text: a sign and one to five digits, counted without a
+  // branch.
+  const int factor = r.dl_factor;
+  const unsigned magnitude = static_cast<unsigned>(factor < 0 ? -factor : factor);
+  dl_factor_.set_whole(factor, std::size_t{1} + (factor < 0) + (magnitude >= 10) +
+                                   (magnitude >= 100) + (magnitude >= 1000) + (magnitude >= 10000));
 }
 
 void ProgressScreen::draw_values() {

@@ -94,8 +94,12 @@ class ProgressScreen {
     std::uint32_t widths = 0;  // bit w: latest[w] holds a value not yet written
     std::uint64_t count = 0;
     void set(double value);
-    // The same for a value known to be a whole number of at most 15 digits.
-    void set_whole(long long value);
+    // The same for a whole number of at most 15 digits whose text is
+    // `width` characters long (its digits and any sign).
+    void set_whole(long long value, std::size_t width) {
+      latest[width] = {static_cast<double>(value), ++count};
+      widths |= std::uint32_t{1} << width;
+    }
     void settle();
   };
 
