@@ -1,19 +1,13 @@
 #include "record_file.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstring>
 #include <limits>
-#include <mutex>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "failure.h"
@@ -35,107 +29,7 @@ std::uint64_t length_of(int fd, const std::string& path) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
-// Writes `size` bytes at `offset`; 0, or the errno of the failure that
-// stopped it. `done` tells how many bytes reached the file.
-int write_at(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset,
-             std::size_t& done) {
-  done = 0;
-  while (done < size) {
-    const ssize_t w = ::pwrite(fd, data + done, size - done, static_cast<off_t>(offset + done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    done += static_cast<std::size_t>(w);
-  }
-  return 0;
-}
-
 }  // namespace
-
-// One write at a time, on a thread of its own: start() hands it a buffer,
-// wait() waits until the buffer is written and tells the result. The buffer
-// is the caller's, untouched by the caller in between.
-class RecordFile::Writer {
- public:
-  Writer() {
-    // Every signal blocked on the thread: handlers run on the program's own
-    // thread, and the writes here are never interrupted.
-    sigset_t all, previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    try {
-      thread_ = std::thread([this] { run(); });
-    } catch (...) {
-      ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-      throw;
-    }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  }
-
-  ~Writer() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-
-  Writer(const Writer&) = delete;
-  Writer& operator=(const Writer&) = delete;
-
-  void start(int fd, const std::uint8_t* data, std::size_t size, std::uint64_t offset) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      job_ = {fd, data, size, offset};
-      busy_ = true;
-    }
-    changed_.notify_all();
-  }
-
-  // 0 or the errno of the write's failure; `done` the bytes it wrote.
-  int wait(std::size_t& done) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_; });
-    done = done_;
-    return error_;
-  }
-
- private:
-  struct Job {
-    int fd = -1;
-    const std::uint8_t* data = nullptr;
-    std::size_t size = 0;
-    std::uint64_t offset = 0;
-  };
-
-  void run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return busy_ || quit_; });
-      if (!busy_) return;  // quit with nothing left to write
-      const Job job = job_;
-      lock.unlock();
-      std::size_t done = 0;
-      const int error = write_at(job.fd, job.data, job.size, job.offset, done);
-      lock.lock();
-      done_ = done;
-      error_ = error;
-      busy_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  Job job_;
-  bool busy_ = false;
-  bool quit_ = false;
-  std::size_t done_ = 0;
-  int error_ = 0;
-  std::thread thread_;  // last: started once the rest is there
-};
 
 RecordFile::RecordFile(std::string path, std::size_t record_size, OpenMode mode)
     : path_(std::move(path)),
@@ -194,12 +88,6 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       pending_bytes_(std::exchange(other.pending_bytes_, 0)),
       write_capacity_(std::exchange(other.write_capacity_, 0)),
       pending_(std::move(other.pending_)),
-      writer_(std::move(other.writer_)),
-      no_writer_(other.no_writer_),
-      spare_(std::move(other.spare_)),
-      behind_(std::exchange(other.behind_, false)),
-      behind_offset_(other.behind_offset_),
-      behind_bytes_(other.behind_bytes_),
       cache_first_(other.cache_first_),
       cache_count_(std::exchange(other.cache_count_, 0)),
       cache_(std::move(other.cache_)) {}
@@ -218,12 +106,6 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   std::swap(pending_bytes_, old.pending_bytes_);
   std::swap(write_capacity_, old.write_capacity_);
   std::swap(pending_, old.pending_);
-  std::swap(writer_, old.writer_);
-  std::swap(no_writer_, old.no_writer_);
-  std::swap(spare_, old.spare_);
-  std::swap(behind_, old.behind_);
-  std::swap(behind_offset_, old.behind_offset_);
-  std::swap(behind_bytes_, old.behind_bytes_);
   std::swap(cache_first_, old.cache_first_);
   std::swap(cache_count_, old.cache_count_);
   std::swap(cache_, old.cache_);
@@ -237,7 +119,7 @@ void RecordFile::check_number(long n) const {
 
 void RecordFile::read(long n, std::uint8_t* out) {
   check_number(n);
-  if (pending_bytes_ != 0 || behind_) flush();
+  if (pending_bytes_ != 0) flush();
   if (cache_count_ > 0 && n >= cache_first_ && n < cache_first_ + cache_count_) {
     std::memcpy(out, cache_.data() + (n - cache_first_) * record_size_, record_size_);
     return;
@@ -280,10 +162,8 @@ std::uint8_t* RecordFile::write_space_in_full(long n) {
   if (fd_ < 0) fail(failure::kBadFileNameOrNumber, "write to read-only " + path_);
   drop_read_cache();
   // A full buffer goes out when the next record comes, not when it fills: a
-  // record is only ever handed out into a buffer with room for it. One the
-  // next record follows on is written behind.
-  if (pending_bytes_ != 0 && n != pending_next_) flush();
-  if (pending_bytes_ != 0 && pending_bytes_ == write_capacity_) write_behind();
+  // record is only ever handed out into a buffer with room for it.
+  if (pending_bytes_ != 0 && (n != pending_next_ || pending_bytes_ == write_capacity_)) flush();
   if (pending_bytes_ == 0) {
     if (!pending_) {
       write_capacity_ = std::max<std::size_t>(1, kWriteBufferBytes / record_size_) * record_size_;
@@ -299,63 +179,29 @@ std::uint8_t* RecordFile::write_space_in_full(long n) {
 }
 
 std::uint64_t RecordFile::length() {
-  std::uint64_t end = file_length_;
-  if (behind_) end = std::max(end, behind_offset_ + behind_bytes_);
-  if (pending_bytes_ != 0)
-    end = std::max(end,
-                   static_cast<std::uint64_t>(pending_first_ - 1) * record_size_ + pending_bytes_);
-  return end;
-}
-
-void RecordFile::write_behind() {
-  finish_write_behind();
-  if (!writer_ && !no_writer_) {
-    try {
-      writer_ = std::make_unique<Writer>();
-    } catch (const std::system_error&) {
-      no_writer_ = true;
-    }
-  }
-  if (!writer_) {
-    flush();
-    return;
-  }
-  if (!spare_) spare_.reset(new std::uint8_t[write_capacity_]);
-  behind_offset_ = static_cast<std::uint64_t>(pending_first_ - 1) * record_size_;
-  behind_bytes_ = pending_bytes_;
-  writer_->start(fd_, pending_.get(), pending_bytes_, behind_offset_);
-  behind_ = true;
-  std::swap(pending_, spare_);
-  pending_bytes_ = 0;
-}
-
-void RecordFile::finish_write_behind() {
-  if (!behind_) return;
-  std::size_t done = 0;
-  const int err = writer_->wait(done);
-  behind_ = false;
-  file_length_ = std::max(file_length_, behind_offset_ + done);
-  if (err != 0) {
-    // What did reach the file stays; the records buffered since are dropped
-    // with the rest, so that the failure is reported once.
-    pending_bytes_ = 0;
-    file_length_ = length_of(fd_, path_);
-    fail_errno(err, "write " + path_);
-  }
+  if (pending_bytes_ == 0) return file_length_;
+  const std::uint64_t end =
+      static_cast<std::uint64_t>(pending_first_ - 1) * record_size_ + pending_bytes_;
+  return std::max(file_length_, end);
 }
 
 void RecordFile::flush() {
-  finish_write_behind();
   if (pending_bytes_ == 0 || fd_ < 0) return;
   const std::uint64_t offset = static_cast<std::uint64_t>(pending_first_ - 1) * record_size_;
   std::size_t done = 0;
-  const int err = write_at(fd_, pending_.get(), pending_bytes_, offset, done);
-  if (err != 0) {
-    // What did reach the file stays; the rest is dropped so that the
-    // failure is reported once.
-    pending_bytes_ = 0;
-    file_length_ = length_of(fd_, path_);
-    fail_errno(err, "write " + path_);
+  while (done < pending_bytes_) {
+    const ssize_t w = ::pwrite(fd_, pending_.get() + done, pending_bytes_ - done,
+                               static_cast<off_t>(offset + done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      const int err = errno;
+      // What did reach the file stays; the rest is dropped so that the
+      // failure is reported once.
+      pending_bytes_ = 0;
+      file_length_ = length_of(fd_, path_);
+      fail_errno(err, "write " + path_);
+    }
+    done += static_cast<std::size_t>(w);
   }
   file_length_ = std::max(file_length_, offset + pending_bytes_);
   pending_bytes_ = 0;
@@ -364,7 +210,6 @@ void RecordFile::flush() {
 void RecordFile::close() {
   if (fd_ >= 0) {
     flush();
-    writer_.reset();
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0 && errno != EINTR) fail_errno(errno, "close " + path_);
   }

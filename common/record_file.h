@@ -12,14 +12,6 @@
 // large (a file written record by record in order goes out in large blocks,
 // which a file system takes much faster than small ones); it is allocated on
 // the first write, and its memory is touched only as far as records fill it.
-//
-// A long run of records written in order is written behind: when the buffer
-// is full and the next record follows on, a thread of the object's own
-// writes the full buffer while records go into a second one. What reaches
-// the file, and in what order, stays the same; a failure of such a write is
-// raised by the next call that writes, flushes, closes, reads or counts,
-// and the records buffered after it are dropped, as a failure while writing
-// them in the caller's own time would have left them.
 #pragma once
 
 #include <cstddef>
@@ -80,14 +72,7 @@ class RecordFile {
   std::size_t record_size() const { return record_size_; }
 
  private:
-  class Writer;  // the thread that writes full buffers behind
-
   void check_number(long n) const;
-  // Hands the full write buffer to the writer thread (writing it here when
-  // no thread can be had) and starts an empty one.
-  void write_behind();
-  // Waits for the buffer being written behind, if any; raises its failure.
-  void finish_write_behind();
   // write_space() for every case: the first write, a full buffer, a write
   // elsewhere in the file, the errors.
   std::uint8_t* write_space_in_full(long n);
@@ -108,15 +93,6 @@ class RecordFile {
   std::size_t pending_bytes_ = 0;
   std::size_t write_capacity_ = 0;
   std::unique_ptr<std::uint8_t[]> pending_;
-
-  // Writing behind: the thread (made on the first full buffer), the other
-  // buffer (being written, or free), and where the one being written goes.
-  std::unique_ptr<Writer> writer_;
-  bool no_writer_ = false;  // no thread could be made: buffers are written here
-  std::unique_ptr<std::uint8_t[]> spare_;
-  bool behind_ = false;  // spare_ is being written
-  std::uint64_t behind_offset_ = 0;
-  std::size_t behind_bytes_ = 0;
 
   // Read-ahead: cache_count_ records starting at cache_first_.
   long cache_first_ = 0;

@@ -1,8 +1,6 @@
 #include "listing_reader.h"
 
 #include <fcntl.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,13 +11,9 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "failure.h"
@@ -28,9 +22,6 @@
 namespace ruk {
 
 namespace {
-
-// The bytes one word of line ends covers.
-constexpr std::size_t kWordBytes = 64;
 
 // Bit i set when p[i] is a CR or an LF, for i in 0..63.
 std::uint64_t line_end_bits(const char* p) {
@@ -64,119 +55,11 @@ char* allocate_buffer(std::size_t bytes) {
   return static_cast<char*>(p);
 }
 
-// Reads up to `want` bytes at `offset` into `bytes` and marks their line
-// ends in `ends`; the number of bytes read (0 at the end of the file), or -1
-// with the error in `error`.
-ssize_t read_and_mark(int fd, char* bytes, std::size_t want, std::uint64_t offset,
-                      std::uint64_t* ends, int& error) {
-  ssize_t got;
-  do {
-    got = ::pread(fd, bytes, want, static_cast<off_t>(offset));
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) {
-    error = errno;
-    return -1;
-  }
-  // The last block reads on into the slack; its bits past the bytes read
-  // are cleared.
-  const auto n = static_cast<std::size_t>(got);
-  const std::size_t words = (n + kWordBytes - 1) / kWordBytes;
-  for (std::size_t w = 0; w < words; ++w) ends[w] = line_end_bits(bytes + w * kWordBytes);
-  if (const std::size_t tail = n % kWordBytes; tail != 0)
-    ends[words - 1] &= (std::uint64_t{1} << tail) - 1;
-  return got;
-}
-
 }  // namespace
 
-void ListingReader::FreeBytes::operator()(char* p) const {
+void ListingReader::FreeBuffer::operator()(char* p) const {
   std::free(p);
 }
-
-// One read at a time, on a thread of its own: start() hands it a buffer,
-// wait() waits until it is read and marked and tells the result. The buffer
-// is the caller's, untouched by the caller in between.
-class ListingReader::ReadAhead {
- public:
-  ReadAhead() {
-    // Every signal blocked on the thread: handlers run on the program's own
-    // thread, and the reads here are never interrupted.
-    sigset_t all, previous;
-    sigfillset(&all);
-    ::pthread_sigmask(SIG_SETMASK, &all, &previous);
-    try {
-      thread_ = std::thread([this] { run(); });
-    } catch (...) {
-      ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-      throw;
-    }
-    ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-  }
-
-  ~ReadAhead() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      quit_ = true;
-    }
-    changed_.notify_all();
-    thread_.join();
-  }
-
-  ReadAhead(const ReadAhead&) = delete;
-  ReadAhead& operator=(const ReadAhead&) = delete;
-
-  void start(int fd, char* bytes, std::size_t want, std::uint64_t offset, std::uint64_t* ends) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      job_ = {fd, bytes, want, offset, ends};
-      busy_ = true;
-    }
-    changed_.notify_all();
-  }
-
-  // As read_and_mark().
-  ssize_t wait(int& error) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait(lock, [this] { return !busy_; });
-    error = error_;
-    return got_;
-  }
-
- private:
-  struct Job {
-    int fd = -1;
-    char* bytes = nullptr;
-    std::size_t want = 0;
-    std::uint64_t offset = 0;
-    std::uint64_t* ends = nullptr;
-  };
-
-  void run() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      changed_.wait(lock, [this] { return busy_ || quit_; });
-      if (!busy_) return;  // quit with nothing left to read
-      const Job job = job_;
-      lock.unlock();
-      int error = 0;
-      const ssize_t got = read_and_mark(job.fd, job.bytes, job.want, job.offset, job.ends, error);
-      lock.lock();
-      got_ = got;
-      error_ = error;
-      busy_ = false;
-      changed_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  Job job_;
-  bool busy_ = false;
-  bool quit_ = false;
-  ssize_t got_ = 0;
-  int error_ = 0;
-  std::thread thread_;  // last: started once the rest is there
-};
 
 ListingReader ListingReader::open_listing(const std::string& name, std::size_t buffer_bytes) {
   const auto found = find_ignoring_case(name);
@@ -201,14 +84,14 @@ ListingReader ListingReader::open_listing(const std::string& name, std::size_t b
 
 ListingReader::ListingReader(int fd, std::uint64_t length, std::size_t buffer_bytes,
                              std::string path)
-    : fd_(fd), path_(std::move(path)), length_(length), buffer_bytes_(buffer_bytes) {
-  static_assert(kBlockBytes == kWordBytes);
-  buffers_[0].bytes.reset(allocate_buffer(buffer_bytes + kSlackBytes));
-  buffers_[0].ends.resize((buffer_bytes + kBlockBytes - 1) / kBlockBytes);
-}
+    : fd_(fd),
+      path_(std::move(path)),
+      length_(length),
+      buffer_(allocate_buffer(buffer_bytes + kSlackBytes)),
+      buffer_bytes_(buffer_bytes),
+      ends_((buffer_bytes + kBlockBytes - 1) / kBlockBytes) {}
 
 ListingReader::~ListingReader() {
-  ahead_.reset();  // a read in flight ends before its file and buffer go
   // Read-only: closing cannot lose data, so its result has nothing to tell.
   if (fd_ >= 0) ::close(fd_);
 }
@@ -218,66 +101,37 @@ ListingReader::ListingReader(ListingReader&& other) noexcept
       path_(std::move(other.path_)),
       length_(other.length_),
       loaded_(other.loaded_),
+      buffer_(std::move(other.buffer_)),
       buffer_bytes_(other.buffer_bytes_),
-      buffers_{std::move(other.buffers_[0]), std::move(other.buffers_[1])},
-      parsed_(other.parsed_),
-      base_(std::exchange(other.base_, nullptr)),
-      ends_(std::exchange(other.ends_, nullptr)),
-      words_(std::exchange(other.words_, 0)),
       cur_(std::exchange(other.cur_, nullptr)),
       end_(std::exchange(other.end_, nullptr)),
-      ahead_(std::move(other.ahead_)),
-      reading_ahead_(std::exchange(other.reading_ahead_, false)),
-      no_read_ahead_(other.no_read_ahead_) {}
+      ends_(std::move(other.ends_)),
+      words_(std::exchange(other.words_, 0)) {}
 
 bool ListingReader::fill() {
   if (loaded_ >= length_) return false;
-  int error = 0;
+  const std::size_t want =
+      static_cast<std::size_t>(std::min<std::uint64_t>(buffer_bytes_, length_ - loaded_));
   ssize_t got;
-  if (reading_ahead_) {
-    got = ahead_->wait(error);
-    reading_ahead_ = false;
-    parsed_ = 1 - parsed_;
-  } else {
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(buffer_bytes_, length_ - loaded_));
-    Buffer& b = buffers_[parsed_];
-    got = read_and_mark(fd_, b.bytes.get(), want, loaded_, b.ends.data(), error);
-  }
-  if (got < 0) fail_errno(error, "read " + path_);
+  do {
+    got = ::pread(fd_, buffer_.get(), want, static_cast<off_t>(loaded_));
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) fail_errno(errno, "read " + path_);
   if (got == 0) {
     // The file became shorter than it was: the listing ends here.
     length_ = loaded_;
     return false;
   }
   loaded_ += static_cast<std::uint64_t>(got);
-  const Buffer& b = buffers_[parsed_];
-  base_ = cur_ = b.bytes.get();
+  cur_ = buffer_.get();
   end_ = cur_ + got;
-  ends_ = b.ends.data();
-  words_ = (static_cast<std::size_t>(got) + kBlockBytes - 1) / kBlockBytes;
-  if (loaded_ < length_) read_ahead();
+  // The last block reads on into the slack; its bits past end_ are cleared.
+  const auto bytes = static_cast<std::size_t>(got);
+  words_ = (bytes + kBlockBytes - 1) / kBlockBytes;
+  for (std::size_t w = 0; w < words_; ++w) ends_[w] = line_end_bits(cur_ + w * kBlockBytes);
+  if (const std::size_t tail = bytes % kBlockBytes; tail != 0)
+    ends_[words_ - 1] &= (std::uint64_t{1} << tail) - 1;
   return true;
-}
-
-void ListingReader::read_ahead() {
-  if (!ahead_ && !no_read_ahead_) {
-    try {
-      ahead_ = std::make_unique<ReadAhead>();
-    } catch (const std::system_error&) {
-      no_read_ahead_ = true;
-    }
-  }
-  if (!ahead_) return;
-  Buffer& next = buffers_[1 - parsed_];
-  if (!next.bytes) {
-    next.bytes.reset(allocate_buffer(buffer_bytes_ + kSlackBytes));
-    next.ends.resize(buffers_[parsed_].ends.size());
-  }
-  const std::size_t want =
-      static_cast<std::size_t>(std::min<std::uint64_t>(buffer_bytes_, length_ - loaded_));
-  ahead_->start(fd_, next.bytes.get(), want, loaded_, next.ends.data());
-  reading_ahead_ = true;
 }
 
 bool ListingReader::at_end() {

@@ -100,55 +100,42 @@ class ListingReader {
 
   ListingReader(int fd, std::uint64_t length, std::size_t buffer_bytes, std::string path);
   // Reads the next buffer and marks its line ends; false at the end of the
-  // listing. From the second buffer on, the buffer after the one handed out
-  // is read (and marked) on a thread while this one is parsed.
+  // listing.
   bool fill();
-  // Starts reading the buffer after this one, on the thread (made the first
-  // time); does nothing when no thread can be had.
-  void read_ahead();
   // The first CR or LF in [cur_, end_), or end_ (cur_ < end_).
   const char* find_line_end() const {
-    const auto at = static_cast<std::size_t>(cur_ - base_);
+    const auto at = static_cast<std::size_t>(cur_ - buffer_.get());
     std::size_t word = at / kBlockBytes;
     std::uint64_t bits = ends_[word] >> (at % kBlockBytes);
     if (bits != 0) return cur_ + std::countr_zero(bits);
     for (;;) {
       if (++word >= words_) return end_;
-      if ((bits = ends_[word]) != 0) return base_ + word * kBlockBytes + std::countr_zero(bits);
+      if ((bits = ends_[word]) != 0)
+        return buffer_.get() + word * kBlockBytes + std::countr_zero(bits);
     }
   }
   // next_line() for every case: lines across buffers, the last line.
   bool next_line_in_full(ListingLine& line);
 
-  class ReadAhead;  // the thread that reads the next buffer
-  struct FreeBytes {
-    void operator()(char* p) const;
-  };
-  // A buffer: its bytes, and kSlackBytes more, aligned to a cache line (the
-  // system copies into a misaligned buffer at a fraction of the speed); and
-  // its line ends, bit i of word w set when byte 64 w + i is a CR or an LF
-  // (bits past the bytes read clear). So finding the next line end costs a
-  // shift and a bit count, whatever the line's length.
-  struct Buffer {
-    std::unique_ptr<char, FreeBytes> bytes;
-    std::vector<std::uint64_t> ends;
-  };
-
   int fd_ = -1;
   std::string path_;
   std::uint64_t length_ = 0;
   std::uint64_t loaded_ = 0;  // bytes read from the file into buffers so far
+  struct FreeBuffer {
+    void operator()(char* p) const;
+  };
+  // The buffer's bytes, and kSlackBytes more; aligned to a cache line, as
+  // the system copies into a misaligned buffer at a fraction of the speed.
+  std::unique_ptr<char, FreeBuffer> buffer_;
   std::size_t buffer_bytes_ = 0;
-  Buffer buffers_[2];                    // the one being parsed, and the one read ahead
-  int parsed_ = 0;                       // which
-  const char* base_ = nullptr;           // buffers_[parsed_]'s bytes
-  const std::uint64_t* ends_ = nullptr;  // ... and line ends
-  std::size_t words_ = 0;                // words of ends_ in use
   const char* cur_ = nullptr;
   const char* end_ = nullptr;
-  std::unique_ptr<ReadAhead> ahead_;  // made with the second buffer
-  bool reading_ahead_ = false;        // the other buffer is being read
-  bool no_read_ahead_ = false;        // no thread could be made: buffers are read here
+  // The line ends of the buffer, marked once per fill: bit i of word w is
+  // set when buffer byte 64 w + i is a CR or an LF; words_ words cover the
+  // bytes read (bits past end_ clear). So finding the next line end costs a
+  // shift and a bit count, whatever the line's length.
+  std::vector<std::uint64_t> ends_;
+  std::size_t words_ = 0;
 };
 
 }  // namespace ruk
