@@ -1,6 +1,7 @@
 #include "progress_screen.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
@@ -70,9 +71,7 @@ void ProgressScreen::Field::put(std::string_view value) {
 
 void ProgressScreen::NumberField::set(double value) {
   // A number's text is at most 23 characters (see number_text()).
-  const std::size_t width = std::min(number_width(value), kWidths - 1);
-  latest[width] = {value, ++count};
-  widths |= std::uint32_t{1} << width;
+  set(value, std::min(number_width(value), kWidths - 1));
 }
 
 void ProgressScreen::NumberField::settle() {
@@ -100,6 +99,7 @@ void ProgressScreen::draw() {
   s.cls();
   message_rows_blank_ = false;
   has_entry_ = false;
+  recent_count_ = 0;
   for (Field* f : {&filename_, &percent_, &date_, &description_, &size_.field, &dl_factor_.field,
                    &time_left_.field})
     f->extent = 0;
@@ -185,44 +185,90 @@ void ProgressScreen::set_percent(int percent) {
   percent_value_ = percent;
 }
 
-void ProgressScreen::set_entry(const FileRecord& r) {
-  has_entry_ = true;
-  long long size;
-  std::size_t size_width;
-  bool whole;
+namespace {
+
+// At least the length of number_text(leading_number(size text)): the
+// characters from the first to the last that is not a blank, and one more
+// when the first is a point or a sign (".5" shows as "0.5", "-.5" as
+// "-0.5"); 1 for a blank text (it shows "0"). A fraction shows no more
+// digits than the text has, a whole number no more characters.
+std::size_t size_width_bound(const FileRecord& r) {
+  // Bit i set when character i is not a blank.
+  unsigned shown = 0;
 #if defined(__SSE2__)
-  // The whole record in five moves, in the blocks it was made in (a copy
-  // field by field would read blocks the processor is still storing); the
-  // size text is taken from the blocks already at hand.
-  static_assert(sizeof(FileRecord) == 80 && offsetof(FileRecord, size_text) == 12);
-  const auto* in = reinterpret_cast<const __m128i*>(&r);
-  auto* out = reinterpret_cast<__m128i*>(&entry_);
-  const __m128i first = _mm_loadu_si128(in), second = _mm_loadu_si128(in + 1);
-  _mm_storeu_si128(out, first);
-  _mm_storeu_si128(out + 1, second);
-  _mm_storeu_si128(out + 2, _mm_loadu_si128(in + 2));
-  _mm_storeu_si128(out + 3, _mm_loadu_si128(in + 3));
-  _mm_storeu_si128(out + 4, _mm_loadu_si128(in + 4));
-  whole = leading_whole_number<sizeof r.size_text>(
-      _mm_or_si128(_mm_srli_si128(first, 12), _mm_slli_si128(second, 4)), size, size_width);
+  static_assert(offsetof(FileRecord, size_text) == 12 && sizeof(FileRecord) == 80);
+  const __m128i bytes =
+      _mm_loadu_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(&r) + 8));
+  const auto blanks =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
+  shown = ~blanks >> 4 & 0x1Fu;
 #else
-  entry_ = r;
-  whole = leading_whole_number<sizeof r.size_text>(r.size_text, size);
-  size_width = whole ? whole_width(size) : 0;
+  for (unsigned i = 0; i < 5; ++i) shown |= unsigned{r.size_text[i] != ' '} << i;
 #endif
-  if (whole)
-    size_.set_whole(size, size_width);
-  else
-    size_.set(leading_number(view(r.size_text)));
-  // The factor's text: a sign and one to five digits, counted without a
-  // branch.
-  const int factor = r.dl_factor;
+  if (shown == 0) return 1;
+  const auto first = static_cast<unsigned>(std::countr_zero(shown));
+  const unsigned last = 31 - static_cast<unsigned>(std::countl_zero(shown));
+  const char c = r.size_text[first];
+  return last - first + 1 + (c == '.' || c == '+' || c == '-');
+}
+
+// The length of the text of a factor: a sign and one to five digits.
+std::size_t factor_width(int factor) {
   const unsigned magnitude = static_cast<unsigned>(factor < 0 ? -factor : factor);
-  dl_factor_.set_whole(factor, std::size_t{1} + (factor < 0) + (magnitude >= 10) +
-                                   (magnitude >= 100) + (magnitude >= 1000) + (magnitude >= 10000));
+  return std::size_t{1} + (factor < 0) + (magnitude >= 10) + (magnitude >= 100) +
+         (magnitude >= 1000) + (magnitude >= 10000);
+}
+
+}  // namespace
+
+void ProgressScreen::take_recent() {
+  if (recent_count_ == 0) return;
+  has_entry_ = true;
+  entry_ = recent_[recent_count_ - 1];
+  // Newest first: an entry's number is seen only if it is wider than every
+  // newer one (a narrower or equal one is wholly written over); the values
+  // seen are then set oldest first.
+  struct Seen {
+    double value;
+    std::size_t width;
+  };
+  std::array<Seen, NumberField::kWidths> sizes, factors;
+  std::size_t size_count = 0, factor_count = 0;
+  std::size_t size_cover = 0;
+  // A factor is wider than the widest newer one (w characters) when it is
+  // at least 10^w, or negative with a magnitude of at least 10^(w - 1).
+  int factor_above = 0, factor_below = 0;
+  for (std::size_t i = recent_count_; i-- > 0;) {
+    const FileRecord& r = recent_[i];
+    if (size_width_bound(r) > size_cover) {
+      const double value = leading_number(view(r.size_text));
+      const std::size_t width = std::min(number_width(value), NumberField::kWidths - 1);
+      if (width > size_cover) {
+        sizes[size_count++] = {value, width};
+        size_cover = width;
+      }
+    }
+    if (r.dl_factor >= factor_above || r.dl_factor <= factor_below) {
+      const std::size_t width = factor_width(r.dl_factor);
+      factors[factor_count++] = {static_cast<double>(r.dl_factor), width};
+      static constexpr int kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+      factor_above = kPowers[width];
+      factor_below = -kPowers[width - 1];
+    }
+  }
+  while (size_count > 0) {
+    const Seen& seen = sizes[--size_count];
+    size_.set(seen.value, seen.width);
+  }
+  while (factor_count > 0) {
+    const Seen& seen = factors[--factor_count];
+    dl_factor_.set(seen.value, seen.width);
+  }
+  recent_count_ = 0;
 }
 
 void ProgressScreen::draw_values() {
+  take_recent();
   if (has_entry_) {
     filename_.put(view(entry_.filename));
     if (trim_right(view(entry_.filename)).empty()) filename_.put("VERBOSE");

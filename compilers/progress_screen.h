@@ -15,7 +15,10 @@
 // Setting a value is cheap and draws nothing; draw_values() brings every
 // value set since draw() onto the screen exactly as if each had been written
 // the moment it was set. That lets a compiler keep the screen current per
-// line while drawing it only as often as a terminal can show it.
+// line while drawing it only as often as a terminal can show it. An entry
+// set costs a copy of the record: entries are looked at in batches, newest
+// first, and one whose numbers newer ones cover wholly is passed over after
+// a glance at its size text.
 #pragma once
 
 #include <array>
@@ -58,7 +61,10 @@ class ProgressScreen {
   }
 
   void set_time_left(long seconds);
-  void set_entry(const FileRecord& record);
+  void set_entry(const FileRecord& record) {
+    copy_record_bytes(&record, &recent_[recent_count_]);
+    if (++recent_count_ == kRecent) take_recent();
+  }
   void set_percent(int percent);
   void draw_values();
 
@@ -94,16 +100,23 @@ class ProgressScreen {
     std::uint32_t widths = 0;  // bit w: latest[w] holds a value not yet written
     std::uint64_t count = 0;
     void set(double value);
-    // The same for a whole number of at most 15 digits whose text is
-    // `width` characters long (its digits and any sign).
-    void set_whole(long long value, std::size_t width) {
-      latest[width] = {static_cast<double>(value), ++count};
+    // The same for a value whose text is `width` characters long.
+    void set(double value, std::size_t width) {
+      latest[width] = {value, ++count};
       widths |= std::uint32_t{1} << width;
     }
     void settle();
   };
 
   void draw_message_rows();
+  // Takes the entries set since the last time into the fields, as setting
+  // each in turn would have; the last one becomes the entry shown.
+  void take_recent();
+
+  // Entries set and not yet taken, oldest first.
+  static constexpr std::size_t kRecent = 64;
+  std::array<FileRecord, kRecent> recent_;
+  std::size_t recent_count_ = 0;
 
   Screen& screen_;
   std::string title_;

@@ -38,6 +38,60 @@ TEST(DateConversion, ConvertsAndCarriesTheMonthText) {
   }
 }
 
+// The rules as stated, on a month text kept whole.
+class ReferenceDates {
+ public:
+  std::string convert(const std::string& date) {
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const std::string month = date.substr(0, 2);
+    const std::string year = date.size() < 2 ? date : date.substr(date.size() - 2);
+    int number = 0;
+    if (month.size() == 2 && month[0] >= '0' && month[0] <= '1' && month[1] >= '0' &&
+        month[1] <= '9')
+      number = (month[0] - '0') * 10 + (month[1] - '0');
+    if (number < 1 || number > 12) number = 0;
+    if (number == 1 && year == "01")
+      text_ = "   ";
+    else if (number != 0)
+      text_ = kMonths[number - 1];
+    if (text_ != "   ") text_ += " " + year;
+    std::string shown = text_.substr(0, 8);
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    return shown;
+  }
+
+ private:
+  std::string text_;
+};
+
+TEST(DateConversion, AgreesWithTheRulesOnRandomDateTexts) {
+  const char alphabet[] = {'0', '1', '2', '3', '9', '/', ' ', 'x'};
+  unsigned seed = 11;
+  for (int run = 0; run < 200; ++run) {
+    DateConversion dates;
+    ReferenceDates reference;
+    for (int line = 0; line < 60; ++line) {
+      seed = seed * 1103515245u + 12345u;
+      std::string text;
+      const std::size_t length = (seed >> 16) % 10 == 9 ? 8 : (seed >> 16) % 10;
+      for (std::size_t i = 0; i < length; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        text += alphabet[(seed >> 16) % sizeof alphabet];
+      }
+      // Often a date laid out as usual, with months and years that matter.
+      if (length == 8 && (seed >> 20) % 2 == 0) {
+        text[0] = "01"[(seed >> 21) % 2];
+        text[1] = "0123"[(seed >> 22) % 4];
+        text[2] = text[5] = '/';
+        text[6] = "09"[(seed >> 24) % 2];
+        text[7] = "19"[(seed >> 25) % 2];
+      }
+      ASSERT_EQ(dates.convert(text), reference.convert(text)) << "[" << text << "] line " << line;
+    }
+  }
+}
+
 TEST(DateConversion, AMillionBlankDatesStillGiveTheFirstDate) {
   DateConversion dates;
   dates.convert("11/11/91");

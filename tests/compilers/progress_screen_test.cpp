@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 #include "compiler_test_support.h"
 #include "end_of_run.h"
 #include "fixed_text.h"
@@ -125,31 +129,62 @@ TEST(ProgressScreen, ShorterValuesLeaveTheLongerOnesTailAndBlankNamesShowVerbose
 
 TEST(ProgressScreen, DrawingNowAndThenShowsWhatDrawingEveryValueWouldHave) {
   // Sizes and factors of every width, in an order that makes shorter values
-  // follow longer ones (and fractions and signs among them).
-  const char* const sizes[] = {"1234", "   5", "  12", "1.5 ", " -3 ", "9999", "  77", "   0",
-                               " 100", "  .5", "12a ", "    ", "  3 ", "4321", "   8", "+6  "};
-  const int factors[] = {1234, 5, 12, 1, -3, 9999, 77, 0, 100, 0, 12, 0, 3, -32768, 8, 32767};
-  Screen every, once;
-  ProgressScreen each_line(every, "T"), now_and_then(once, "T");
-  each_line.draw();
-  now_and_then.draw();
-  unsigned seed = 7;
-  for (int i = 0; i < 500; ++i) {
-    seed = seed * 1103515245u + 12345u;
-    const std::size_t k = (seed >> 16) % std::size(sizes);
-    FileRecord r = blank_file_record();
-    assign(r.filename, i % 7 == 0 ? "" : "F" + std::to_string(i) + ".ZIP");
-    assign(r.size_text, sizes[k]);
-    r.dl_factor = static_cast<std::int16_t>(factors[k]);
-    for (ProgressScreen* p : {&each_line, &now_and_then}) {
-      p->set_entry(r);
-      p->set_time_left(static_cast<long>((seed >> 8) % 100000) / (1 + i % 5 * 10));
+  // follow longer ones (and fractions, signs and odd texts among them).
+  const char* const sizes[] = {"1234 ", "   5 ", "  12 ", "1.5  ", " -3  ", "9999 ", "  77 ",
+                               "   0 ", " 100 ", "  .5 ", "12a  ", "     ", "  3  ", "4321 ",
+                               "   8 ", "+6   ", "12345", "-.001", "0007 ", " 1 2 ", "1e5  "};
+  const int factors[] = {1234, 5, 12,     1, -3,    9999,  77, 0, 100, 0,    12,
+                         0,    3, -32768, 8, 32767, 12345, -1, 7, 1,   10000};
+  static_assert(std::size(sizes) == std::size(factors));
+  // Sequences where a value is seen only past what the newer ones cover.
+  const std::vector<std::vector<std::size_t>> sequences = {
+      {16, 9, 2}, {16, 17, 6, 2}, {17, 4, 1}, {16, 3, 0, 1}, {16, 15, 2}};
+  for (const auto& sequence : sequences) {
+    Screen each_line_screen, at_the_end_screen;
+    ProgressScreen each_line(each_line_screen, "T"), at_the_end(at_the_end_screen, "T");
+    each_line.draw();
+    at_the_end.draw();
+    for (const std::size_t k : sequence) {
+      FileRecord r = blank_file_record();
+      std::memcpy(r.size_text, sizes[k], 5);
+      r.dl_factor = static_cast<std::int16_t>(factors[k]);
+      each_line.set_entry(r);
+      each_line.draw_values();
+      at_the_end.set_entry(r);
     }
-    each_line.draw_values();
-    if (i % 37 == 0) now_and_then.draw_values();
+    at_the_end.draw_values();
+    for (int row = 11; row <= 17; ++row)
+      EXPECT_EQ(at_the_end_screen.row_text(row), each_line_screen.row_text(row)) << "row " << row;
   }
-  now_and_then.draw_values();
-  for (int row = 11; row <= 17; ++row) EXPECT_EQ(once.row_text(row), every.row_text(row)) << row;
+  // Draws every line, every few lines, and after long stretches.
+  for (const int every : {1, 3, 37, 64, 65, 200, 1000}) {
+    Screen each_line_screen, now_and_then_screen;
+    ProgressScreen each_line(each_line_screen, "T"), now_and_then(now_and_then_screen, "T");
+    each_line.draw();
+    now_and_then.draw();
+    unsigned seed = 7;
+    for (int i = 0; i < 700; ++i) {
+      seed = seed * 1103515245u + 12345u;
+      // Mostly the common widths, now and then a wide or odd one.
+      const std::size_t common[] = {0, 1, 2, 5, 6, 7, 8, 13};
+      const std::size_t k = (seed >> 16) % 8 == 0 ? (seed >> 19) % std::size(sizes)
+                                                  : common[(seed >> 19) % std::size(common)];
+      FileRecord r = blank_file_record();
+      assign(r.filename, i % 7 == 0 ? "" : "F" + std::to_string(i) + ".ZIP");
+      std::memcpy(r.size_text, sizes[k], 5);
+      r.dl_factor = static_cast<std::int16_t>(factors[k]);
+      for (ProgressScreen* p : {&each_line, &now_and_then}) {
+        p->set_entry(r);
+        p->set_time_left(static_cast<long>((seed >> 8) % 100000) / (1 + i % 5 * 10));
+      }
+      each_line.draw_values();
+      if (i % every == 0) now_and_then.draw_values();
+    }
+    now_and_then.draw_values();
+    for (int row = 11; row <= 17; ++row)
+      EXPECT_EQ(now_and_then_screen.row_text(row), each_line_screen.row_text(row))
+          << "row " << row << ", drawn every " << every;
+  }
 }
 
 TEST(EndOfRun, CompleteWhenFewerThanTenBytesAreLeft) {
