@@ -42,10 +42,8 @@ inline bool leading_whole_number(const char* field, long long& whole) {
 // digits and the characters that go on a number are told by byte compares,
 // and the digits are summed as one word. Where the size columns vary from
 // line to line, the branches of the loops above are mispredicted often.
-//
-// `shown` is the number of digits `whole` has in decimal (1 for 0).
 template <std::size_t N>
-inline bool leading_whole_number(__m128i field, long long& whole, std::size_t& shown) {
+inline bool leading_whole_number(__m128i field, long long& whole) {
   static_assert(N >= 1 && N <= 7, "a run of up to 7 digits fits the word with a zero before it");
   constexpr unsigned kInside = (1u << N) - 1;
   const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(field, _mm_set1_epi8('0' - 1)),
@@ -61,12 +59,6 @@ inline bool leading_whole_number(__m128i field, long long& whole, std::size_t& s
   const unsigned run = static_cast<unsigned>(std::countr_one(digits >> lead));
   // The character after the digits: one that goes on a number is read in full.
   if ((stops >> (lead + run)) & 1u) return false;
-  // Leading zeros of the run are not shown (the character after the run is
-  // no digit, so they never reach past it).
-  const unsigned zeros_mask =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(field, _mm_set1_epi8('0')))) & kInside;
-  const unsigned zeros = static_cast<unsigned>(std::countr_one(zeros_mask >> lead));
-  shown = run > zeros ? run - zeros : 1;
   // The run moved to the top of the word, zeros below it: eight digits, the
   // first (lowest byte) the most significant, summed pairwise.
   std::uint64_t bytes;
@@ -82,12 +74,6 @@ inline bool leading_whole_number(__m128i field, long long& whole, std::size_t& s
   word = (word * 42949672960001ULL) >> 32;
   whole = static_cast<long long>(word);
   return true;
-}
-
-template <std::size_t N>
-inline bool leading_whole_number(__m128i field, long long& whole) {
-  std::size_t shown;
-  return leading_whole_number<N>(field, whole, shown);
 }
 #endif
 

@@ -62,6 +62,11 @@ class LineColumns {
   __m128i block() const {
     static_assert(offset <= kLastBlock && offset + 15 < 127);
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + offset));
+    // The columns before the description lie within almost every line: for
+    // them a test costs less than the blanking.
+    if constexpr (offset < 32) {
+      if (length_ >= offset + 16) return bytes;
+    }
     const __m128i places =
         _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
                      _mm_set1_epi8(static_cast<char>(offset)));

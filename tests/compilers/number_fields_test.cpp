@@ -45,13 +45,11 @@ void check_width() {
     }
 #if defined(__SSE2__)
     long long vector_whole = -1;
-    std::size_t shown = 0;
     const bool vector_read = leading_whole_number<N>(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(field)), vector_whole, shown);
+        _mm_loadu_si128(reinterpret_cast<const __m128i*>(field)), vector_whole);
     EXPECT_EQ(vector_read, read) << "[" << text << "]";
     if (read) {
       EXPECT_EQ(vector_whole, whole) << "[" << text << "]";
-      EXPECT_EQ(shown, std::to_string(whole).size()) << "[" << text << "]";
     }
 #endif
   });
