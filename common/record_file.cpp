@@ -22,8 +22,6 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 // system takes them in blocks of this size at much less cost per byte than
 // in blocks of 64 KB.
 constexpr std::size_t kWriteBufferBytes = 1024 * 1024;
-// Blocks reserved at a time ahead of a long run of writes.
-constexpr std::uint64_t kReserveBytes = 8 * 1024 * 1024;
 
 std::uint64_t length_of(int fd, const std::string& path) {
   struct stat st;
@@ -75,7 +73,6 @@ RecordFile::~RecordFile() {
     flush();
   } catch (const Failure&) {
   }
-  give_back_reserve();
   ::close(fd_);
 }
 
@@ -86,8 +83,6 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       fd_(std::exchange(other.fd_, -1)),
       missing_(std::exchange(other.missing_, false)),
       file_length_(other.file_length_),
-      reserved_end_(std::exchange(other.reserved_end_, 0)),
-      no_reserve_(other.no_reserve_),
       pending_first_(other.pending_first_),
       pending_next_(other.pending_next_),
       pending_bytes_(std::exchange(other.pending_bytes_, 0)),
@@ -106,8 +101,6 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   std::swap(fd_, old.fd_);
   std::swap(missing_, old.missing_);
   std::swap(file_length_, old.file_length_);
-  std::swap(reserved_end_, old.reserved_end_);
-  std::swap(no_reserve_, old.no_reserve_);
   std::swap(pending_first_, old.pending_first_);
   std::swap(pending_next_, old.pending_next_);
   std::swap(pending_bytes_, old.pending_bytes_);
@@ -192,38 +185,9 @@ std::uint64_t RecordFile::length() {
   return std::max(file_length_, end);
 }
 
-void RecordFile::reserve_ahead(std::uint64_t offset) {
-#ifdef FALLOC_FL_KEEP_SIZE
-  if (no_reserve_) return;
-  const std::uint64_t from = std::max(reserved_end_, offset);
-  // Reserving is only a help: a file system that cannot (or has no room)
-  // gets plain writes, which report what really fails.
-  if (::fallocate(fd_, FALLOC_FL_KEEP_SIZE, static_cast<off_t>(from),
-                  static_cast<off_t>(kReserveBytes)) == 0)
-    reserved_end_ = from + kReserveBytes;
-  else
-    no_reserve_ = true;
-#else
-  (void)offset;
-#endif
-}
-
-void RecordFile::give_back_reserve() {
-  if (reserved_end_ == 0 || fd_ < 0) return;
-  reserved_end_ = 0;
-  // Truncating to the file's own length frees the blocks past it and
-  // changes nothing else; failing to, the file only keeps spare blocks.
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) return;
-  [[maybe_unused]] const int r = ::ftruncate(fd_, st.st_size);
-}
-
 void RecordFile::flush() {
   if (pending_bytes_ == 0 || fd_ < 0) return;
   const std::uint64_t offset = static_cast<std::uint64_t>(pending_first_ - 1) * record_size_;
-  // A full buffer is part of a long run of writes.
-  if (pending_bytes_ == write_capacity_ && offset + pending_bytes_ > reserved_end_)
-    reserve_ahead(offset);
   std::size_t done = 0;
   while (done < pending_bytes_) {
     const ssize_t w = ::pwrite(fd_, pending_.get() + done, pending_bytes_ - done,
@@ -246,7 +210,6 @@ void RecordFile::flush() {
 void RecordFile::close() {
   if (fd_ >= 0) {
     flush();
-    give_back_reserve();
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0 && errno != EINTR) fail_errno(errno, "close " + path_);
   }

@@ -12,12 +12,6 @@
 // large (a file written record by record in order goes out in large blocks,
 // which a file system takes much faster than small ones); it is allocated on
 // the first write, and its memory is touched only as far as records fill it.
-//
-// A long run of records written in order also reserves the file's blocks
-// ahead of the writes, several buffers at a time (a file system places
-// blocks it has reserved with much less work). What is reserved past the
-// file's end is given back when the file is closed, so the file ends up as
-// plain writes would have left it.
 #pragma once
 
 #include <cstddef>
@@ -79,11 +73,6 @@ class RecordFile {
 
  private:
   void check_number(long n) const;
-  // Reserves blocks from `offset` on, ahead of the writes (see above); once
-  // the file system cannot, it is not asked again.
-  void reserve_ahead(std::uint64_t offset);
-  // Gives back the blocks reserved past the file's end.
-  void give_back_reserve();
   // write_space() for every case: the first write, a full buffer, a write
   // elsewhere in the file, the errors.
   std::uint8_t* write_space_in_full(long n);
@@ -93,10 +82,8 @@ class RecordFile {
   std::size_t record_size_ = 0;
   long max_record_ = 0;  // the largest record number whose offset fits a file offset
   int fd_ = -1;
-  bool missing_ = false;            // read-only open of a file that does not exist
-  std::uint64_t file_length_ = 0;   // length on disk, as far as this object knows
-  std::uint64_t reserved_end_ = 0;  // blocks reserved up to here (0: none)
-  bool no_reserve_ = false;
+  bool missing_ = false;           // read-only open of a file that does not exist
+  std::uint64_t file_length_ = 0;  // length on disk, as far as this object knows
 
   // Write buffer: pending_bytes_ bytes of records pending_first_ ..
   // pending_next_ - 1, in a buffer of write_capacity_ bytes (a whole number

@@ -1,7 +1,6 @@
 // The compiled listing and the area list on disk.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,28 +145,6 @@ TEST(CompiledListing, BufferedWritesAreReadBackAndReachTheFileOnClose) {
   EXPECT_EQ(fs::file_size("Dir1a"), 2001u * 80);
 }
 
-TEST(CompiledListing, ALongRunOfWritesLeavesNoBlocksPastTheEnd) {
-  TempDir dir;
-  // Past the write buffer many times over, closed or only destroyed.
-  constexpr long kRecords = 60000;
-  for (const bool closed : {true, false}) {
-    {
-      auto out = CompiledListing::replace(closed ? 1 : 2);
-      for (long k = 1; k <= kRecords; ++k)
-        out.write(k, entry("F.ZIP", "", "", std::to_string(k), 0));
-      if (closed) out.close();
-    }
-    const std::string name = closed ? "Dir1a" : "Dir2a";
-    struct stat st;
-    ASSERT_EQ(::stat(name.c_str(), &st), 0);
-    EXPECT_EQ(st.st_size, kRecords * 80);
-    // The blocks of the records and a little room for the file system's own.
-    EXPECT_LT(static_cast<long long>(st.st_blocks) * 512, kRecords * 80 + 256 * 1024) << name;
-    auto in = CompiledListing::open_read_only(closed ? 1 : 2);
-    EXPECT_EQ(trim_right(view(in.read(kRecords).description)), std::to_string(kRecords));
-  }
-}
-
 TEST(AreaList, RecordsOfFortyFourBytesWithLittleEndianSkipLines) {
   TempDir dir;
   {
@@ -214,9 +191,9 @@ TEST(Failures, OperatingSystemErrorsMapToTheirNumbers) {
   const struct {
     int err;
     int number;
-  } cases[] = {{ENOSPC, 61}, {EFBIG, 61},  {EACCES, 70},       {EPERM, 70},
-               {EROFS, 70},  {ENOENT, 76}, {ENOTDIR, 76},      {EMFILE, 67},
-               {ENFILE, 67}, {EIO, 57},    {ENAMETOOLONG, 64}, {EISDIR, 75}};
+  } cases[] = {{ENOSPC, 61}, {EFBIG, 61}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70},
+               {ENOENT, 76}, {ENOTDIR, 76}, {EMFILE, 67}, {ENFILE, 67}, {EIO, 57},
+               {ENAMETOOLONG, 64}, {EISDIR, 75}};
   for (const auto& c : cases) EXPECT_EQ(failure_number_for_errno(c.err), c.number) << c.err;
 }
 
