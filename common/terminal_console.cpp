@@ -423,13 +423,14 @@ std::string TerminalConsole::read_key() {
   throw_if_signalled();
   // The usual call: no key decoded and waiting, no resize to take, the clock
   // not due. Nothing else could happen in it, and it is kept free of the
-  // rest (out of line, below), which would make it save registers.
+  // rest (out of line below), whose registers it would otherwise save.
   if (g_calls_to_clock != 0 && !g_keys_may_wait && !g_resized) {
     --g_calls_to_clock;
     return "";
   }
-  return [this]() __attribute__((noinline))->std::string {
-    if (auto key = next_passed_key()) return *key;
+  // Everything else, on the clock's turn or with keys or a resize waiting.
+  const auto poll = [this]() __attribute__((noinline)) {
+    if (auto key = next_passed_key()) return std::move(*key);
     const long long now = monotonic_ms();
     if (now == g_last_clock_ms)
       g_clock_stride = std::min(g_clock_stride * 2, kMaxClockStride);
@@ -440,13 +441,13 @@ std::string TerminalConsole::read_key() {
     if (now - last_poll_ms_ >= kPollIntervalMs) {
       last_poll_ms_ = now;
       take_input(now);
-      if (auto key = next_passed_key()) return *key;
+      if (auto key = next_passed_key()) return std::move(*key);
     }
     // A loop that only polls keys still shows what it draws.
     if (now - last_frame_ms_ >= kFrameIntervalMs) show();
-    return "";
-  }
-  ();
+    return std::string();
+  };
+  return poll();
 }
 
 std::string TerminalConsole::wait_key() {
