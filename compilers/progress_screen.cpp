@@ -205,11 +205,16 @@ std::size_t size_width_bound(const FileRecord& r) {
 #else
   for (unsigned i = 0; i < 5; ++i) shown |= unsigned{r.size_text[i] != ' '} << i;
 #endif
-  if (shown == 0) return 1;
-  const auto first = static_cast<unsigned>(std::countr_zero(shown));
-  const unsigned last = 31 - static_cast<unsigned>(std::countl_zero(shown));
-  const char c = r.size_text[first];
-  return last - first + 1 + (c == '.' || c == '+' || c == '-');
+  // Without a branch on what the text holds (blank size texts and others
+  // alternate at random in a listing with continuation lines): a blank text
+  // gives first 4 and last 0, and the bound 1 is chosen at the end.
+  const auto first = static_cast<unsigned>(std::countr_zero(shown | 0x10u));
+  const unsigned last = 31 - static_cast<unsigned>(std::countl_zero(shown | 1u));
+  // '+' is 0x2B, '-' 0x2D and '.' 0x2E: 0, 2 and 3 above '+'.
+  const unsigned above_plus = static_cast<unsigned char>(r.size_text[first]) - 0x2Bu;
+  const unsigned extra = above_plus < 4 ? (0b1101u >> above_plus) & 1u : 0u;
+  const unsigned bound = last + 1 - first + extra;
+  return shown != 0 ? bound : 1;
 }
 
 // The length of the text of a factor: a sign and one to five digits.
@@ -240,7 +245,11 @@ void ProgressScreen::take_recent() {
   int factor_above = 0, factor_below = 0;
   for (std::size_t i = recent_count_; i-- > 0;) {
     const FileRecord& r = recent_[i];
-    if (size_width_bound(r) > size_cover) {
+    // The usual size text: four characters and a blank, the first no point
+    // or sign, so at most 4 wide; most often a newer one covers that.
+    const char first = r.size_text[0];
+    const bool within_four = r.size_text[4] == ' ' && first != '.' && first != '+' && first != '-';
+    if (!(within_four && size_cover >= 4) && size_width_bound(r) > size_cover) {
       const double value = leading_number(view(r.size_text));
       const std::size_t width = std::min(number_width(value), NumberField::kWidths - 1);
       if (width > size_cover) {
