@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "area_list.h"
+#include "fixed_text.h"
 #include "listing_reader.h"
 
 namespace ruk::fuzz {
@@ -87,6 +89,17 @@ inline void check_reader(std::string_view bytes, std::size_t buffer) {
   }
   if (n != expected.size()) broken("line count");
   if (reader.position() != bytes.size()) broken("position at the end");
+}
+
+// Area 1's header-line count in the area list; 0 leaves no area list.
+inline void set_skip_lines(int skip) {
+  if (skip == 0) return;
+  AreaList areas = AreaList::open_for_update();
+  AreaRecord r;
+  assign(r.area_name, "Fuzz");
+  r.skip_lines = static_cast<std::int16_t>(skip);
+  areas.write(1, r);
+  areas.close();
 }
 
 inline std::string read_bytes(const std::filesystem::path& p) {

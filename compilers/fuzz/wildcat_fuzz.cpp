@@ -7,9 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "area_list.h"
 #include "failure.h"
-#include "fixed_text.h"
 #include "fuzz_support.h"
 #include "rukms_run.h"
 #include "test_console.h"
@@ -27,14 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool markers = options & 1, names = options & 2;
   const int skip = static_cast<int>((options >> 2) & 3) - 1;  // -1 to 2
   fuzz::write_bytes("LIST.TXT", listing);
-  if (skip != 0) {
-    AreaList areas = AreaList::open_for_update();
-    AreaRecord r;
-    assign(r.area_name, "Fuzz");
-    r.skip_lines = static_cast<std::int16_t>(skip);
-    areas.write(1, r);
-    areas.close();
-  }
+  fuzz::set_skip_lines(skip);
   std::vector<std::string> args = {"list.txt", "1"};
   if (markers) args.push_back("/L");
   if (names) args.push_back("/a");

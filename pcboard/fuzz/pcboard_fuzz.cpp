@@ -9,10 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "area_list.h"
 #include "compiled_listing.h"
 #include "failure.h"
-#include "fixed_text.h"
 #include "fuzz_support.h"
 #include "rukdor_run.h"
 #include "test_console.h"
@@ -29,14 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const int skip = static_cast<int>(options & 3) - 1;  // -1 to 2
   fuzz::write_bytes("LIST.TXT", listing);
-  if (skip != 0) {
-    AreaList areas = AreaList::open_for_update();
-    AreaRecord r;
-    assign(r.area_name, "Fuzz");
-    r.skip_lines = static_cast<std::int16_t>(skip);
-    areas.write(1, r);
-    areas.close();
-  }
+  fuzz::set_skip_lines(skip);
   testing::TestConsole console;
   console.terminal = options & 4;
   StringOutput out;
