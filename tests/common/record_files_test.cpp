@@ -12,12 +12,14 @@
 #include "compiled_listing.h"
 #include "failure.h"
 #include "file_names.h"
+#include "file_records.h"
 #include "fixed_text.h"
 #include "temp_dir.h"
 
 namespace ruk {
 namespace {
 
+using testing::entry;
 using testing::TempDir;
 namespace fs = std::filesystem;
 
@@ -28,17 +30,6 @@ int failure_of(const std::function<void()>& f) {
     return e.number();
   }
   return 0;
-}
-
-FileRecord entry(std::string_view name, std::string_view size, std::string_view date,
-                 std::string_view desc, std::int16_t dl) {
-  FileRecord r;
-  assign(r.filename, name);
-  assign(r.size_text, size);
-  assign(r.date, date);
-  assign(r.description, desc);
-  r.dl_factor = dl;
-  return r;
 }
 
 TEST(FixedText, AssignCutsOrPadsToTheFieldWidth) {

@@ -16,6 +16,7 @@
 #include "area_list.h"
 #include "browser.h"
 #include "compiled_listing.h"
+#include "file_records.h"
 #include "fixed_text.h"
 #include "printer.h"
 #include "temp_dir.h"
@@ -23,17 +24,6 @@
 #include "viewer_state.h"
 
 namespace ruk::testing {
-
-inline FileRecord entry(std::string_view name, std::string_view size_text, std::string_view date,
-                        std::string_view description, std::int16_t dl_factor = 0) {
-  FileRecord r;
-  assign(r.filename, name);
-  assign(r.size_text, size_text);
-  assign(r.date, date);
-  assign(r.description, description);
-  r.dl_factor = dl_factor;
-  return r;
-}
 
 // "FILE<k>.ZIP", right-aligned size k, "Mar 93", "Entry <k>".
 inline FileRecord numbered(long k) {
