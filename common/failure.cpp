@@ -5,8 +5,7 @@
 
 namespace ruk {
 
-Failure::Failure(int number, const std::string& what)
-    : std::runtime_error(what), number_(number) {}
+Failure::Failure(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
 
 int failure_number_for_errno(int err) {
   switch (err) {
@@ -45,7 +44,9 @@ int failure_number_for_errno(int err) {
   }
 }
 
-void fail(int number, const std::string& what) { throw Failure(number, what); }
+void fail(int number, const std::string& what) {
+  throw Failure(number, what);
+}
 
 void fail_errno(int err, const std::string& what) {
   throw Failure(failure_number_for_errno(err), what + ": " + std::strerror(err));

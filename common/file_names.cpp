@@ -7,9 +7,13 @@
 
 namespace ruk {
 
-std::string compiled_listing_name(long area) { return "Dir" + std::to_string(area) + "a"; }
+std::string compiled_listing_name(long area) {
+  return "Dir" + std::to_string(area) + "a";
+}
 
-static char fold(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+static char fold(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
+}
 
 bool same_name_ignoring_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -33,6 +33,8 @@ inline std::string_view trim_left(std::string_view s) {
   while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
   return s;
 }
-inline std::string_view trim(std::string_view s) { return trim_left(trim_right(s)); }
+inline std::string_view trim(std::string_view s) {
+  return trim_left(trim_right(s));
+}
 
 }  // namespace ruk

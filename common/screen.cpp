@@ -6,7 +6,9 @@
 
 namespace ruk {
 
-Screen::Screen() { select_mode(); }
+Screen::Screen() {
+  select_mode();
+}
 
 void Screen::select_mode() {
   fg_ = 7;
@@ -39,8 +41,8 @@ void Screen::scroll_up() {
   auto first = cells_.begin() + index(view_top_, 1);
   auto last = cells_.begin() + index(view_bottom_, 1) + kCols;
   std::move(first + kCols, last, first);
-  std::fill(last - kCols, last, Cell{' ', static_cast<std::uint8_t>(fg_),
-                                     static_cast<std::uint8_t>(bg_)});
+  std::fill(last - kCols, last,
+            Cell{' ', static_cast<std::uint8_t>(fg_), static_cast<std::uint8_t>(bg_)});
   ++generation_;
 }
 
@@ -68,7 +70,9 @@ void Screen::print(std::string_view text) {
   for (char ch : text) put(static_cast<std::uint8_t>(ch));
 }
 
-void Screen::line_break() { next_row(); }
+void Screen::line_break() {
+  next_row();
+}
 
 void Screen::println(std::string_view text) {
   print(text);
@@ -77,8 +81,8 @@ void Screen::println(std::string_view text) {
 
 void Screen::print_number(long n) {
   std::string s = n < 0 ? "-" : " ";
-  const unsigned long magnitude = n < 0 ? 0UL - static_cast<unsigned long>(n)
-                                        : static_cast<unsigned long>(n);
+  const unsigned long magnitude =
+      n < 0 ? 0UL - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
   s += std::to_string(magnitude);
   s += ' ';
   print(s);

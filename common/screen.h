@@ -60,8 +60,8 @@ class Screen {
   // 81 while the cursor waits at the end of a row after column 80.
   int cursor_col() const { return col_; }
 
-  void print(std::string_view text);     // no line break
-  void println(std::string_view text);   // text, then a line break
+  void print(std::string_view text);    // no line break
+  void println(std::string_view text);  // text, then a line break
   void line_break();
   // A whole number as a blank (a minus sign if negative), its digits, a
   // blank: " 5 ", "-5 ". No line break.

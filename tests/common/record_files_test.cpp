@@ -182,9 +182,9 @@ TEST(Failures, OperatingSystemErrorsMapToTheirNumbers) {
   const struct {
     int err;
     int number;
-  } cases[] = {{ENOSPC, 61}, {EFBIG, 61}, {EACCES, 70}, {EPERM, 70}, {EROFS, 70},
-               {ENOENT, 76}, {ENOTDIR, 76}, {EMFILE, 67}, {ENFILE, 67}, {EIO, 57},
-               {ENAMETOOLONG, 64}, {EISDIR, 75}};
+  } cases[] = {{ENOSPC, 61}, {EFBIG, 61},  {EACCES, 70},       {EPERM, 70},
+               {EROFS, 70},  {ENOENT, 76}, {ENOTDIR, 76},      {EMFILE, 67},
+               {ENFILE, 67}, {EIO, 57},    {ENAMETOOLONG, 64}, {EISDIR, 75}};
   for (const auto& c : cases) EXPECT_EQ(failure_number_for_errno(c.err), c.number) << c.err;
 }
 

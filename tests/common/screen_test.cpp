@@ -116,8 +116,8 @@ TEST(Screen, ScrollingStaysInsideTheViewport) {
   EXPECT_EQ(s.cursor_col(), 1);
   s.locate(10, 1);
   s.println("v");
-  EXPECT_EQ(s.row_text(4)[0], 'D');   // above the viewport: untouched
-  EXPECT_EQ(s.row_text(5)[0], 'F');   // moved up one row
+  EXPECT_EQ(s.row_text(4)[0], 'D');  // above the viewport: untouched
+  EXPECT_EQ(s.row_text(5)[0], 'F');  // moved up one row
   EXPECT_EQ(s.row_text(9)[0], 'v');
   EXPECT_EQ(s.row_text(10)[0], ' ');
   EXPECT_EQ(s.row_text(11)[0], 'K');  // below: untouched
@@ -155,7 +155,8 @@ TEST(Screen, WholeNumbersPrintWithSignBlankAndTrailingBlank) {
   const struct {
     long n;
     const char* shown;
-  } cases[] = {{5, " 5 "}, {-5, "-5 "}, {0, " 0 "}, {1234567, " 1234567 "}, {-2147483648L, "-2147483648 "}};
+  } cases[] = {
+      {5, " 5 "}, {-5, "-5 "}, {0, " 0 "}, {1234567, " 1234567 "}, {-2147483648L, "-2147483648 "}};
   for (const auto& c : cases) {
     Screen s;
     s.print_number(c.n);
