@@ -15,10 +15,13 @@
 #include "file_records.h"
 #include "fixed_text.h"
 #include "temp_dir.h"
+#include "test_files.h"
 
 namespace ruk {
 namespace {
 
+using ruk::testing::read_file;
+using ruk::testing::write_file;
 using testing::entry;
 using testing::TempDir;
 namespace fs = std::filesystem;
@@ -102,8 +105,8 @@ TEST(CompiledListing, WritesReadsAndCountsRecordsByNumber) {
 
 TEST(CompiledListing, ReplacingLeavesOnlyTheNewRecordsWhateverTheOldSpelling) {
   TempDir dir;
-  TempDir::write("DIR10A", std::string(800, 'x'));
-  TempDir::write("dir10a", std::string(160, 'y'));
+  write_file("DIR10A", std::string(800, 'x'));
+  write_file("dir10a", std::string(160, 'y'));
   auto out = CompiledListing::replace(10);
   out.write(1, entry("NEW.ZIP", "", "", "", 0));
   out.close();
@@ -120,7 +123,7 @@ TEST(CompiledListing, ViewerFindsAnySpellingAndCreatesNothing) {
 
   std::uint8_t b[80];
   encode(entry("X.ZIP", "", "", "found", 0), b);
-  TempDir::write("DIR5A", std::string(reinterpret_cast<char*>(b), 80) + "partial");
+  write_file("DIR5A", std::string(reinterpret_cast<char*>(b), 80) + "partial");
   auto in = CompiledListing::open_read_only(5);
   EXPECT_EQ(in.count(), 1);  // the partial tail is not a record
   EXPECT_EQ(trim_right(view(in.read(1).description)), "found");
@@ -148,7 +151,7 @@ TEST(AreaList, RecordsOfFortyFourBytesWithLittleEndianSkipLines) {
     list.write(3, r);
     list.close();
   }
-  const std::string bytes = TempDir::read("Arealist.Dat");
+  const std::string bytes = read_file("Arealist.Dat");
   ASSERT_EQ(bytes.size(), 132u);
   EXPECT_EQ(bytes.substr(0, 88), std::string(88, '\0'));  // records 1 and 2 unwritten
   EXPECT_EQ(bytes.substr(88, 42), "Games" + std::string(37, ' '));
@@ -166,7 +169,7 @@ TEST(AreaList, RecordsOfFortyFourBytesWithLittleEndianSkipLines) {
 
 TEST(AreaList, AnExistingListIsFoundWhateverTheCaseOfItsName) {
   TempDir dir;
-  TempDir::write("AREALIST.DAT", std::string(44, 'n'));
+  write_file("AREALIST.DAT", std::string(44, 'n'));
   auto list = AreaList::open_for_update();
   EXPECT_EQ(list.count(), 1);
   list.close();

@@ -11,7 +11,7 @@
 namespace ruk {
 namespace {
 
-using testing::ScratchDir;
+using testing::TempDir;
 using testing::write_file;
 
 std::vector<std::string> lines_of(const std::string& bytes, std::size_t buffer) {
@@ -26,7 +26,7 @@ std::vector<std::string> lines_of(const std::string& bytes, std::size_t buffer) 
 }
 
 TEST(ListingReader, EndsLinesAtCrLfLoneLfLoneCrAndTheEndOfTheFile) {
-  ScratchDir dir;
+  TempDir dir;
   struct Case {
     std::string bytes;
     std::vector<std::string> lines;
@@ -49,7 +49,7 @@ TEST(ListingReader, EndsLinesAtCrLfLoneLfLoneCrAndTheEndOfTheFile) {
 }
 
 TEST(ListingReader, KeepsTheFirstBytesOfALongLineAndPassesOverTheRest) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string long_line(1000, 'x');
   for (std::size_t buffer : {5, 4096}) {
     const auto lines = lines_of(long_line + "\r\nnext", buffer);
@@ -60,7 +60,7 @@ TEST(ListingReader, KeepsTheFirstBytesOfALongLineAndPassesOverTheRest) {
 }
 
 TEST(ListingReader, SkipsHeaderLinesOrAllTheRestForANegativeCount) {
-  ScratchDir dir;
+  TempDir dir;
   write_file("L.TXT", "h1\r\nh2\nh3\rbody\r\n");
   const std::pair<long, std::vector<std::string>> cases[] = {
       {0, {"h1", "h2", "h3", "body"}}, {3, {"body"}}, {4, {}}, {9, {}}, {-1, {}}};
@@ -75,7 +75,7 @@ TEST(ListingReader, SkipsHeaderLinesOrAllTheRestForANegativeCount) {
 }
 
 TEST(ListingReader, OpensAsTypedElseIgnoringCaseElseFails53) {
-  ScratchDir dir;
+  TempDir dir;
   write_file("Master.Lst", "one\r\n");
   write_file("other.lst", "two\r\n");
   write_file("OTHER.LST", "three\r\n");

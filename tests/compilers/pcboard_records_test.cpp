@@ -96,14 +96,14 @@ TEST(PcboardRecords, FragmentsCompileToExactRecords) {
   };
   for (bool terminal : {false, true}) {
     for (const Fragment& f : fragments) {
-      ScratchDir dir;
+      TempDir dir;
       EXPECT_EQ(compile(f.listing, terminal), f.records) << f.what;
     }
   }
 }
 
 TEST(PcboardRecords, HeaderLinesAreSkippedWhateverTheyHold) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string entry = line("A.ZIP", "    1000", "03-15-93", "a");
   const std::string header = "=====[ Dir 1 ]=====\r\nNAME   SIZE   DATE   DESCRIPTION\r\n\r\n";
   write_file("Arealist.Dat", area_record("Uploads", 3));

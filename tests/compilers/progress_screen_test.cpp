@@ -25,7 +25,7 @@ std::string boxed(const std::string& inside) {
 }
 
 TEST(ProgressScreen, AKnownAreaShowsFrameLabelsAndValues) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string listing = "GAMES.ZIP     219k 03/15/93 Card games\r\n";
   write_file("GAMES.LST", listing);
   write_file("Arealist.Dat", std::string(4 * 44, '\0') + area_record("Games", 0));

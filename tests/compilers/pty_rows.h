@@ -13,7 +13,7 @@
 
 namespace ruk::testing {
 
-inline pty::Options program_in(const char* path, const ScratchDir& dir,
+inline pty::Options program_in(const char* path, const TempDir& dir,
                                const std::vector<std::string>& args) {
   pty::Options o;
   o.argv = {path};

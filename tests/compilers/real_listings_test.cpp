@@ -18,7 +18,7 @@ std::string fixture(const std::string& name) {
 }
 
 TEST(RealListings, PcboardDirWithHeaderAndContinuationLines) {
-  ScratchDir dir;
+  TempDir dir;
   write_file("DIR2", fixture("pcb-dir-btn.txt"));
   // The area title, the column titles and the blank line under them.
   write_file("Arealist.Dat", area_record("", 0) + area_record("Telecom News", 3));
@@ -46,7 +46,7 @@ TEST(RealListings, PcboardDirWithHeaderAndContinuationLines) {
 }
 
 TEST(RealListings, WildcatMasterListAroundAnAreaMarker) {
-  ScratchDir dir;
+  TempDir dir;
   write_file("MBFILE.TXT", fixture("wildcat-master-excerpt.txt"));
   TestConsole console;
   const RunResult r =

@@ -14,7 +14,7 @@ using pty::ExitStatus;
 using pty::PtySession;
 
 TEST(RukdorPty, UsageScreen) {
-  ScratchDir dir;
+  TempDir dir;
   PtySession s(program_in(RUKDOR_PATH, dir, {}));
   ASSERT_EQ(s.wait_for_exit(), ExitStatus::Code(2)) << s.screen_dump();
   expect_rows(s,
@@ -42,7 +42,7 @@ TEST(RukdorPty, UsageScreen) {
 }
 
 TEST(RukdorPty, ProgressScreenWithItsTitle) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string listing =
       "GAMES.ZIP      219000  03-02-92  Card games\r\n"
       "                               | for four players\r\n";

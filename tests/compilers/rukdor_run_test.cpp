@@ -40,7 +40,7 @@ class RukdorRun : public ::testing::Test {
   RunResult run(const std::vector<std::string>& args) {
     return run_like_main(run_rukdor, rukdor_usage(), console, args);
   }
-  ScratchDir dir;
+  TempDir dir;
   TestConsole console;
 };
 

@@ -20,7 +20,7 @@ using namespace ruk::testing;
 using pty::ExitStatus;
 using pty::PtySession;
 
-pty::Options rukms(const ScratchDir& dir, const std::vector<std::string>& args) {
+pty::Options rukms(const TempDir& dir, const std::vector<std::string>& args) {
   return program_in(RUKMS_PATH, dir, args);
 }
 
@@ -53,7 +53,7 @@ std::vector<Row> usage_rows(const std::string& error) {
 }
 
 TEST(RukmsPty, UsageScreen) {
-  ScratchDir dir;
+  TempDir dir;
   PtySession s(rukms(dir, {}));
   const auto status = s.wait_for_exit();
   ASSERT_EQ(status, ExitStatus::Code(2)) << s.screen_dump();
@@ -61,7 +61,7 @@ TEST(RukmsPty, UsageScreen) {
 }
 
 TEST(RukmsPty, FailureShowsTheUsageScreenWithItsErrorLine) {
-  ScratchDir dir;
+  TempDir dir;
   PtySession s(rukms(dir, {"MISSING.LST", "1"}));
   const auto status = s.wait_for_exit();
   ASSERT_EQ(status, ExitStatus::Code(2)) << s.screen_dump();
@@ -69,7 +69,7 @@ TEST(RukmsPty, FailureShowsTheUsageScreenWithItsErrorLine) {
 }
 
 TEST(RukmsPty, ProgressScreenOfAKnownArea) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string listing =
       "PKZ204G.EXE   198k 03/15/93 Zip utility\r\n"
       "GAMES.ZIP     219k 12/01/92 Card games\r\n";
@@ -129,7 +129,7 @@ void mid_run(PtySession& s, const std::function<void()>& input) {
 }
 
 TEST(RukmsPty, EscDuringALongRunAbortsKeepingTheRecordsStoredBefore) {
-  ScratchDir dir;
+  TempDir dir;
   constexpr long kLines = kLongListingLines;
   write_long_listing();
   PtySession s(rukms(dir, {"BIG.LST", "1"}));
@@ -154,7 +154,7 @@ TEST(RukmsPty, EscDuringALongRunAbortsKeepingTheRecordsStoredBefore) {
 }
 
 TEST(RukmsPty, AnInterruptEndsByItsSignalWithTheTerminalRestored) {
-  ScratchDir dir;
+  TempDir dir;
   write_long_listing();
   PtySession s(rukms(dir, {"BIG.LST", "1"}));
   mid_run(s, [&] { s.signal(SIGINT); });
@@ -169,7 +169,7 @@ TEST(RukmsPty, AnInterruptEndsByItsSignalWithTheTerminalRestored) {
 }
 
 TEST(RukmsPlain, WithoutATerminalPlainLinesAndTheExitStatusTellTheScript) {
-  ScratchDir dir;
+  TempDir dir;
   write_file("M.LST", "**** Games\r\n\r\nA.ZIP         1k 03/15/93 a\r\n");
   auto run = [](const std::string& args) {
     const std::string command =

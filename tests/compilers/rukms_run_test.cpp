@@ -29,7 +29,7 @@ class RukmsRun : public ::testing::Test {
   RunResult run(const std::vector<std::string>& args) {
     return run_like_main(run_rukms, rukms_usage(), console, args);
   }
-  ScratchDir dir;
+  TempDir dir;
   TestConsole console;
 };
 

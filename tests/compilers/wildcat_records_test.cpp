@@ -83,14 +83,14 @@ TEST(WildcatRecords, FragmentsCompileToExactRecords) {
   };
   for (bool terminal : {false, true}) {
     for (const Fragment& f : fragments) {
-      ScratchDir dir;
+      TempDir dir;
       EXPECT_EQ(compile(f.listing, terminal), f.records) << f.what;
     }
   }
 }
 
 TEST(WildcatRecords, HeaderLinesOfTheAreaAreSkippedWhateverTheyHold) {
-  ScratchDir dir;
+  TempDir dir;
   const std::string entry = line("A.ZIP", "   1", "03/15/93", "a");
   write_file("Arealist.Dat", area_record("Uploads", 3));
   EXPECT_EQ(compile("H.ONE\r\n" + entry + "\r\n\r\n" + entry + "\r\n", false),

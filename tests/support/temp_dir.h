@@ -1,12 +1,12 @@
 // A fresh temporary directory that a test works in: the constructor makes it
-// the current directory, the destructor goes back and removes it.
+// the current directory, the destructor goes back to the previous one and
+// removes it (made writable first, for tests that take the write bit away).
 #pragma once
 
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <stdexcept>
 #include <string>
 
@@ -32,14 +32,12 @@ class TempDir {
 
   const std::filesystem::path& path() const { return path_; }
 
-  static void write(const std::string& name, const std::string& bytes) {
-    std::ofstream out(name, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    if (!out) throw std::runtime_error("cannot write " + name);
-  }
-  static std::string read(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+  // The names in the directory, for "nothing was created" checks.
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(path_))
+      names.insert(e.path().filename().string());
+    return names;
   }
 
  private:

@@ -7,10 +7,15 @@
 #include <vector>
 
 #include "banner.h"
-#include "scratch_dir.h"
+#include "file_records.h"
+#include "temp_dir.h"
+#include "test_files.h"
 
 namespace ruk::viewer {
 namespace {
+
+using ruk::testing::TempDir;
+using ruk::testing::write_area_list;
 
 std::vector<std::string> numbered_names(int n) {
   std::vector<std::string> names;
@@ -39,7 +44,7 @@ TEST(CentredAreaName, CentresOnTheTrimmedLengthAndKeepsLeadingBlanks) {
 class AreaLoaderTest : public ::testing::Test {
  protected:
   void load(int records) {
-    dir.write_area_list(numbered_names(records));
+    write_area_list(numbered_names(records));
     state.emplace(AreaList::open_read_only());
     draw_banner_screen(screen, *state);
     load_area_names(screen, *state);
@@ -57,7 +62,7 @@ class AreaLoaderTest : public ::testing::Test {
     return s + "\xC6\xCD";
   }
 
-  ruk::testing::ScratchDir dir;
+  TempDir dir;
   std::optional<ViewerState> state;
   Screen screen;
 };
@@ -80,8 +85,8 @@ TEST_F(AreaLoaderTest, ProgressMarksAndTheCarriedRecordCounter) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.records);
-    ruk::testing::ScratchDir fresh;  // each case its own list
-    fresh.write_area_list(numbered_names(c.records));
+    TempDir fresh;  // each case its own list
+    write_area_list(numbered_names(c.records));
     state.emplace(AreaList::open_read_only());
     draw_banner_screen(screen, *state);
     load_area_names(screen, *state);
@@ -104,7 +109,7 @@ TEST_F(AreaLoaderTest, TableHoldsBlanksAroundTheCentredNames) {
 }
 
 TEST_F(AreaLoaderTest, PartialTailIsNoAreaButCountsForTheMarks) {
-  dir.write_area_list(numbered_names(12), "Partial record");
+  write_area_list(numbered_names(12), "Partial record");
   state.emplace(AreaList::open_read_only());
   draw_banner_screen(screen, *state);
   load_area_names(screen, *state);
@@ -117,7 +122,7 @@ TEST_F(AreaLoaderTest, ManyAreasAndAShrunkListKeepTheCurrentAreaInTheTable) {
   load(600);
   EXPECT_EQ(state->area_names[604], centred_area_name("Area 600"));
   state->current_area = 600;
-  dir.write_area_list(numbered_names(20));
+  write_area_list(numbered_names(20));
   state.emplace(AreaList::open_read_only());
   state->current_area = 600;
   reload();

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "scratch_dir.h"
+#include "temp_dir.h"
 #include "viewer_state.h"
 
 namespace ruk::viewer {
@@ -35,7 +35,7 @@ class BannerScreenTest : public ::testing::Test {
     return screen.row_text(row).substr(from - 1, to - from + 1);
   }
 
-  ruk::testing::ScratchDir dir;
+  ruk::testing::TempDir dir;
   ViewerState state;
   Screen screen;
 };

@@ -23,10 +23,6 @@ using pty::PtySession;
 namespace keys = pty::keys;
 using std::chrono::milliseconds;
 
-std::string pad(std::string s, std::size_t width) {
-  s.resize(width, ' ');
-  return s;
-}
 std::string right(const std::string& s, std::size_t width) {
   return std::string(width - s.size(), ' ') + s;
 }
@@ -49,13 +45,6 @@ std::string pcboard(const std::string& name, long bytes, const std::string& date
 }
 std::string pcboard_more(const std::string& description) {
   return std::string(31, ' ') + "| " + description + "\r\n";
-}
-
-std::string read_all(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 std::string cols(const PtySession& s, int row, int from, int to) {
@@ -203,7 +192,7 @@ TEST_F(BrowserEndToEnd, PageSearchPrintToggleAndBack) {
   s.send(keys::kF5);
   ASSERT_TRUE(s.wait_until([&] { return std::filesystem::exists(lpt1); }));
   ASSERT_TRUE(s.wait_for_quiet(milliseconds(100)));
-  EXPECT_EQ(read_all(lpt1),
+  EXPECT_EQ(read_file(lpt1),
             "GAMES.ZIP       5K Mar 93   Arcade game" + std::string(42, ' ') + "\r\n");
 
   s.send(keys::kF7);

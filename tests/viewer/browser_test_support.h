@@ -1,6 +1,5 @@
-// Shared by the browser's unit tests: a fresh temporary directory as the
-// current one, compiled listings and area lists written there through the
-// real record files, and a test console that keeps what the browser showed
+// Shared by the browser's unit tests (files, records and the temporary
+// directory come from tests/support): a test console that keeps what the browser showed
 // at each wait for a key and at each frame of a busy loop.
 #pragma once
 
@@ -24,44 +23,6 @@
 #include "viewer_state.h"
 
 namespace ruk::testing {
-
-// "FILE<k>.ZIP", right-aligned size k, "Mar 93", "Entry <k>".
-inline FileRecord numbered(long k) {
-  std::string size = std::to_string(k);
-  size = std::string(4 - std::min<std::size_t>(4, size.size()), ' ') + size;
-  return entry("FILE" + std::to_string(k) + ".ZIP", size, "Mar 93", "Entry " + std::to_string(k),
-               static_cast<std::int16_t>(k));
-}
-
-inline void write_listing(long area, const std::vector<FileRecord>& records) {
-  CompiledListing l = CompiledListing::replace(area);
-  for (std::size_t i = 0; i < records.size(); ++i) l.write(static_cast<long>(i + 1), records[i]);
-  l.close();
-}
-
-inline std::vector<FileRecord> numbered_records(long n) {
-  std::vector<FileRecord> v;
-  for (long k = 1; k <= n; ++k) v.push_back(numbered(k));
-  return v;
-}
-
-inline void write_file(const std::string& name, const std::string& bytes) {
-  std::ofstream out(name, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw std::runtime_error("cannot write " + name);
-}
-
-inline void write_area_list(const std::vector<std::string>& names) {
-  AreaList list = AreaList::open_for_update();
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    AreaRecord r;
-    assign(r.area_name, names[i]);
-    r.skip_lines = 0;
-    list.write(static_cast<long>(i + 1), r);
-  }
-  list.close();
-}
 
 // Keys after hold() are not typed yet while the program is busy: read_key()
 // gives "" until the next wait_key(). At every wait_key() the screen is

@@ -8,14 +8,21 @@
 
 #include "area_loader.h"
 #include "banner.h"
+#include "file_records.h"
 #include "keys.h"
-#include "scratch_dir.h"
+#include "temp_dir.h"
 #include "test_console.h"
+#include "test_files.h"
 
 namespace ruk::viewer {
 namespace {
 
+using ruk::testing::numbered_records;
+using ruk::testing::TempDir;
 using ruk::testing::TestConsole;
+using ruk::testing::write_area_list;
+using ruk::testing::write_file;
+using ruk::testing::write_listing;
 
 // What one of the nine rows 8 to 16 of the list shows.
 struct Row {
@@ -46,7 +53,7 @@ class PickerTest : public ::testing::Test {
  protected:
   void load(const std::vector<std::string>& names, const std::string& tail = "") {
     area_names = names;
-    dir.write_area_list(names, tail);
+    write_area_list(names, tail);
     state.emplace(AreaList::open_read_only());
     draw_banner_screen(console.screen(), *state);
     load_area_names(console.screen(), *state);
@@ -100,7 +107,7 @@ class PickerTest : public ::testing::Test {
     return n;
   }
 
-  ruk::testing::ScratchDir dir;
+  TempDir dir;
   PausingConsole console;
   std::optional<ViewerState> state;
   std::vector<std::string> area_names;
@@ -162,7 +169,7 @@ TEST_F(PickerTest, PartialTailIsNeverShownOrSelectable) {
 
 TEST_F(PickerTest, EnterOnAnAreaWithoutFilesShowsTheMessageAndCreatesNothing) {
   load(numbered(8));
-  dir.write_file("Dir3a", "");  // empty listing
+  write_file("Dir3a", "");  // empty listing
   const auto before = dir.entries();
   console.press_extended(key::kDown).press(key::kEnter);  // area 2: no listing at all
   console.press_extended(key::kDown).press(key::kEnter);  // area 3: empty listing
@@ -180,7 +187,7 @@ TEST_F(PickerTest, EnterOnAnAreaWithoutFilesShowsTheMessageAndCreatesNothing) {
 
 TEST_F(PickerTest, EnterOnAnAreaWithRecordsClearsTheScreenForTheBrowser) {
   load(numbered(12));
-  dir.write_listing(12, 3);
+  write_listing(12, numbered_records(3));
   console.press_extended(key::kDown);
   for (int i = 0; i < 10; ++i) console.press_extended(key::kDown);
   console.press(key::kEnter);

@@ -14,19 +14,24 @@
 #include <string>
 #include <thread>
 
+#include "file_records.h"
 #include "pty_session.h"
-#include "scratch_dir.h"
+#include "temp_dir.h"
+#include "test_files.h"
 
 namespace {
 
 using ruk::pty::ExitStatus;
 using ruk::pty::PtySession;
-using ruk::testing::ScratchDir;
+using ruk::testing::numbered_records;
+using ruk::testing::TempDir;
+using ruk::testing::write_area_list;
+using ruk::testing::write_listing;
 namespace keys = ruk::pty::keys;
 
 constexpr const char* kTitle = "RUK Rukanda-Pageview v1.25";
 
-ruk::pty::Options viewer_in(const ScratchDir& dir, int rows = 25, int cols = 80) {
+ruk::pty::Options viewer_in(const TempDir& dir, int rows = 25, int cols = 80) {
   ruk::pty::Options o;
   o.argv = {RUK_VIEWER_PATH};
   o.working_directory = dir.path().string();
@@ -66,12 +71,12 @@ void expect_clean_end(PtySession& s, int code) {
 
 class ViewerEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override { dir.write_area_list({"Games", "Utilities", "Text Files", "Graphics"}); }
-  ScratchDir dir;
+  void SetUp() override { write_area_list({"Games", "Utilities", "Text Files", "Graphics"}); }
+  TempDir dir;
 };
 
 TEST(ViewerStart, EmptyDirectoryShowsTheThreeLinesAndCreatesNothing) {
-  ScratchDir dir;
+  TempDir dir;
   PtySession s(viewer_in(dir));
   const auto status = s.wait_for_exit();
   ASSERT_TRUE(status.has_value()) << s.screen_dump();
@@ -85,8 +90,8 @@ TEST(ViewerStart, EmptyDirectoryShowsTheThreeLinesAndCreatesNothing) {
 }
 
 TEST(ViewerStart, WithoutATerminalSaysSoOnStandardErrorAndTouchesNothing) {
-  ScratchDir dir;
-  ScratchDir out;  // the redirections' files live apart from the viewer's directory
+  TempDir dir;
+  TempDir out;  // the redirections' files live apart from the viewer's directory
   const std::string command =
       "cd '" + dir.path().string() + "' && '" RUK_VIEWER_PATH "' </dev/null >'" +
       (out.path() / "stdout").string() + "' 2>'" + (out.path() / "stderr").string() + "'";
@@ -213,7 +218,7 @@ TEST_F(ViewerEndToEnd, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal)
 }
 
 TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
-  dir.write_listing(1, 3);
+  write_listing(1, numbered_records(3));
   PtySession s(viewer_in(dir));
   wait_for_picker(s);
   s.send(keys::kEnter);

@@ -5,21 +5,27 @@
 #include <string>
 #include <vector>
 
+#include "file_records.h"
 #include "keys.h"
-#include "scratch_dir.h"
+#include "temp_dir.h"
 #include "test_console.h"
+#include "test_files.h"
 
 namespace ruk::viewer {
 namespace {
 
-using ruk::testing::ScratchDir;
+using ruk::testing::numbered_records;
+using ruk::testing::TempDir;
 using ruk::testing::TestConsole;
+using ruk::testing::write_area_list;
+using ruk::testing::write_file;
+using ruk::testing::write_listing;
 
 TEST(RunViewer, MissingOrEmptyAreaListEndsWithTheThreeLines) {
   for (const bool file_exists : {false, true}) {
     SCOPED_TRACE(file_exists ? "empty Arealist.Dat" : "no Arealist.Dat");
-    ScratchDir dir;
-    if (file_exists) dir.write_file("Arealist.Dat", "");
+    TempDir dir;
+    if (file_exists) write_file("Arealist.Dat", "");
     const auto before = dir.entries();
     TestConsole console;
     Printer printer(dir.path() / "lpt1", true);
@@ -36,8 +42,8 @@ TEST(RunViewer, MissingOrEmptyAreaListEndsWithTheThreeLines) {
 }
 
 TEST(RunViewer, EscInThePickerEndsWithStatusZeroAndWritesNothing) {
-  ScratchDir dir;
-  dir.write_area_list({"Games", "Utilities"});
+  TempDir dir;
+  write_area_list({"Games", "Utilities"});
   const auto before = dir.entries();
   TestConsole console;
   console.press_extended(key::kDown).press(key::kEnter).press(key::kEsc);
@@ -49,11 +55,11 @@ TEST(RunViewer, EscInThePickerEndsWithStatusZeroAndWritesNothing) {
 }
 
 TEST(RunViewer, LeavingAFileListBringsThePickerBackOnTheSameArea) {
-  ScratchDir dir;
+  TempDir dir;
   std::vector<std::string> names;
   for (int k = 1; k <= 12; ++k) names.push_back("Area " + std::to_string(k));
-  dir.write_area_list(names);
-  dir.write_listing(12, 3);
+  write_area_list(names);
+  write_listing(12, numbered_records(3));
   TestConsole console;
   for (int i = 0; i < 11; ++i) console.press_extended(key::kDown);
   console.press(key::kEnter).press(key::kEsc);  // into the file list of area 12 and out
