@@ -1,10 +1,18 @@
 // The line printer LPT1.
 //
 // LPT1 is the path in the environment setting RUK_PRINTER, /dev/lp0 when it
-// is not set. Each line is appended, ended by CR LF, in one write: the path is
-// opened for appending per line (created when RUK_PRINTER names a file that
-// does not exist yet) and closed again. A path that cannot be opened or
-// written raises failure 25 (device fault), 24 when the system says timeout
+// is not set. Each line is appended, ended by CR LF: the path is opened for
+// appending per line (created when RUK_PRINTER names a file that does not
+// exist yet) and closed again. Control bytes of the text (codes 0-31 and
+// 127) go out as blanks, so the line holds none besides its CR LF.
+//
+// Nothing blocks for ever: the open and every write wait at most the ready
+// wait in all (a named pipe without a reader is waited for, in case its
+// spooler is just starting its next job; a reader that stops taking bytes
+// likewise), then the printer is not ready. A termination signal ends the
+// wait at once (Interrupted). A path that cannot be opened or written, a
+// broken pipe (the program ignores SIGPIPE) or a wait that runs out raise
+// failure 25 (device fault: "not ready"), 24 when the system says timeout
 // and 27 when it says no space.
 #pragma once
 
@@ -15,9 +23,11 @@ namespace ruk {
 
 class Printer {
  public:
+  static constexpr int kDefaultReadyWaitMs = 5000;
+
   // The LPT1 path from the environment.
   Printer();
-  explicit Printer(std::string path, bool create_missing);
+  explicit Printer(std::string path, bool create_missing, int ready_wait_ms = kDefaultReadyWaitMs);
 
   void print_line(std::string_view text);
   const std::string& path() const { return path_; }
@@ -25,6 +35,7 @@ class Printer {
  private:
   std::string path_;
   bool create_missing_;
+  int ready_wait_ms_ = kDefaultReadyWaitMs;
 };
 
 }  // namespace ruk

@@ -1,5 +1,7 @@
 #include "area_loader.h"
 
+#include <algorithm>
+
 #include "fixed_text.h"
 
 namespace ruk::viewer {
@@ -22,7 +24,10 @@ std::string centred_area_name(std::string_view name) {
 }
 
 void load_area_names(Screen& screen, ViewerState& state) {
-  const std::uint64_t length = state.area_list.length();
+  // Records past the last area are not there for the viewer, and the marks
+  // count the areas it reads.
+  const std::uint64_t length =
+      std::min<std::uint64_t>(state.area_list.length(), kLastArea * kAreaRecordSize);
   const long count = static_cast<long>(length / kAreaRecordSize);
   state.area_count = count;
   // The list may have shrunk since the last loading (a compiler run while a

@@ -55,6 +55,9 @@ int main() {
     report("ruk: needs an interactive terminal on standard input and output\n");
     return kFailureStatus;
   }
+  // A printer pipe whose reader went away is a printer failure (EPIPE), not
+  // the end of the program with the terminal left raw.
+  std::signal(SIGPIPE, SIG_IGN);
   std::optional<ruk::TerminalConsole> console;
   try {
     console.emplace(ruk::TerminalConsole::Options{.require_full_size = true});

@@ -1,18 +1,24 @@
 // The line printer: lines appended with CR LF, failures by number.
 #include "printer.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "failure.h"
+#include "termination.h"
 
 namespace ruk {
 namespace {
@@ -114,12 +120,100 @@ TEST_F(PrinterTest, NoSpaceIsOutOfPaper) {
   EXPECT_EQ(failure_of(printer), failure::kOutOfPaper);
 }
 
-TEST_F(PrinterTest, FifoWithoutReaderFailsAtOnce) {
-  const fs::path fifo = dir_ / "fifo";
-  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  Printer printer(fifo.string(), true);
-  // Opened blocking, this would wait for a reader for ever.
-  EXPECT_EQ(failure_of(printer), failure::kDeviceFault);
+TEST_F(PrinterTest, ControlBytesOfTheTextGoOutAsBlanks) {
+  const fs::path lpt1 = dir_ / "lpt1";
+  Printer printer(lpt1.string(), true);
+  using namespace std::string_literals;
+  printer.print_line("A\x1b[2J\x0c\r\nB\x7f\x00\x9b\xff"s);
+  // Codes 128 and up are the printer's own characters and stay.
+  EXPECT_EQ(contents(lpt1), "A [2J   B  \x9b\xff\r\n"s);
+}
+
+// A named pipe as the printer, with a peer on its other end doing what a
+// spooler might while the line is printed. Nothing of it may block for ever.
+TEST_F(PrinterTest, NamedPipeReadersThatComeGoOrStall) {
+  ::signal(SIGPIPE, SIG_IGN);  // as the viewer does: a broken pipe is a failure
+  // A no-op handler without SA_RESTART: the signal only cuts a wait short.
+  struct sigaction wake {};
+  wake.sa_handler = [](int) {};
+  ::sigaction(SIGUSR1, &wake, nullptr);
+  const pthread_t printing_thread = ::pthread_self();
+
+  enum class Outcome { kPrinted, kNotReady, kInterrupted };
+  // Fills a pipe that has a reader who takes nothing.
+  const auto fill = [](const fs::path& fifo, int& reader) {
+    reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    const std::string block(4096, 'f');
+    while (::write(writer, block.data(), block.size()) > 0) {
+    }
+    ::close(writer);
+  };
+  struct Case {
+    const char* name;
+    // Runs before the print; may leave a reader open in `reader`.
+    std::function<void(const fs::path&, int& reader)> before;
+    // Runs on a thread while the line is printed.
+    std::function<void(const fs::path&, int& reader)> during;
+    Outcome outcome;
+  };
+  const Case cases[] = {
+      {"no reader ever", nullptr, nullptr, Outcome::kNotReady},
+      {"the spooler's next job opens the pipe a moment later", nullptr,
+       [](const fs::path& fifo, int& reader) {
+         ::usleep(50 * 1000);
+         reader = ::open(fifo.c_str(), O_RDONLY);
+       },
+       Outcome::kPrinted},
+      {"a reader that stopped reading", fill, nullptr, Outcome::kNotReady},
+      {"a stalled reader going away: a broken pipe", fill,
+       [](const fs::path&, int& reader) {
+         ::usleep(50 * 1000);
+         ::close(reader);
+         reader = -1;
+       },
+       Outcome::kNotReady},
+      {"a termination signal while the pipe is full", fill,
+       [printing_thread](const fs::path&, int&) {
+         ::usleep(50 * 1000);
+         termination::note(SIGTERM);
+         ::pthread_kill(printing_thread, SIGUSR1);
+       },
+       Outcome::kInterrupted},
+  };
+  for (const Case& c : cases) {
+    const fs::path fifo = dir_ / "fifo";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    int reader = -1;
+    if (c.before) c.before(fifo, reader);
+    // The ready wait: long enough for the peers, short for the stalls
+    // (the termination case must end long before it runs out).
+    const bool peer_ends_it = c.during != nullptr;
+    Printer printer(fifo.string(), true, peer_ends_it ? 20000 : 200);
+    std::thread peer;
+    if (c.during) peer = std::thread([&] { c.during(fifo, reader); });
+    Outcome outcome = Outcome::kPrinted;
+    try {
+      printer.print_line("ENTRY.ZIP");
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number(), failure::kDeviceFault) << c.name;
+      outcome = Outcome::kNotReady;
+    } catch (const Interrupted& i) {
+      EXPECT_EQ(i.signal_number(), SIGTERM) << c.name;
+      outcome = Outcome::kInterrupted;
+    }
+    if (peer.joinable()) peer.join();
+    termination::forget();
+    EXPECT_EQ(outcome, c.outcome) << c.name;
+    if (c.outcome == Outcome::kPrinted) {
+      char got[32] = {};
+      EXPECT_EQ(::read(reader, got, sizeof got), 11) << c.name;
+      EXPECT_STREQ(got, "ENTRY.ZIP\r\n") << c.name;
+    }
+    if (reader >= 0) ::close(reader);
+  }
+  ::signal(SIGPIPE, SIG_DFL);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -127,6 +128,24 @@ TEST_F(AreaLoaderTest, ManyAreasAndAShrunkListKeepTheCurrentAreaInTheTable) {
   state->current_area = 600;
   reload();
   EXPECT_EQ(state->current_area, 20);
+}
+
+TEST_F(AreaLoaderTest, AHugeListIsReadOnlyUpToTheLastAreaNumber) {
+  // 100 million records, sparse: the viewer must not read, or keep a name
+  // for, a record past area 32767.
+  write_area_list(numbered_names(2));
+  std::filesystem::resize_file("Arealist.Dat", 100'000'000ull * kAreaRecordSize);
+  state.emplace(AreaList::open_read_only());
+  draw_banner_screen(screen, *state);
+  load_area_names(screen, *state);
+  EXPECT_EQ(state->area_count, kLastArea);
+  EXPECT_EQ(state->area_names.size(), static_cast<std::size_t>(kLastArea + 11));
+  EXPECT_EQ(state->area_names[6], centred_area_name("Area 2"));
+  // The marks are a tenth of the areas read: ten of them.
+  EXPECT_EQ(marks(), beside_tab("oooooooooo]"));
+  state->current_area = kLastArea;
+  reload();
+  EXPECT_EQ(state->current_area, kLastArea);
 }
 
 }  // namespace
