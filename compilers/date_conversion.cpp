@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "fixed_text.h"
+
 namespace ruk {
 
 namespace {
@@ -30,6 +32,17 @@ int month_number(char tens, char ones) {
   return n >= 1 && n <= 12 ? n : 0;
 }
 
+// 1 to 9 for a month written with one digit: the text begins with a digit
+// 1 to 9 and a "-" or "/", or with a blank before them (" 5-10-85", as
+// listings that right-align their dates write it).
+int one_digit_month(std::string_view text) {
+  const std::size_t at = !text.empty() && text[0] == ' ' ? 1 : 0;
+  if (text.size() < at + 2) return 0;
+  const char digit = text[at], separator = text[at + 1];
+  if (digit < '1' || digit > '9' || (separator != '-' && separator != '/')) return 0;
+  return digit - '0';
+}
+
 std::uint64_t byte_of(char c) {
   return static_cast<unsigned char>(c);
 }
@@ -55,9 +68,16 @@ void DateConversion::update(std::string_view date_text) {
   }
   // Month: the first two characters; year: the last two (or the whole text
   // when it is shorter).
-  const char* const year = date_text.data() + (length < 2 ? 0 : length - 2);
-  const std::size_t year_length = length < 2 ? length : 2;
-  const int number = length >= 2 ? month_number(date_text[0], date_text[1]) : 0;
+  const char* year = date_text.data() + (length < 2 ? 0 : length - 2);
+  std::size_t year_length = length < 2 ? length : 2;
+  int number = length >= 2 ? month_number(date_text[0], date_text[1]) : 0;
+  if (number == 0 && (number = one_digit_month(date_text)) != 0) {
+    // The year of a one-digit month's date stands before any blanks that
+    // pad the shorter date to its columns ("5-10-85 ").
+    const std::string_view written = trim_right(date_text);
+    year = written.data() + written.size() - 2;
+    year_length = 2;
+  }
   if (number == 1 && year_length == 2 && year[0] == '0' && year[1] == '1') {
     text_ = kBlanks;
     size_ = 3;
@@ -76,6 +96,11 @@ void DateConversion::update(std::string_view date_text) {
     text_ = (text_ & ~(place << (8 * size_))) | (added << (8 * size_));
     size_ = std::min(kKept, size_ + n);
   }
+}
+
+bool DateConversion::has_month_number(std::string_view date_text) {
+  return (date_text.size() >= 2 && month_number(date_text[0], date_text[1]) != 0) ||
+         one_digit_month(date_text) != 0;
 }
 
 std::string_view DateConversion::convert(std::string_view date_text) {

@@ -5,7 +5,10 @@
 // - the month is the first two characters of the date text, the year its
 //   last two (the whole text when it is shorter);
 // - month "01" with year "01" makes the month text three blanks (no date);
-// - otherwise a month "01" to "12" makes it the English abbreviation;
+// - otherwise a month "01" to "12" makes it the English abbreviation, and so
+//   does a month of one digit (" 5-10-85" or "5-10-85": a digit 1 to 9, with
+//   or without a blank before it, then "-" or "/"), whose year is then the
+//   last two characters before any trailing blanks;
 // - otherwise (no month number, e.g. blank date columns) it stays as the
 //   previous conversion left it;
 // - unless it is three blanks, a blank and the year are appended to it;
@@ -26,6 +29,10 @@ namespace ruk {
 class DateConversion {
  public:
   static constexpr std::size_t kFieldWidth = 8;
+
+  // True when the date text names a month: "01" to "12" or one digit as
+  // above. A text without one takes the carried month text.
+  static bool has_month_number(std::string_view date_text);
 
   // Converts one date text; the result is valid until the next call.
   std::string_view convert(std::string_view date_text);

@@ -30,6 +30,11 @@ TEST(DateConversion, ConvertsAndCarriesTheMonthText) {
       {{{"03/1", "Mar /1"}, {"0", "Mar /1 0"}, {"01", ""}}},
       // An all-blank first date makes the text three blanks, like 01/../01.
       {{{"        ", ""}, {"        ", ""}, {"05/05/90", "May 90"}}},
+      // A month of one digit, right-aligned or not, is that month; its year
+      // is the last two characters before the padding blanks.
+      {{{" 5-10-85", "May 85"}, {"5-10-85", "May 85"}, {"9/3/91  ", "Sep 91"}, {" 1-15-01", ""}}},
+      // "0" or a digit without a separator after it is no month.
+      {{{"03/15/93", "Mar 93"}, {" 0-10-85", "Mar 93 8"}, {" 5 10 85", "Mar 93 8"}}},
   };
   for (const DateRun& run : runs) {
     DateConversion dates;
@@ -51,11 +56,19 @@ class ReferenceDates {
         month[1] <= '9')
       number = (month[0] - '0') * 10 + (month[1] - '0');
     if (number < 1 || number > 12) number = 0;
-    if (number == 1 && year == "01")
+    std::string year_used = year;
+    const std::size_t at = !date.empty() && date[0] == ' ' ? 1 : 0;
+    if (number == 0 && date.size() >= at + 2 && date[at] >= '1' && date[at] <= '9' &&
+        (date[at + 1] == '-' || date[at + 1] == '/')) {
+      number = date[at] - '0';
+      const std::string written = date.substr(0, date.find_last_not_of(' ') + 1);
+      year_used = written.substr(written.size() - 2);
+    }
+    if (number == 1 && year_used == "01")
       text_ = "   ";
     else if (number != 0)
       text_ = kMonths[number - 1];
-    if (text_ != "   ") text_ += " " + year;
+    if (text_ != "   ") text_ += " " + year_used;
     std::string shown = text_.substr(0, 8);
     while (!shown.empty() && shown.back() == ' ') shown.pop_back();
     return shown;
@@ -66,7 +79,7 @@ class ReferenceDates {
 };
 
 TEST(DateConversion, AgreesWithTheRulesOnRandomDateTexts) {
-  const char alphabet[] = {'0', '1', '2', '3', '9', '/', ' ', 'x'};
+  const char alphabet[] = {'0', '1', '2', '3', '9', '/', '-', ' ', 'x'};
   unsigned seed = 11;
   for (int run = 0; run < 200; ++run) {
     DateConversion dates;

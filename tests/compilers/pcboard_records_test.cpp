@@ -51,13 +51,13 @@ TEST(PcboardRecords, FragmentsCompileToExactRecords) {
       {"seven digits in columns 14-20",
        line("A.ZIP", "1234567", "12-31-91", "a") + "\r\n",
        {record("A.ZIP", "2345", "Dec 91", "a", 12345)}},
-      // Its date column (24-31) then reads "3/15/93 ": no month number, so the
-      // year "3 " is appended to the month text.
+      // Its date column (24-31) then reads "3/15/93 ", a month of one digit
+      // and its year before the padding blank.
       {"the usage screen's layout puts the date one column early",
        "Filename.Ext 9999999  03/15/93  DESCRIPTION\r\n" + pkz + "\r\n" +
            "Filename.Ext 9999999  03/15/93  DESCRIPTION\r\n",
-       {record("Filename.Ext", "9999", " 3", "ESCRIPTION", 32767), pkz_record,
-        record("Filename.Ext", "9999", "Jan 93 3", "ESCRIPTION", 32767)}},
+       {record("Filename.Ext", "9999", "Mar 93", "ESCRIPTION", 32767), pkz_record,
+        record("Filename.Ext", "9999", "Mar 93", "ESCRIPTION", 32767)}},
       {"continuation records carry the entry's date",
        line("GAMES.ZIP", "  219000", "03-02-92", "Card games") + "\r\n" +
            continuation("for four players") + "\r\n" + continuation("and more") + "\r\n",
