@@ -1,7 +1,7 @@
 // What a program draws on and reads keys from.
 //
 // Programs draw only into screen(); the console shows it. Contract:
-// - read_key() never blocks and returns "" when no key waits.
+// - read_key() never blocks and returns key::kNone when no key waits.
 // - wait_key() shows the screen, then blocks (without spinning the CPU)
 //   until a key comes.
 // - refresh() is for busy loops: it shows the screen only when the last
@@ -15,8 +15,7 @@
 //   ticks are 1/18.2 s).
 #pragma once
 
-#include <string>
-
+#include "keys.h"
 #include "screen.h"
 
 namespace ruk {
@@ -28,8 +27,8 @@ class Console {
   Screen& screen() { return screen_; }
   const Screen& screen() const { return screen_; }
 
-  virtual std::string read_key() = 0;
-  virtual std::string wait_key() = 0;
+  virtual Key read_key() = 0;
+  virtual Key wait_key() = 0;
   virtual void refresh() = 0;
   virtual void present() = 0;
   virtual double time_of_day() = 0;

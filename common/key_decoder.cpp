@@ -1,5 +1,6 @@
 #include "key_decoder.h"
 
+#include <cstddef>
 #include <utility>
 
 #include "cp437.h"
@@ -43,109 +44,105 @@ int first_parameter(const std::string& p) {
   return n;
 }
 
-// The key of a final letter that xterm, screen/tmux and rxvt send after
-// ESC [ or ESC O: cursor keys, Home, End, F1-F4; the lower-case forms are
-// rxvt's shifted (ESC [) and control (ESC O) cursor keys. 0 when none.
-std::uint8_t letter_scan(std::uint8_t final_byte) {
-  switch (final_byte) {
-    case 'A':
-    case 'a':
-      return key::kUp;
-    case 'B':
-    case 'b':
-      return key::kDown;
-    case 'C':
-    case 'c':
-      return key::kRight;
-    case 'D':
-    case 'd':
-      return key::kLeft;
-    case 'H':
-      return key::kHome;
-    case 'F':
-      return key::kEnd;
-    case 'P':
-      return key::kF1;
-    case 'Q':
-      return key::kF2;
-    case 'R':
-      return key::kF3;
-    case 'S':
-      return key::kF4;
-    default:
-      return 0;
-  }
-}
+// The key tables. Each row maps what ends a sequence to its key. A byte or
+// number not in a table is no key, and its sequence is dropped.
 
-// The key of ESC [ n ~ (VT220 numbering, as xterm, rxvt, screen/tmux and the
-// Linux console use it). 0 when none.
-std::uint8_t tilde_scan(int n) {
-  switch (n) {
-    case 1:
-    case 7:
-      return key::kHome;
-    case 2:
-      return key::kInsert;
-    case 3:
-      return key::kDelete;
-    case 4:
-    case 8:
-      return key::kEnd;
-    case 5:
-      return key::kPgUp;
-    case 6:
-      return key::kPgDn;
-    case 11:
-      return key::kF1;
-    case 12:
-      return key::kF2;
-    case 13:
-      return key::kF3;
-    case 14:
-      return key::kF4;
-    case 15:
-      return key::kF5;
-    case 17:
-      return key::kF6;
-    case 18:
-      return key::kF7;
-    case 19:
-      return key::kF8;
-    case 20:
-      return key::kF9;
-    case 21:
-      return key::kF10;
-    case 23:
-      return key::kF11;
-    case 24:
-      return key::kF12;
-    default:
-      return 0;
-  }
-}
+template <typename T>
+struct Row {
+  T from;
+  Key key;
+};
+using ByteRow = Row<std::uint8_t>;
+using NumberRow = Row<int>;
 
-// The numeric keypad in application mode (ESC O p .. ESC O y and friends)
-// types what its keys show. 0 when none.
-char keypad_char(std::uint8_t final_byte) {
-  if (final_byte >= 'p' && final_byte <= 'y') return static_cast<char>('0' + (final_byte - 'p'));
-  switch (final_byte) {
-    case 'j':
-      return '*';
-    case 'k':
-      return '+';
-    case 'l':
-      return ',';
-    case 'm':
-      return '-';
-    case 'n':
-      return '.';
-    case 'o':
-      return '/';
-    case 'X':
-      return '=';
-    default:
-      return 0;
+// One row a line, so that a terminal's further forms are further lines.
+// clang-format off
+
+// Final letters after ESC [ or ESC O.
+constexpr ByteRow kLetterKeys[] = {
+    {'A', key::kUp},     // xterm, VT220, screen/tmux, the Linux console
+    {'B', key::kDown},
+    {'C', key::kRight},
+    {'D', key::kLeft},
+    {'H', key::kHome},   // xterm, screen/tmux
+    {'F', key::kEnd},
+    {'P', key::kF1},     // xterm (ESC O P; with a modifier ESC [ 1 ; 2 P)
+    {'Q', key::kF2},
+    {'R', key::kF3},
+    {'S', key::kF4},
+    {'a', key::kUp},     // rxvt: Shift (ESC [) or Ctrl (ESC O) with a cursor key
+    {'b', key::kDown},
+    {'c', key::kRight},
+    {'d', key::kLeft},
+};
+
+// The number n of ESC [ n ~ (VT220 numbering, as xterm, rxvt, screen/tmux
+// and the Linux console use it; rxvt ends the same numbers with $, ^ or @
+// for Shift, Ctrl and both).
+constexpr NumberRow kTildeKeys[] = {
+    {1, key::kHome},     // VT220, screen/tmux, the Linux console
+    {2, key::kInsert},
+    {3, key::kDelete},
+    {4, key::kEnd},      // VT220, screen/tmux, the Linux console
+    {5, key::kPgUp},
+    {6, key::kPgDn},
+    {7, key::kHome},     // rxvt
+    {8, key::kEnd},      // rxvt
+    {11, key::kF1},      // VT220, rxvt
+    {12, key::kF2},
+    {13, key::kF3},
+    {14, key::kF4},
+    {15, key::kF5},
+    {17, key::kF6},
+    {18, key::kF7},
+    {19, key::kF8},
+    {20, key::kF9},
+    {21, key::kF10},
+    {23, key::kF11},
+    {24, key::kF12},
+};
+
+// The final letter of ESC [ [ letter: the Linux console's F1-F5.
+constexpr ByteRow kLinuxFunctionKeys[] = {
+    {'A', key::kF1},
+    {'B', key::kF2},
+    {'C', key::kF3},
+    {'D', key::kF4},
+    {'E', key::kF5},
+};
+
+// Final letters of ESC O beyond kLetterKeys: the numeric keypad in
+// application mode, which types what its keys show, and its Enter.
+constexpr ByteRow kKeypadKeys[] = {
+    {'p', Key::character('0')},
+    {'q', Key::character('1')},
+    {'r', Key::character('2')},
+    {'s', Key::character('3')},
+    {'t', Key::character('4')},
+    {'u', Key::character('5')},
+    {'v', Key::character('6')},
+    {'w', Key::character('7')},
+    {'x', Key::character('8')},
+    {'y', Key::character('9')},
+    {'j', Key::character('*')},
+    {'k', Key::character('+')},
+    {'l', Key::character(',')},
+    {'m', Key::character('-')},
+    {'n', Key::character('.')},
+    {'o', Key::character('/')},
+    {'X', Key::character('=')},
+    {'M', key::kEnter},
+};
+
+// clang-format on
+
+// The key of `from` in the table; no key when it has none.
+template <typename T, std::size_t N>
+constexpr Key look_up(const Row<T> (&table)[N], T from) {
+  for (const Row<T>& row : table) {
+    if (row.from == from) return row.key;
   }
+  return key::kNone;
 }
 
 }  // namespace
@@ -164,9 +161,9 @@ void KeyDecoder::tick(long long now_ms) {
   drop();
 }
 
-std::optional<std::string> KeyDecoder::next_key() {
+std::optional<Key> KeyDecoder::next_key() {
   if (keys_.empty()) return std::nullopt;
-  std::string k = std::move(keys_.front());
+  const Key k = keys_.front();
   keys_.pop_front();
   return k;
 }
@@ -198,8 +195,8 @@ void KeyDecoder::decode(std::uint8_t byte) {
       return;
     case State::kLinuxF:
       drop();
-      if (byte >= 'A' && byte <= 'E') {
-        emit(key::extended(static_cast<std::uint8_t>(key::kF1 + (byte - 'A'))));
+      if (const Key k = look_up(kLinuxFunctionKeys, byte); !k.is_none()) {
+        emit(k);
       } else if (!is_final(byte) && !is_parameter(byte) && !is_intermediate(byte)) {
         ground(byte);
       }
@@ -229,7 +226,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
   } else if (byte == 0x00) {
     // Ctrl+Space: a lone 0 would read as the start of an extended key.
   } else if (byte < 0x80 || !utf8_) {
-    emit(std::string(1, static_cast<char>(byte)));
+    emit(Key::character(byte));
   } else if (byte >= 0xC2 && byte <= 0xDF) {
     state_ = State::kUtf8;
     code_point_ = byte & 0x1F;
@@ -273,19 +270,19 @@ void KeyDecoder::csi(std::uint8_t byte) {
 void KeyDecoder::finish_csi(std::uint8_t final_byte) {
   drop();
   if (!plain_parameters(params_)) return;
-  std::uint8_t scan = 0;
+  Key k;
   switch (final_byte) {
     case '~':
     case '$':  // rxvt: Shift
     case '^':  // rxvt: Ctrl
     case '@':  // rxvt: Ctrl+Shift
-      scan = tilde_scan(first_parameter(params_));
+      k = look_up(kTildeKeys, first_parameter(params_));
       break;
     default:
-      scan = letter_scan(final_byte);
+      k = look_up(kLetterKeys, final_byte);
       break;
   }
-  if (scan != 0) emit(key::extended(scan));
+  if (!k.is_none()) emit(k);
 }
 
 void KeyDecoder::ss3(std::uint8_t byte) {
@@ -301,13 +298,9 @@ void KeyDecoder::ss3(std::uint8_t byte) {
     return;
   }
   if (!plain_parameters(params_)) return;
-  if (std::uint8_t scan = letter_scan(byte); scan != 0) {
-    emit(key::extended(scan));
-  } else if (byte == 'M') {
-    emit(key::kEnter);  // keypad Enter
-  } else if (char c = keypad_char(byte); c != 0) {
-    emit(std::string(1, c));
-  }
+  Key k = look_up(kLetterKeys, byte);
+  if (k.is_none()) k = look_up(kKeypadKeys, byte);
+  if (!k.is_none()) emit(k);
 }
 
 void KeyDecoder::utf8(std::uint8_t byte) {
@@ -326,7 +319,7 @@ void KeyDecoder::utf8(std::uint8_t byte) {
   // must not act as that control: it is dropped like any character that
   // code page 437 lacks.
   if (!code || *code < 0x20 || *code == 0x7F) return;
-  emit(std::string(1, static_cast<char>(*code)));
+  emit(Key::character(*code));
 }
 
 }  // namespace ruk

@@ -5,15 +5,19 @@
 // the cursor keys, PgUp, PgDn, Home, End, Insert, Delete and F1-F12 (with or
 // without modifier parameters). A lone Esc becomes the Esc key once
 // kEscTimeoutMs pass without a further byte; an unknown or malformed
-// sequence is dropped whole. Backspace (127 or 8) gives 8, Enter (CR or LF)
-// gives 13. With UTF-8 input, a character that code page 437 has becomes its
-// code; other characters are dropped.
+// sequence is dropped whole. Backspace (127 or 8) gives key::kBackspace,
+// Enter (CR or LF, CR LF as one) key::kEnter. With UTF-8 input, a character
+// that code page 437 has becomes that character; other characters are
+// dropped. The sequences are rows of tables in key_decoder.cpp: a further
+// terminal's forms are further rows.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <optional>
 #include <string>
+
+#include "keys.h"
 
 namespace ruk {
 
@@ -34,7 +38,7 @@ class KeyDecoder {
   long long deadline_ms() const { return last_byte_ms_ + kEscTimeoutMs; }
 
   // The next decoded key, if any.
-  std::optional<std::string> next_key();
+  std::optional<Key> next_key();
 
  private:
   enum class State {
@@ -55,7 +59,7 @@ class KeyDecoder {
   void finish_csi(std::uint8_t final_byte);
   // Ends the partial sequence without a key.
   void drop() { state_ = State::kGround; }
-  void emit(std::string key) { keys_.push_back(std::move(key)); }
+  void emit(Key key) { keys_.push_back(key); }
 
   bool utf8_;
   State state_ = State::kGround;
@@ -65,7 +69,7 @@ class KeyDecoder {
   int continuation_left_ = 0;  // continuation bytes still to come
   char32_t minimum_ = 0;       // smallest code point of this length (overlong check)
   bool after_cr_ = false;      // the previous byte was a CR
-  std::deque<std::string> keys_;
+  std::deque<Key> keys_;
 };
 
 }  // namespace ruk

@@ -61,15 +61,6 @@ termios g_saved_modes{};  // the modes before raw mode, valid while g_modes_save
 struct sigaction g_previous_crash_action[NSIG];
 bool g_console_active = false;  // not for the handlers: guards the single instance
 
-// read_key()'s pacing (not for the handlers either; one console is active at
-// a time): calls left before the clock is read again, calls between
-// readings, the last reading, and whether the decoder may hold decoded keys
-// (false only after it was found empty, with no input fed since).
-unsigned g_calls_to_clock = 0;
-unsigned g_clock_stride = 1;
-long long g_last_clock_ms = 0;
-bool g_keys_may_wait = true;
-
 constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -386,19 +377,19 @@ std::size_t TerminalConsole::take_input(long long now_ms) {
     }
   }
   if (decoder_.pending() && now_ms >= decoder_.deadline_ms()) decoder_.tick(now_ms);
-  g_keys_may_wait = true;
+  keys_may_wait_ = true;
   return total;
 }
 
-std::optional<std::string> TerminalConsole::next_passed_key() {
+std::optional<Key> TerminalConsole::next_passed_key() {
   follow_resize();
-  while (std::optional<std::string> key = decoder_.next_key()) {
+  while (std::optional<Key> key = decoder_.next_key()) {
     // While the notice is up, only Esc passes.
     if (options_.require_full_size && too_small() && *key != key::kEsc) continue;
-    g_keys_may_wait = true;
+    keys_may_wait_ = true;
     return key;
   }
-  g_keys_may_wait = false;
+  keys_may_wait_ = false;
   return std::nullopt;
 }
 
@@ -418,39 +409,39 @@ short TerminalConsole::wait_for_wake(bool watch_input, long long deadline_ms) {
   return fds[1].revents;
 }
 
-std::string TerminalConsole::read_key() {
-  if (!active_) return "";
+Key TerminalConsole::read_key() {
+  if (!active_) return key::kNone;
   throw_if_signalled();
   // The usual call: no key decoded and waiting, no resize to take, the clock
   // not due. Nothing else could happen in it, and it is kept free of the
   // rest (out of line below), whose registers it would otherwise save.
-  if (g_calls_to_clock != 0 && !g_keys_may_wait && !g_resized) {
-    --g_calls_to_clock;
-    return "";
+  if (calls_to_clock_ != 0 && !keys_may_wait_ && !g_resized) {
+    --calls_to_clock_;
+    return key::kNone;
   }
   // Everything else, on the clock's turn or with keys or a resize waiting.
   const auto poll = [this]() __attribute__((noinline)) {
-    if (auto key = next_passed_key()) return std::move(*key);
+    if (auto key = next_passed_key()) return *key;
     const long long now = monotonic_ms();
-    if (now == g_last_clock_ms)
-      g_clock_stride = std::min(g_clock_stride * 2, kMaxClockStride);
-    else if (now - g_last_clock_ms >= 2)
-      g_clock_stride = std::max(g_clock_stride / 2, 1u);
-    g_last_clock_ms = now;
-    g_calls_to_clock = g_clock_stride - 1;
+    if (now == last_clock_ms_)
+      clock_stride_ = std::min(clock_stride_ * 2, kMaxClockStride);
+    else if (now - last_clock_ms_ >= 2)
+      clock_stride_ = std::max(clock_stride_ / 2, 1u);
+    last_clock_ms_ = now;
+    calls_to_clock_ = clock_stride_ - 1;
     if (now - last_poll_ms_ >= kPollIntervalMs) {
       last_poll_ms_ = now;
       take_input(now);
-      if (auto key = next_passed_key()) return std::move(*key);
+      if (auto key = next_passed_key()) return *key;
     }
     // A loop that only polls keys still shows what it draws.
     if (now - last_frame_ms_ >= kFrameIntervalMs) show();
-    return std::string();
+    return key::kNone;
   };
   return poll();
 }
 
-std::string TerminalConsole::wait_key() {
+Key TerminalConsole::wait_key() {
   if (!active_) fail(failure::kDeviceUnavailable, "no terminal to read a key from");
   for (;;) {
     throw_if_signalled();

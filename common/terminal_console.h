@@ -13,7 +13,7 @@
 // ends the program. SIGWINCH repaints.
 //
 // Without a terminal (standard input or output not a tty) nothing is set up,
-// nothing is drawn, read_key() always returns "" and wait_key() raises
+// nothing is drawn, read_key() always returns key::kNone and wait_key() raises
 // failure 68.
 #pragma once
 
@@ -43,8 +43,8 @@ class TerminalConsole : public Console {
   explicit TerminalConsole(Options options);
   ~TerminalConsole() override;
 
-  std::string read_key() override;
-  std::string wait_key() override;
+  Key read_key() override;
+  Key wait_key() override;
   void refresh() override;
   void present() override;
   double time_of_day() override;
@@ -88,7 +88,7 @@ class TerminalConsole : public Console {
   // Reads what the keyboard sent into the decoder; the number of bytes.
   std::size_t take_input(long long now_ms);
   // The next decoded key that may pass (only Esc while the notice is up).
-  std::optional<std::string> next_passed_key();
+  std::optional<Key> next_passed_key();
   // Blocks until a signal arrives, the deadline (-1: none) passes or, when
   // watched, input is ready; the poll events of the input.
   short wait_for_wake(bool watch_input, long long deadline_ms);
@@ -106,6 +106,14 @@ class TerminalConsole : public Console {
   int wake_fd_ = -1;  // read end of the pipe the signal handlers write to
   long long last_frame_ms_ = 0;
   long long last_poll_ms_ = 0;
+  // read_key()'s pacing: calls left before the clock is read again, calls
+  // between readings, the last reading, and whether the decoder may hold
+  // decoded keys (false only after it was found empty, with no input fed
+  // since).
+  unsigned calls_to_clock_ = 0;
+  unsigned clock_stride_ = 1;
+  long long last_clock_ms_ = 0;
+  bool keys_may_wait_ = true;
   std::string out_;  // bytes of the next write
   UndoStack undo_;   // last: destroyed first, while the rest lives
 };

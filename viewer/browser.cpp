@@ -1,7 +1,5 @@
 #include "browser.h"
 
-#include <string>
-
 #include "area_entry.h"
 #include "browser_state.h"
 #include "date_toggle.h"
@@ -16,35 +14,21 @@ void run_browser(Console& console, ViewerState& viewer, Printer& printer) {
   BrowserState state = enter_area(console, viewer);
   for (;;) {
     draw_page(console, viewer, state);
-    const std::string k = console.wait_key();
+    const Key k = console.wait_key();
     if (k == key::kEsc) break;
-    if (!key::is_extended(k)) continue;
-    const auto scan = static_cast<std::uint8_t>(k[1]);
-    switch (scan) {
-      case key::kUp:
-      case key::kDown:
-      case key::kPgUp:
-      case key::kPgDn:
-      case key::kHome:
-      case key::kEnd:
-        navigate(state, scan);
-        break;
-      case key::kF1:
-        new_search(console, viewer, state);
-        break;
-      case key::kF3:
-        repeat_search(console, viewer, state);
-        break;
-      case key::kF5:
-        if (state.real.count() > 0)
-          print_record(printer, state.listing.read(state.real.record(state.current)));
-        break;
-      case key::kF7:
-        toggle_date_column(console.screen(), viewer);
-        break;
-      default:
-        break;
+    if (is_navigation_key(k)) {
+      navigate(state, k);
+    } else if (k == key::kF1) {
+      new_search(console, viewer, state);
+    } else if (k == key::kF3) {
+      repeat_search(console, viewer, state);
+    } else if (k == key::kF5) {
+      if (state.real.count() > 0)
+        print_record(printer, state.listing.read(state.real.record(state.current)));
+    } else if (k == key::kF7) {
+      toggle_date_column(console.screen(), viewer);
     }
+    // Every other key is ignored.
   }
   state.listing.close();
   Screen& screen = console.screen();

@@ -25,36 +25,32 @@ bool is_blank_size(std::string_view size_text) {
 
 }  // namespace
 
-void navigate(BrowserState& s, std::uint8_t scan) {
+bool is_navigation_key(Key k) {
+  return k == key::kUp || k == key::kDown || k == key::kPgUp || k == key::kPgDn ||
+         k == key::kHome || k == key::kEnd;
+}
+
+void navigate(BrowserState& s, Key k) {
   const long n = s.real.count();
   if (n == 0) return;
   long& c = s.current;
   long& p = s.page_start;
-  switch (scan) {
-    case key::kUp:
-      if (c > 1 && --c < p) p = c;
-      break;
-    case key::kDown:
-      if (c < n && ++c > p + kPage - 1) ++p;
-      break;
-    case key::kPgUp:
-      c -= kPage;
-      p -= kPage;
-      c = std::max(c, 1L);
-      break;
-    case key::kPgDn:
-      c += kPage;
-      p += kPage;
-      c = std::min(c, n);
-      break;
-    case key::kHome:
-      c = p = 1;
-      break;
-    case key::kEnd:
-      c = p = n;
-      break;
-    default:
-      break;
+  if (k == key::kUp) {
+    if (c > 1 && --c < p) p = c;
+  } else if (k == key::kDown) {
+    if (c < n && ++c > p + kPage - 1) ++p;
+  } else if (k == key::kPgUp) {
+    c -= kPage;
+    p -= kPage;
+    c = std::max(c, 1L);
+  } else if (k == key::kPgDn) {
+    c += kPage;
+    p += kPage;
+    c = std::min(c, n);
+  } else if (k == key::kHome) {
+    c = p = 1;
+  } else if (k == key::kEnd) {
+    c = p = n;
   }
 }
 

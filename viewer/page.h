@@ -2,19 +2,21 @@
 // record highlighted, and the moves of the navigation keys.
 #pragma once
 
-#include <cstdint>
-
 #include "browser_state.h"
 #include "compiled_listing.h"
 #include "console.h"
+#include "keys.h"
 #include "screen.h"
 #include "viewer_state.h"
 
 namespace ruk::viewer {
 
-// Up, Down, PgUp, PgDn, Home or End (their scan codes) applied to the
-// current record and the page start. With no real records nothing moves.
-void navigate(BrowserState& state, std::uint8_t scan);
+// True for the keys navigate() moves by: Up, Down, PgUp, PgDn, Home, End.
+bool is_navigation_key(Key k);
+
+// A navigation key applied to the current record and the page start; any
+// other key changes nothing. With no real records nothing moves.
+void navigate(BrowserState& state, Key k);
 
 // A search hit on real record `ordinal`: it becomes current, on the first
 // line of the page unless the page has to start earlier.

@@ -69,16 +69,16 @@ PickerChoice run_picker(Console& console, ViewerState& state) {
   Screen& screen = console.screen();
   draw_area_list(screen, state);
   for (;;) {
-    const std::string k = console.wait_key();
+    const Key k = console.wait_key();
     if (k == key::kEsc) {
       screen.color(colour::kBrightWhite, colour::kBlack);
       screen.cls();
       return PickerChoice::kQuit;
     }
-    if (k == key::extended(key::kDown)) {
+    if (k == key::kDown) {
       if (state.current_area < state.area_count) ++state.current_area;
       draw_area_list(screen, state);
-    } else if (k == key::extended(key::kUp)) {
+    } else if (k == key::kUp) {
       if (state.current_area > 1) --state.current_area;
       draw_area_list(screen, state);
     } else if (k == key::kEnter) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "fixed_text.h"
 #include "keys.h"
@@ -48,7 +49,7 @@ std::string CenterText(std::string_view text) {
 }
 
 void EditField(Console& console, std::string& text, double fg, double bg, double row, double column,
-               double max_length, std::string& pending_key) {
+               double max_length, Key& pending_key) {
   Screen& screen = console.screen();
   const int fore = whole(fg);
   const int back = whole(bg);
@@ -61,12 +62,11 @@ void EditField(Console& console, std::string& text, double fg, double bg, double
   // further keyless pass would, so the next read may block.
   bool idle = false;
   for (;;) {
-    std::string k = std::move(pending_key);
-    pending_key.clear();
+    Key k = std::exchange(pending_key, key::kNone);
     screen.locate(at_row, at_col);
     screen.print(text);
-    if (k.empty()) k = idle ? console.wait_key() : console.read_key();
-    idle = k.empty();
+    if (k.is_none()) k = idle ? console.wait_key() : console.read_key();
+    idle = k.is_none();
 
     if (k == key::kEnter) {
       console.tone(1000, 0.2);
@@ -83,12 +83,12 @@ void EditField(Console& console, std::string& text, double fg, double bg, double
       text.pop_back();
       continue;
     }
-    if (!k.empty()) {
-      const auto code = static_cast<unsigned char>(k[0]);
-      if (code < 32 || code > 127) continue;  // extended keys start with 0
+    if (!k.is_none()) {
+      // Extended keys, controls and the code page's upper half are ignored.
+      if (!k.is_character() || k.code() < 32 || k.code() > 127) continue;
+      text += static_cast<char>(k.code());
     }
 
-    text += k;
     // At the limit a typed character is dropped without a sound.
     if (length() > max_length) text.pop_back();
     if (length() < max_length) {

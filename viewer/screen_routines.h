@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "keys.h"
 #include "screen.h"
 
 namespace ruk::viewer {
@@ -30,6 +31,6 @@ std::string CenterText(std::string_view text);
 // parameters are rounded to the nearest whole number. Blocks in the
 // console's wait_key() while idle.
 void EditField(Console& console, std::string& text, double fg, double bg, double row, double column,
-               double max_length, std::string& pending_key);
+               double max_length, Key& pending_key);
 
 }  // namespace ruk::viewer

@@ -37,7 +37,7 @@ enum class Pass { kHit, kNone, kStopped };
 // The keys waiting are read up to an Esc, which is the answer; the others
 // are dropped. Keys behind an Esc stay for the browser.
 bool esc_typed(Console& console) {
-  for (std::string k = console.read_key(); !k.empty(); k = console.read_key())
+  for (Key k = console.read_key(); !k.is_none(); k = console.read_key())
     if (k == key::kEsc) return true;
   return false;
 }
@@ -122,7 +122,7 @@ void new_search(Console& console, ViewerState& viewer, BrowserState& state) {
       std::string(layout::kSearchTextMax, ' '));
   viewer.search_text.clear();
   std::string typed;
-  std::string pending_key;
+  Key pending_key;
   EditField(console, typed, layout::kSearchFg, layout::kSearchBg, layout::kSearchTextRow,
             layout::kSearchTextCol, layout::kSearchTextMax, pending_key);
   // The blank behind the text takes away the cursor mark left behind it.

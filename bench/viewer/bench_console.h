@@ -18,11 +18,11 @@ class BenchConsole : public Console {
  public:
   BenchConsole() { out_ = presenter_.enter_sequence(); }
 
-  std::string read_key() override {
+  Key read_key() override {
     if (monotonic_ms() - last_frame_ms_ >= kFrameIntervalMs) show();
-    return "";
+    return key::kNone;
   }
-  std::string wait_key() override {
+  Key wait_key() override {
     show();
     throw std::logic_error("a benchmark never waits for a key");
   }

@@ -59,14 +59,14 @@ TEST_F(RukdorRun, FillerRecordsPadACompleteRunToEight) {
 
 TEST_F(RukdorRun, EscAbortsWithoutFillersUnlessFewerThanTenBytesAreLeft) {
   write_file("L.LST", listing_of(6));
-  console.press("").press("").press(key::kEsc);
+  console.press(key::kNone).press(key::kNone).press(key::kEsc);
   RunResult r = run({"L.LST", "1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(2, 0));
   EXPECT_EQ(console.text(22, 1, 9), "Aborted. ");
   // Esc at the last line: complete, with fillers; that line is not stored.
   console.keys.clear();
-  console.press("").press(key::kEsc);
+  console.press(key::kNone).press(key::kEsc);
   write_file("L.LST", listing_of(2));
   r = run({"L.LST", "1"});
   EXPECT_EQ(r.status, 0);

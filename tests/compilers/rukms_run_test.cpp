@@ -156,7 +156,7 @@ TEST_F(RukmsRun, EscStopsBeforeTheEntryBeingCompiled) {
   std::string listing;
   for (int i = 0; i < 20; ++i) listing += entry("F" + std::to_string(i) + ".ZIP");
   write_file("L.LST", listing);
-  console.press("x").press("").press(key::kEsc);
+  console.type("x").press(key::kNone).press(key::kEsc);
   RunResult r = run({"L.LST", "1"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(records_of("Dir1a"), (std::vector<std::string>{stored("F0.ZIP"), stored("F1.ZIP")}));
@@ -165,7 +165,7 @@ TEST_F(RukmsRun, EscStopsBeforeTheEntryBeingCompiled) {
   // entry is not stored.
   write_file("L.LST", entry("A.ZIP") + entry("B.ZIP"));
   console.keys.clear();
-  console.press("").press(key::kEsc);
+  console.press(key::kNone).press(key::kEsc);
   r = run({"L.LST", "1"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(records_of("Dir1a"), std::vector<std::string>{stored("A.ZIP")});

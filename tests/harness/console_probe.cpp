@@ -92,14 +92,14 @@ void draw_test_screen(Screen& s) {
   s.print("key 0:");
 }
 
-std::string hex_codes(const std::string& key) {
-  std::string out;
-  for (unsigned char c : key) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, " %02X", c);
-    out += buf;
-  }
-  return out;
+// A character key as its code, an extended key as 00 and its scan code.
+std::string hex_codes(ruk::Key key) {
+  char buf[8];
+  if (key.is_extended())
+    std::snprintf(buf, sizeof buf, " 00 %02X", key.code());
+  else
+    std::snprintf(buf, sizeof buf, " %02X", key.code());
+  return buf;
 }
 
 // A busy loop that changes the screen far more often than frames may go
@@ -136,28 +136,28 @@ void run(ruk::TerminalConsole& console) {
   Screen& s = console.screen();
   draw_test_screen(s);
   for (int count = 1;; ++count) {
-    const std::string key = console.wait_key();
+    const ruk::Key key = console.wait_key();
     s.color(7, 0);
     s.locate(18, 1);
     s.print(std::string(80, ' '));
     s.locate(18, 1);
     s.print("key " + std::to_string(count) + ":" + hex_codes(key));
-    if (key == "q") return;
-    if (key == "t") console.tone(800, 2);
-    if (key == "z") {
+    if (key == ruk::Key::character('q')) return;
+    if (key == ruk::Key::character('t')) console.tone(800, 2);
+    if (key == ruk::Key::character('z')) {
       s.color(12, 0);
       s.locate(25, 80);
       s.print("Z");
     }
-    if (key == "s") {
+    if (key == ruk::Key::character('s')) {
       console.sleep(0.3);
       s.locate(19, 1);
       s.print("slept");
     }
-    if (key == "b") busy(console);
-    if (key == "f") ruk::fail(ruk::failure::kDeviceIoError, "probe failure");
-    if (key == "a") std::abort();
-    if (key == "v") fault();
+    if (key == ruk::Key::character('b')) busy(console);
+    if (key == ruk::Key::character('f')) ruk::fail(ruk::failure::kDeviceIoError, "probe failure");
+    if (key == ruk::Key::character('a')) std::abort();
+    if (key == ruk::Key::character('v')) fault();
   }
 }
 

@@ -1,7 +1,8 @@
 // A console for unit tests: the real in-memory screen, scripted keys and a
 // clock the test controls.
 //
-// read_key() hands out the scripted keys in order, then "". wait_key() does
+// read_key() hands out the scripted keys in order (key::kNone among them
+// is a poll that finds no key), then key::kNone. wait_key() does
 // the same but throws when the script is used up, so a program waiting for a
 // key that no test gave fails instead of hanging. Every read_key() or
 // wait_key() moves the clock on by `step` seconds; sleep() moves it by the
@@ -11,6 +12,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,31 +23,31 @@ namespace ruk::testing {
 
 class TestConsole : public Console {
  public:
-  std::deque<std::string> keys;
+  std::deque<Key> keys;
   double now = 36000.0;  // 10:00
   double step = 0.001;
   int frames = 0;
   std::vector<std::pair<double, double>> tones;
   bool terminal = true;
 
-  TestConsole& type(std::string text) {
-    for (char c : text) keys.push_back(std::string(1, c));
+  // Each character of the text as a character key.
+  TestConsole& type(std::string_view text) {
+    for (char c : text) keys.push_back(Key::character(static_cast<std::uint8_t>(c)));
     return *this;
   }
-  TestConsole& press(std::string k) {
-    keys.push_back(std::move(k));
+  TestConsole& press(Key k) {
+    keys.push_back(k);
     return *this;
   }
-  TestConsole& press_extended(std::uint8_t scan) { return press(key::extended(scan)); }
 
-  std::string read_key() override {
+  Key read_key() override {
     advance(step);
-    if (keys.empty()) return "";
-    std::string k = std::move(keys.front());
+    if (keys.empty()) return key::kNone;
+    const Key k = keys.front();
     keys.pop_front();
     return k;
   }
-  std::string wait_key() override {
+  Key wait_key() override {
     ++frames;
     if (keys.empty()) throw std::logic_error("the program waits for a key the test did not give");
     return read_key();

@@ -13,8 +13,8 @@ namespace {
 
 using viewer::ViewerState;
 
-constexpr std::uint8_t kUp = key::kUp, kDown = key::kDown, kPgUp = key::kPgUp, kPgDn = key::kPgDn,
-                       kHome = key::kHome, kEnd = key::kEnd;
+constexpr Key kUp = key::kUp, kDown = key::kDown, kPgUp = key::kPgUp, kPgDn = key::kPgDn,
+              kHome = key::kHome, kEnd = key::kEnd;
 
 std::string name_cell(long k) {
   std::string name = "FILE" + std::to_string(k) + ".ZIP";
@@ -57,7 +57,7 @@ class BrowserNavigation : public ::testing::Test {
 
 struct MoveCase {
   long records;
-  std::vector<std::uint8_t> keys;
+  std::vector<Key> keys;
   long first_on_page;
   long current;
 };
@@ -90,13 +90,13 @@ TEST_F(BrowserNavigation, KeysMoveTheHighlightAndThePage) {
     BrowserConsole run;
     write_area_list({"Test area"});
     write_listing(1, numbered_records(c.records));
-    for (std::uint8_t k : c.keys) run.press_extended(k);
+    for (Key k : c.keys) run.press(k);
     ViewerState state = viewer_on(1);
     Printer printer((fresh.path() / "lpt1").string(), true);
     ASSERT_TRUE(browse_until_idle(run, state, printer));
 
     std::string what = std::to_string(c.records) + " records, keys";
-    for (std::uint8_t k : c.keys) what += " " + std::to_string(k);
+    for (Key k : c.keys) what += " " + std::to_string(k.code());
     const int row = static_cast<int>(15 + c.current - c.first_on_page);
     EXPECT_EQ(run.text(15, 3, 16), name_cell(c.first_on_page)) << what;
     EXPECT_EQ(highlighted_row(run.screen()), row) << what;
@@ -108,7 +108,7 @@ TEST_F(BrowserNavigation, KeysMoveTheHighlightAndThePage) {
 
 TEST_F(BrowserNavigation, UnknownKeysChangeNothing) {
   open(numbered_records(10));
-  console.press_extended(kDown).press("a").press_extended(key::kF2).press_extended(key::kLeft);
+  console.press(kDown).type("a").press(key::kF2).press(key::kLeft);
   browse();
   ASSERT_EQ(console.waits.size(), 5U);
   for (std::size_t i = 2; i < console.waits.size(); ++i)
@@ -122,7 +122,7 @@ TEST_F(BrowserNavigation, DownloadTimesFollowTheHighlight) {
   records[1].dl_factor = 245;
   records[2].dl_factor = -1;  // stored above 32767: read as 65535 KB
   open(records);
-  console.press_extended(kDown).press_extended(kDown);
+  console.press(kDown).press(kDown);
   browse();
   const std::pair<Screen*, std::vector<std::string>> expected[] = {
       {&console.waits[1], {" 50.0", " 24.7", " 5.0", " 2.5"}},
@@ -148,7 +148,7 @@ TEST_F(BrowserNavigation, ContinuationAndBlankSizeLines) {
       entry("BLANK.TXT", "     ", "May 93", "no size"),
       entry("SIZE.ZIP", "  12 ", "Jun 93", std::string(53, 'd')),
   });
-  console.press_extended(kDown);  // the continuation record can be current
+  console.press(kDown);  // the continuation record can be current
   browse();
   const struct {
     int row;
@@ -176,7 +176,7 @@ TEST_F(BrowserNavigation, FillerRecordsAreNeitherShownNorCounted) {
   std::vector<FileRecord> records = numbered_records(3);
   records.insert(records.end(), 5, filler_record());
   open(records);
-  console.press_extended(kEnd).press_extended(kPgDn).press_extended(kDown);
+  console.press(kEnd).press(kPgDn).press(kDown);
   browse();
   for (const Screen& s : console.waits) {
     EXPECT_EQ(BrowserConsole::text(s, 5, 25, 28), "   3");
@@ -190,7 +190,7 @@ TEST_F(BrowserNavigation, FillerRecordsAreNeitherShownNorCounted) {
 TEST_F(BrowserNavigation, FillerInFrontOfARealRecordIsSkipped) {
   // A foreign file: record 2 is a filler, records 1 and 3 are files.
   open({numbered(1), filler_record(), numbered(3), filler_record()});
-  console.press_extended(kDown).press_extended(kDown);
+  console.press(kDown).press(kDown);
   browse();
   EXPECT_EQ(console.text(5, 25, 28), "   2");
   EXPECT_EQ(console.text(15, 3, 16), name_cell(1));
@@ -216,9 +216,8 @@ TEST_F(BrowserNavigation, NoRealRecordsIsAnEmptyTable) {
     BrowserConsole run;
     write_area_list({"Test area"});
     write_file("Dir1a", bytes);
-    for (std::uint8_t k :
-         {kDown, kEnd, kPgDn, kPgUp, kHome, kUp, key::kF3, key::kF5, key::kF7, key::kF7})
-      run.press_extended(k);
+    for (Key k : {kDown, kEnd, kPgDn, kPgUp, kHome, kUp, key::kF3, key::kF5, key::kF7, key::kF7})
+      run.press(k);
     ViewerState state = viewer_on(1);
     Printer printer((fresh.path() / "lpt1").string(), true);
     ASSERT_TRUE(browse_until_idle(run, state, printer));
@@ -244,7 +243,7 @@ TEST_F(BrowserNavigation, PartialTailIsNotARecord) {
   }
   write_area_list({"Test area"});
   write_file("Dir1a", bytes + std::string(79, 'x'));
-  console.press_extended(kEnd).press_extended(kDown);
+  console.press(kEnd).press(kDown);
   browse();
   EXPECT_EQ(console.text(5, 25, 28), "   2");
   EXPECT_EQ(console.text(17, 3, 16), std::string(14, ' '));

@@ -46,7 +46,7 @@ class BrowserPrint : public ::testing::Test {
 TEST_F(BrowserPrint, F5SendsTheExactLine) {
   open({entry("GAMES.ZIP", "   5 ", "Mar 93", "Arcade game", 5),
         entry("", "", "Apr 93", "more about the game"), numbered(3)});
-  console.press_extended(key::kF5).press_extended(key::kDown).press_extended(key::kF5);
+  console.press(key::kF5).press(key::kDown).press(key::kF5);
   ASSERT_TRUE(browse_until_idle(console, state, printer));
   const std::string games =
       "GAMES.ZIP" + std::string(7, ' ') + "5K Mar 93   Arcade game" + std::string(42, ' ') + "\r\n";
@@ -62,7 +62,7 @@ TEST_F(BrowserPrint, F5SendsTheExactLine) {
 
 TEST_F(BrowserPrint, PrinterNotReadyEndsTheBrowserWithFailure25) {
   open(numbered_records(3));
-  console.press_extended(key::kF5);
+  console.press(key::kF5);
   Printer absent((dir.path() / "no-such-dir" / "lpt1").string(), false);
   try {
     viewer::run_browser(console, state, absent);
@@ -76,7 +76,7 @@ TEST_F(BrowserPrint, F7HidesAndShowsTheDateColumn) {
   std::vector<FileRecord> records = numbered_records(3);
   assign(records[1].description, std::string(52, 'x') + "Y");  // 53 characters
   open(records);
-  console.press_extended(key::kF7).press_extended(key::kF7);
+  console.press(key::kF7).press(key::kF7);
   ASSERT_TRUE(browse_until_idle(console, state, printer));
   ASSERT_EQ(console.waits.size(), 3U);
 
@@ -110,7 +110,7 @@ TEST_F(BrowserPrint, F7HidesAndShowsTheDateColumn) {
 
 TEST_F(BrowserPrint, DatesAreShownAgainAfterLeavingWithThemHidden) {
   open(numbered_records(10));
-  console.press_extended(key::kEnd).press_extended(key::kF7).press(key::kEsc);
+  console.press(key::kEnd).press(key::kF7).press(key::kEsc);
   ASSERT_FALSE(browse_until_idle(console, state, printer));
   EXPECT_EQ(state.date_display, 0);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(console.text(row), std::string(80, ' '));

@@ -45,10 +45,10 @@ class BrowserSearch : public ::testing::Test {
   }
   void browse() { ASSERT_TRUE(browse_until_idle(console, state, printer)); }
   BrowserConsole& f1(const std::string& typed) {
-    console.press_extended(key::kF1).type(typed).press(key::kEnter);
+    console.press(key::kF1).type(typed).press(key::kEnter);
     return console;
   }
-  BrowserConsole& f3() { return console.press_extended(key::kF3); }
+  BrowserConsole& f3() { return console.press(key::kF3); }
 
   TempDir dir;
   BrowserConsole console;
@@ -100,7 +100,7 @@ TEST_F(BrowserSearch, ComparesByCharacterCodeFoldingOnlyAtoZ) {
     BrowserConsole run;
     write_area_list({"Search"});
     write_listing(1, described(c.descriptions));
-    run.press_extended(key::kF1).type(c.typed).press(key::kEnter).hold();
+    run.press(key::kF1).type(c.typed).press(key::kEnter).hold();
     ViewerState s = viewer_on(1);
     Printer p((fresh.path() / "lpt1").string(), true);
     ASSERT_TRUE(browse_until_idle(run, s, p));
@@ -122,7 +122,7 @@ TEST_F(BrowserSearch, FillerRecordsAreNeverFound) {
   std::vector<FileRecord> records = numbered_records(3);
   records.insert(records.end(), 5, filler_record());
   open(records);
-  console.press_extended(key::kEnd);
+  console.press(key::kEnd);
   f1(" ").hold();
   browse();
   // Records 4 to 8 (fillers, all blanks behind their mark) are passed over;
@@ -145,9 +145,9 @@ TEST_F(BrowserSearch, WrapPassAndPagePlacement) {
     BrowserConsole run;
     write_area_list({"Search"});
     write_listing(1, twenty_with(c.hits, "NEEDLE"));
-    for (int i = 0; i < 10; ++i) run.press_extended(key::kDown);  // current 11, page 5..11
-    for (int i = 0; i < 6; ++i) run.press_extended(key::kUp);     // current 5, first line
-    run.press_extended(key::kF1).type("needle").press(key::kEnter).hold();
+    for (int i = 0; i < 10; ++i) run.press(key::kDown);  // current 11, page 5..11
+    for (int i = 0; i < 6; ++i) run.press(key::kUp);     // current 5, first line
+    run.press(key::kF1).type("needle").press(key::kEnter).hold();
     ViewerState s = viewer_on(1);
     Printer p((fresh.path() / "lpt1").string(), true);
     ASSERT_TRUE(browse_until_idle(run, s, p));
@@ -200,7 +200,7 @@ TEST_F(BrowserSearch, ProgressCountsInPercentOfAllRecords) {
 
 TEST_F(BrowserSearch, EscStopsTheSearchAndOtherKeysAreDropped) {
   open(twenty_with({10}, "NEEDLE"));
-  console.press_extended(key::kDown);
+  console.press(key::kDown);
   // Esc waits when the search starts: it stops at once.
   f3().press(key::kEsc).hold();
   browse();
@@ -211,8 +211,8 @@ TEST_F(BrowserSearch, EscStopsTheSearchAndOtherKeysAreDropped) {
 
   // Two Downs typed during a search are read and dropped.
   BrowserConsole again;
-  again.press_extended(key::kF1).type("needle").press(key::kEnter);
-  again.press_extended(key::kDown).press_extended(key::kDown).hold();
+  again.press(key::kF1).type("needle").press(key::kEnter);
+  again.press(key::kDown).press(key::kDown).hold();
   ViewerState s = viewer_on(1);
   ASSERT_TRUE(browse_until_idle(again, s, printer));
   EXPECT_EQ(record_number(again.screen()), 10);

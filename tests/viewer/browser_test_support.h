@@ -10,6 +10,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "area_list.h"
@@ -25,7 +26,7 @@
 namespace ruk::testing {
 
 // Keys after hold() are not typed yet while the program is busy: read_key()
-// gives "" until the next wait_key(). At every wait_key() the screen is
+// gives key::kNone until the next wait_key(). At every wait_key() the screen is
 // kept in `waits`; at every refresh() the screen is kept in `frames_seen`.
 class BrowserConsole : public TestConsole {
  public:
@@ -35,27 +36,23 @@ class BrowserConsole : public TestConsole {
   std::vector<Screen> waits;
   std::vector<Screen> frames_seen;
 
-  BrowserConsole& type(std::string text) {
-    TestConsole::type(std::move(text));
+  BrowserConsole& type(std::string_view text) {
+    TestConsole::type(text);
     return *this;
   }
-  BrowserConsole& press(std::string k) {
-    TestConsole::press(std::move(k));
-    return *this;
-  }
-  BrowserConsole& press_extended(std::uint8_t scan) {
-    TestConsole::press_extended(scan);
+  BrowserConsole& press(Key k) {
+    TestConsole::press(k);
     return *this;
   }
   BrowserConsole& hold() {
     keys.push_back(kHold);
     return *this;
   }
-  std::string read_key() override {
-    if (!keys.empty() && keys.front() == kHold) return "";
+  Key read_key() override {
+    if (!keys.empty() && keys.front() == kHold) return key::kNone;
     return TestConsole::read_key();
   }
-  std::string wait_key() override {
+  Key wait_key() override {
     while (!keys.empty() && keys.front() == kHold) keys.pop_front();
     waits.push_back(screen());
     if (keys.empty()) throw ScriptEnd{};
@@ -73,7 +70,8 @@ class BrowserConsole : public TestConsole {
   using TestConsole::text;
 
  private:
-  static inline const std::string kHold = "<hold>";
+  // A scan code no keyboard has marks a hold in the script.
+  static constexpr Key kHold = Key::extended(0xFF);
 };
 
 // The viewer state over the area list of the current directory, on `area`.

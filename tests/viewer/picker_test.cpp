@@ -118,7 +118,7 @@ TEST_F(PickerTest, OneAreaBetweenBothRulesUpAndDownRedrawTheSame) {
   const std::vector<Row> picture = {blank, blank, blank, rule, bar(1), rule, blank, blank, blank};
   draw_area_list(console.screen(), *state);
   expect_rows(picture);
-  console.press_extended(key::kDown).press_extended(key::kUp).press_extended(key::kUp);
+  console.press(key::kDown).press(key::kUp).press(key::kUp);
   run_until_keys_run_out();
   EXPECT_EQ(state->current_area, 1);
   expect_rows(picture);
@@ -143,7 +143,7 @@ TEST_F(PickerTest, ListScrollsUnderTheBarWithTheRulesAtTheEnds) {
     SCOPED_TRACE(std::to_string(c.areas) + " areas, " + std::to_string(c.downs) + " Down");
     console = PausingConsole{};
     load(numbered(c.areas));
-    for (int i = 0; i < c.downs; ++i) console.press_extended(key::kDown);
+    for (int i = 0; i < c.downs; ++i) console.press(key::kDown);
     run_until_keys_run_out();
     EXPECT_EQ(state->current_area, std::min(c.downs + 1, c.areas));
     expect_rows(c.rows);
@@ -152,7 +152,7 @@ TEST_F(PickerTest, ListScrollsUnderTheBarWithTheRulesAtTheEnds) {
 
 TEST_F(PickerTest, BlankNameIsAnEmptyRowThatCanBeChosen) {
   load({"First", "", "Third"});
-  console.press_extended(key::kDown).press(key::kEnter);
+  console.press(key::kDown).press(key::kEnter);
   run_until_keys_run_out();
   expect_rows({blank, blank, rule, name(1), bar(2), name(3), rule, blank, blank});
   // Enter looked for the listing of area 2.
@@ -161,7 +161,7 @@ TEST_F(PickerTest, BlankNameIsAnEmptyRowThatCanBeChosen) {
 
 TEST_F(PickerTest, PartialTailIsNeverShownOrSelectable) {
   load(numbered(3), "Tail of a cut record");
-  console.press_extended(key::kDown).press_extended(key::kDown).press_extended(key::kDown);
+  console.press(key::kDown).press(key::kDown).press(key::kDown);
   run_until_keys_run_out();
   EXPECT_EQ(state->current_area, 3);
   expect_rows({blank, rule, name(1), name(2), bar(3), rule, blank, blank, blank});
@@ -171,9 +171,9 @@ TEST_F(PickerTest, EnterOnAnAreaWithoutFilesShowsTheMessageAndCreatesNothing) {
   load(numbered(8));
   write_file("Dir3a", "");  // empty listing
   const auto before = dir.entries();
-  console.press_extended(key::kDown).press(key::kEnter);  // area 2: no listing at all
-  console.press_extended(key::kDown).press(key::kEnter);  // area 3: empty listing
-  console.type("x");                                      // ignored, nothing redrawn
+  console.press(key::kDown).press(key::kEnter);  // area 2: no listing at all
+  console.press(key::kDown).press(key::kEnter);  // area 3: empty listing
+  console.type("x");                             // ignored, nothing redrawn
   run_until_keys_run_out();
   EXPECT_EQ(console.shown_during_pause,
             (std::vector<std::string>{"No files in this Area", "No files in this Area"}));
@@ -188,8 +188,8 @@ TEST_F(PickerTest, EnterOnAnAreaWithoutFilesShowsTheMessageAndCreatesNothing) {
 TEST_F(PickerTest, EnterOnAnAreaWithRecordsClearsTheScreenForTheBrowser) {
   load(numbered(12));
   write_listing(12, numbered_records(3));
-  console.press_extended(key::kDown);
-  for (int i = 0; i < 10; ++i) console.press_extended(key::kDown);
+  console.press(key::kDown);
+  for (int i = 0; i < 10; ++i) console.press(key::kDown);
   console.press(key::kEnter);
   EXPECT_EQ(run_picker(console, *state), PickerChoice::kOpen);
   EXPECT_EQ(state->current_area, 12);
@@ -204,7 +204,7 @@ TEST_F(PickerTest, EnterOnAnAreaWithRecordsClearsTheScreenForTheBrowser) {
 
 TEST_F(PickerTest, EscClearsTheScreenInBrightWhiteOnBlack) {
   load(numbered(2));
-  console.press_extended(key::kDown).press(key::kEsc);
+  console.press(key::kDown).press(key::kEsc);
   EXPECT_EQ(run_picker(console, *state), PickerChoice::kQuit);
   const Screen& s = console.screen();
   for (int r = 1; r <= Screen::kRows; ++r)

@@ -94,7 +94,7 @@ class EditFieldTest : public ::testing::Test {
 
   TestConsole console;
   std::string text;
-  std::string pending;
+  Key pending;
 };
 
 constexpr std::uint8_t kMark = 22;
@@ -144,15 +144,15 @@ TEST_F(EditFieldTest, BackspaceOnAFullFieldLeavesTheLastCellUntilTheMarkCovers) 
 }
 
 TEST_F(EditFieldTest, ExtendedAndControlKeysChangeNothing) {
-  const std::vector<std::string> ignored = {key::extended(key::kF1),
-                                            key::extended(key::kUp),
-                                            key::extended(key::kLeft),
-                                            key::extended(key::kDelete),
-                                            key::kEsc,
-                                            "\x01",
-                                            "\x82" /* a letter above 127 */};
-  for (const std::string& k : ignored) console.press(k);
-  console.type("a").press("\x7F").press(key::kEnter);  // 127 is accepted
+  const Key ignored[] = {key::kF1,
+                         key::kUp,
+                         key::kLeft,
+                         key::kDelete,
+                         key::kEsc,
+                         Key::character(0x01),
+                         Key::character(0x82) /* a letter above 127 */};
+  for (const Key k : ignored) console.press(k);
+  console.type("a").press(Key::character(0x7F)).press(key::kEnter);  // 127 is accepted
   EXPECT_TRUE(edit());
   EXPECT_EQ(text, "a\x7F");
 }
@@ -170,11 +170,11 @@ TEST_F(EditFieldTest, EnterTonesAndReturnsWithTheColoursExchanged) {
 }
 
 TEST_F(EditFieldTest, TakesThePendingKeyFirstAndRoundsItsNumbers) {
-  pending = "q";
+  pending = Key::character('q');
   console.press(key::kEnter);
   EditField(console, text, 14.4, 1.2, 9.6, 21.5, 10, pending);
   EXPECT_EQ(text, "q");
-  EXPECT_EQ(pending, "");
+  EXPECT_EQ(pending, key::kNone);
   // Ties go to even: column 21.5 is column 22.
   EXPECT_EQ(console.screen().cell(10, 22), (Cell{'q', 14, 1}));
   EXPECT_EQ(console.screen().cell(10, 23), (Cell{kMark, 30, 1}));

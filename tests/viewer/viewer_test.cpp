@@ -46,7 +46,7 @@ TEST(RunViewer, EscInThePickerEndsWithStatusZeroAndWritesNothing) {
   write_area_list({"Games", "Utilities"});
   const auto before = dir.entries();
   TestConsole console;
-  console.press_extended(key::kDown).press(key::kEnter).press(key::kEsc);
+  console.press(key::kDown).press(key::kEnter).press(key::kEsc);
   Printer printer(dir.path() / "lpt1", true);
   EXPECT_EQ(run_viewer(console, printer), 0);
   EXPECT_EQ(dir.entries(), before);
@@ -61,7 +61,7 @@ TEST(RunViewer, LeavingAFileListBringsThePickerBackOnTheSameArea) {
   write_area_list(names);
   write_listing(12, numbered_records(3));
   TestConsole console;
-  for (int i = 0; i < 11; ++i) console.press_extended(key::kDown);
+  for (int i = 0; i < 11; ++i) console.press(key::kDown);
   console.press(key::kEnter).press(key::kEsc);  // into the file list of area 12 and out
   Printer printer(dir.path() / "lpt1", true);
   // The picker is left waiting for a further key.
