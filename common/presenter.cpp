@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "cp437.h"
-
 // How the terminal is driven:
 // - The terminal is cleared after the colours are set to light grey on
 //   black (SGR 0;37;40). A terminal with background colour erase then shows
@@ -109,11 +107,7 @@ void Presenter::append_sgr(Pen& pen, const Look& look, std::string& out) {
 }
 
 void Presenter::append_glyph(const Look& look, std::string& out) const {
-  if (utf8_) {
-    append_utf8(out, cp437_to_unicode(look.ch));
-  } else {
-    out += static_cast<char>(cp437_safe_byte(look.ch));
-  }
+  glyphs_.append(look.ch, out);
 }
 
 void Presenter::append_move(int row, int col, std::string& out) {

@@ -8,8 +8,7 @@
 // that moved up or down by one row is moved on the terminal by scrolling a
 // scroll region, where that comes out shorter than sending its cells. No
 // data byte ever reaches the terminal as a control character: cells go out
-// as UTF-8 of their code page 437 glyph, or as cp437_safe_byte() without
-// UTF-8.
+// as their entry of the glyph table (glyph_table.h).
 //
 // Call order: enter_sequence() once, then frame() as often as wanted
 // (invalidate() after anything disturbed the terminal, such as a resize),
@@ -20,13 +19,16 @@
 #include <cstdint>
 #include <string>
 
+#include "glyph_table.h"
 #include "screen.h"
 
 namespace ruk {
 
 class Presenter {
  public:
-  explicit Presenter(bool utf8) : utf8_(utf8) {}
+  explicit Presenter(GlyphTable glyphs) : glyphs_(glyphs) {}
+  // UTF-8, or else the code page 437 bytes themselves.
+  explicit Presenter(bool utf8) : Presenter(utf8 ? GlyphTable::utf8() : GlyphTable::cp437()) {}
 
   // The visible size of the terminal; cells outside it are never sent. A
   // new size also forgets the front buffer, as invalidate() does.
@@ -96,7 +98,7 @@ class Presenter {
   // front buffer.
   void append_diff(const Looks& want, int rows, int cols, std::string& out);
 
-  bool utf8_;
+  GlyphTable glyphs_;
   int term_rows_ = Screen::kRows;
   int term_cols_ = Screen::kCols;
   bool valid_ = false;
