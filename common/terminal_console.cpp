@@ -220,7 +220,8 @@ void TerminalConsole::set_up() {
   const std::string previous_locale = current != nullptr ? current : "C";
   std::setlocale(LC_CTYPE, "");
   undo_.push([previous_locale] { std::setlocale(LC_CTYPE, previous_locale.c_str()); });
-  const bool utf8 = locale_is_utf8();
+  const bool utf8 = options_.charset == Charset::kUtf8 ||
+                    (options_.charset == Charset::kLocale && locale_is_utf8());
   presenter_ = Presenter(utf8);
   decoder_ = KeyDecoder(utf8);
 

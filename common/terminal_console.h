@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "charset.h"
 #include "console.h"
 #include "key_decoder.h"
 #include "presenter.h"
@@ -37,6 +38,8 @@ class TerminalConsole : public Console {
     // notice instead of the screen until the terminal is large enough, and
     // wait_key() passes only Esc on meanwhile.
     bool require_full_size = false;
+    // The character set of the output and of typed characters.
+    Charset charset = Charset::kLocale;
   };
 
   TerminalConsole();

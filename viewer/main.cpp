@@ -1,15 +1,19 @@
-// The viewer `ruk`: takes no arguments and needs an interactive terminal.
-// This is the program's single failure handler.
+// The viewer `ruk`: on an interactive terminal, or as a door of a BBS
+// package (--door FILE). This is the program's single failure handler.
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
+#include "command_line.h"
+#include "dropfile.h"
 #include "error_handler.h"
 #include "failure.h"
 #include "fd_write.h"
@@ -50,21 +54,46 @@ int end_with_error(std::optional<ruk::TerminalConsole>& console, int number) {
 
 }  // namespace
 
-int main() {
-  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-    report("ruk: needs an interactive terminal on standard input and output\n");
-    return kFailureStatus;
+int main(int argc, char** argv) {
+  const auto parsed = ruk::viewer::parse_command_line(argc, argv);
+  if (const auto* end = std::get_if<ruk::viewer::CommandLineEnd>(&parsed)) {
+    if (end->status == 0) {
+      if (!ruk::write_all(STDOUT_FILENO, end->text)) return kFailureStatus;
+    } else {
+      report(end->text);
+    }
+    return end->status;
   }
   // A printer pipe whose reader went away is a printer failure (EPIPE), not
-  // the end of the program with the terminal left raw.
+  // the end of the program with the terminal left raw; in door mode a
+  // caller gone away is seen as EPIPE too.
   std::signal(SIGPIPE, SIG_IGN);
+  const auto& line = std::get<ruk::viewer::CommandLine>(parsed);
   std::optional<ruk::TerminalConsole> console;
   try {
-    console.emplace(ruk::TerminalConsole::Options{.require_full_size = true});
+    if (line.door()) {
+      // Read where the BBS started the door, before --dir moves away.
+      (void)ruk::viewer::read_dropfile(*line.door_file);
+      report("ruk: door mode is not available in this build\n");
+      return kFailureStatus;
+    }
+    if (line.directory && ::chdir(line.directory->c_str()) != 0) {
+      report("ruk: " + *line.directory + ": cannot change to it: " + std::strerror(errno) + "\n");
+      return kFailureStatus;
+    }
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+      report("ruk: needs an interactive terminal on standard input and output\n");
+      return kFailureStatus;
+    }
+    console.emplace(
+        ruk::TerminalConsole::Options{.require_full_size = true, .charset = line.charset});
     ruk::Printer printer;
     const int status = ruk::viewer::run_viewer(*console, printer);
     console->restore();
     return status;
+  } catch (const ruk::viewer::DropfileError& e) {
+    report("ruk: " + std::string(e.what()) + "\n");
+    return kFailureStatus;
   } catch (const ruk::Failure& f) {
     return end_with_error(console, f.number());
   } catch (const ruk::Interrupted& i) {

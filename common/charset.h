@@ -1,0 +1,12 @@
+// The character set a console sends its text in.
+#pragma once
+
+namespace ruk {
+
+enum class Charset {
+  kLocale,  // as the locale (LC_CTYPE from the environment) says
+  kUtf8,    // UTF-8 of each code page 437 glyph, whatever the locale
+  kCp437,   // the code page 437 bytes themselves (a BBS terminal, a DOS font)
+};
+
+}  // namespace ruk

@@ -1,0 +1,57 @@
+// The dropfile a BBS package writes for a door: who the caller is, how
+// the connection reaches the door and how long the caller may stay.
+//
+// Three layouts are read, told by the file's name (any case: DOOR32.SYS,
+// DOOR.SYS, DORINFO<n>.DEF) and, for any other name, by the content:
+// - DOOR32.SYS, 11 lines: 1 comm type (0 local, 1 serial, 2 telnet), 2 the
+//   comm or socket handle, 3 baud, 4 BBS id, 5 user record, 6 real name,
+//   7 alias, 8 security level, 9 minutes left, 10 emulation (0 ASCII,
+//   1 ANSI, 2 Avatar, 3 RIP, 4 Max Graphics), 11 node.
+// - DOOR.SYS, the 52-line form: 1 COM port ("COM0:" local), 10 user full
+//   name, 18 seconds left, 19 minutes left, 20 graphics mode (GR graphics,
+//   RIP, NG no graphics, 7E 7-bit), the rest not used here.
+// - DORINFO1.DEF: 1 system name, 2-3 sysop's first and last name, 4 COM
+//   port, 5 baud line ("2400 BAUD,N,8,1"), 6 "0", 7-8 user's first and last
+//   name, 9 location, 10 graphics (0 ASCII, 1 ANSI, 2 Avatar, 3 ANSI with
+//   Avatar), 11 security level, 12 minutes left.
+// Lines end in CR LF or LF; blanks around a number and a DOS end-of-file
+// mark (0x1A) are ignored. The lines that the door uses must all be there;
+// later lines may be missing.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ruk::viewer {
+
+enum class DropfileKind { kDoor32, kDoorSys, kDorinfo };
+
+struct Dropfile {
+  DropfileKind kind = DropfileKind::kDoor32;
+  // Comm type 2 of DOOR32.SYS: the connection is the socket `handle`;
+  // otherwise it is standard input and output.
+  bool socket = false;
+  int handle = -1;
+  std::string user_name;
+  int minutes_left = 0;
+  // False for a caller whose terminal takes plain ASCII only.
+  bool ansi = true;
+};
+
+// A missing, short or malformed dropfile. what() names the file and, where
+// there is one, the line: "DOOR32.SYS: line 9 (minutes left): ...".
+class DropfileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads and checks the dropfile at `path`; throws DropfileError. A handle
+// is checked to be a number, not to be open.
+Dropfile read_dropfile(const std::string& path);
+
+// The same for a dropfile's text, `name` standing for the file in messages
+// and telling the layout (the last path component counts).
+Dropfile parse_dropfile(std::string_view name, std::string_view text);
+
+}  // namespace ruk::viewer
