@@ -70,6 +70,9 @@ constexpr ByteRow kLetterKeys[] = {
     {'Q', key::kF2},
     {'R', key::kF3},
     {'S', key::kF4},
+    {'K', key::kEnd},    // ANSI-BBS terminals (CTerm): ESC [ K, ESC [ V, ESC [ U
+    {'V', key::kPgUp},
+    {'U', key::kPgDn},
     {'a', key::kUp},     // rxvt: Shift (ESC [) or Ctrl (ESC O) with a cursor key
     {'b', key::kDown},
     {'c', key::kRight},
@@ -132,6 +135,13 @@ constexpr ByteRow kKeypadKeys[] = {
     {'o', Key::character('/')},
     {'X', Key::character('=')},
     {'M', key::kEnter},
+};
+
+// Final letters of ESC O that ANSI-BBS terminals (CTerm) send for keys
+// that xterm's application keypad sends otherwise: with KeyForms::kBbs
+// these rows come before kKeypadKeys.
+constexpr ByteRow kBbsSs3Keys[] = {
+    {'t', key::kF5},
 };
 
 // clang-format on
@@ -299,6 +309,7 @@ void KeyDecoder::ss3(std::uint8_t byte) {
   }
   if (!plain_parameters(params_)) return;
   Key k = look_up(kLetterKeys, byte);
+  if (k.is_none() && forms_ == KeyForms::kBbs) k = look_up(kBbsSs3Keys, byte);
   if (k.is_none()) k = look_up(kKeypadKeys, byte);
   if (!k.is_none()) emit(k);
 }

@@ -4,12 +4,18 @@
 // the sequences of xterm, VT220, rxvt, screen/tmux and the Linux console for
 // the cursor keys, PgUp, PgDn, Home, End, Insert, Delete and F1-F12 (with or
 // without modifier parameters). A lone Esc becomes the Esc key once
-// kEscTimeoutMs pass without a further byte; an unknown or malformed
+// the Esc timeout passes without a further byte; an unknown or malformed
 // sequence is dropped whole. Backspace (127 or 8) gives key::kBackspace,
 // Enter (CR or LF, CR LF as one) key::kEnter. With UTF-8 input, a character
 // that code page 437 has becomes that character; other characters are
 // dropped. The sequences are rows of tables in key_decoder.cpp: a further
 // terminal's forms are further rows.
+//
+// KeyForms::kBbs is for a caller's BBS terminal over a slow link: a lone
+// Esc waits kBbsEscTimeoutMs for the rest of a sequence that a line split
+// over two packets, and the ANSI-BBS forms that clash with xterm's
+// application keypad (ESC O t for F5) are taken as the BBS terminal means
+// them.
 #pragma once
 
 #include <cstdint>
@@ -21,11 +27,17 @@
 
 namespace ruk {
 
+enum class KeyForms { kTerminal, kBbs };
+
 class KeyDecoder {
  public:
   static constexpr int kEscTimeoutMs = 40;
+  static constexpr int kBbsEscTimeoutMs = 500;
 
-  explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
+  explicit KeyDecoder(bool utf8, KeyForms forms = KeyForms::kTerminal)
+      : utf8_(utf8),
+        forms_(forms),
+        esc_timeout_ms_(forms == KeyForms::kBbs ? kBbsEscTimeoutMs : kEscTimeoutMs) {}
 
   void feed(std::uint8_t byte, long long now_ms);
   // To be called when no byte came by now_ms: resolves a lone Esc whose
@@ -35,7 +47,7 @@ class KeyDecoder {
   // True while a partial sequence waits for more bytes or its timeout.
   bool pending() const { return state_ != State::kGround; }
   // When tick() should be called at the latest (valid while pending()).
-  long long deadline_ms() const { return last_byte_ms_ + kEscTimeoutMs; }
+  long long deadline_ms() const { return last_byte_ms_ + esc_timeout_ms_; }
 
   // The next decoded key, if any.
   std::optional<Key> next_key();
@@ -62,6 +74,8 @@ class KeyDecoder {
   void emit(Key key) { keys_.push_back(key); }
 
   bool utf8_;
+  KeyForms forms_;
+  int esc_timeout_ms_;
   State state_ = State::kGround;
   long long last_byte_ms_ = 0;
   std::string params_;         // parameter and intermediate bytes of ESC [ / ESC O

@@ -24,8 +24,8 @@ Keys drain(KeyDecoder& d) {
 }
 
 // Feeds all bytes at one instant, then lets every timeout pass.
-Keys decode(const std::string& bytes, bool utf8 = true) {
-  KeyDecoder d(utf8);
+Keys decode(const std::string& bytes, bool utf8 = true, KeyForms forms = KeyForms::kTerminal) {
+  KeyDecoder d(utf8, forms);
   for (char c : bytes) d.feed(static_cast<std::uint8_t>(c), 1000);
   d.tick(5000);
   EXPECT_FALSE(d.pending());
@@ -59,9 +59,9 @@ struct Case {
   Keys keys;
 };
 
-void check(const std::vector<Case>& cases, bool utf8 = true) {
+void check(const std::vector<Case>& cases, bool utf8 = true, KeyForms forms = KeyForms::kTerminal) {
   for (const Case& c : cases) {
-    Keys got = decode(c.bytes, utf8);
+    Keys got = decode(c.bytes, utf8, forms);
     std::string shown;
     for (const Key k : got) shown += "[" + shown_key(k) + "]";
     EXPECT_EQ(got, c.keys) << c.what << ": " << printable(c.bytes) << " gave " << shown;
@@ -126,6 +126,53 @@ TEST(KeyDecoder, TerminalSequences) {
       // keys around sequences stay in order
       {"mixed", "a\x1b[Bb\x1bOPc", {ch('a'), key::kDown, ch('b'), key::kF1, ch('c')}},
   });
+}
+
+TEST(KeyDecoder, BbsTerminalForms) {
+  // What ANSI-BBS terminals send, over a link that takes code page 437
+  // bytes; the xterm and VT220 forms above still hold.
+  const std::vector<Case> bbs = {
+      {"bbs end", "\x1b[K", {key::kEnd}},
+      {"bbs page up", "\x1b[V", {key::kPgUp}},
+      {"bbs page down", "\x1b[U", {key::kPgDn}},
+      {"bbs home", "\x1b[H", {key::kHome}},
+      {"bbs up", "\x1b[A", {key::kUp}},
+      {"bbs F1", "\x1bOP", {key::kF1}},
+      {"bbs F3", "\x1bOR", {key::kF3}},
+      {"bbs F5", "\x1bOt", {key::kF5}},
+      {"bbs F7", "\x1b[18~", {key::kF7}},
+      {"bbs F10", "\x1b[21~", {key::kF10}},
+      {"vt220 F5", "\x1b[15~", {key::kF5}},
+      {"telnet cr nul", std::string("\r\0", 2), {key::kEnter}},
+      {"telnet cr lf", "\r\n", {key::kEnter}},
+      {"lf", "\n", {key::kEnter}},
+      {"cr", "\r", {key::kEnter}},
+      {"cr nul, then cr lf", std::string("\r\0\r\n", 4), {key::kEnter, key::kEnter}},
+      {"bs", "\x08", {key::kBackspace}},
+      {"del", "\x7f", {key::kBackspace}},
+      {"code page 437 letter", "\x82", {ch('\x82')}},
+      {"lone esc", "\x1b", {key::kEsc}},
+  };
+  check(bbs, false, KeyForms::kBbs);
+  // On a local terminal ESC O t stays the application keypad's 4.
+  check({{"keypad 4", "\x1bOt", {ch('4')}}, {"end", "\x1b[K", {key::kEnd}}});
+}
+
+TEST(KeyDecoder, BbsFormsWaitLongerForTheRestOfASequence) {
+  // A slow link splits ESC [ A over reads 200 ms apart: still one key.
+  KeyDecoder d(false, KeyForms::kBbs);
+  d.feed(0x1B, 0);
+  d.tick(200);
+  d.feed('[', 200);
+  d.tick(400);
+  d.feed('A', 400);
+  EXPECT_EQ(drain(d), Keys{key::kUp});
+  // A lone Esc is still Esc once the longer timeout passes.
+  d.feed(0x1B, 1000);
+  d.tick(1200);
+  EXPECT_EQ(d.next_key(), std::nullopt);
+  d.tick(1000 + KeyDecoder::kBbsEscTimeoutMs);
+  EXPECT_EQ(drain(d), Keys{key::kEsc});
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
