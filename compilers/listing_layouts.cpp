@@ -1,0 +1,377 @@
+#include "listing_layouts.h"
+
+#include <array>
+#include <string>
+
+#include "fixed_text.h"
+#include "name_repair.h"
+#include "number_text.h"
+
+namespace ruk {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+// Columns from..from+width-1 (1-based), as far as the line reaches.
+std::string_view columns(std::string_view line, std::size_t from, std::size_t width) {
+  if (line.size() < from) return {};
+  return line.substr(from - 1, width);
+}
+
+// The line from column `from` on.
+std::string_view from_column(std::string_view line, std::size_t from) {
+  return line.size() < from ? std::string_view{} : line.substr(from - 1);
+}
+
+// The character in column `column`, a blank past the line's end.
+char at(std::string_view line, std::size_t column) {
+  return column <= line.size() ? line[column - 1] : ' ';
+}
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool blank(std::string_view text) {
+  return trim(text).empty();
+}
+
+// Blanks, then at least one digit, then blanks only: a size as a number.
+bool whole_number(std::string_view text) {
+  text = trim(text);
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!is_digit(c)) return false;
+  return true;
+}
+
+bool kilo_mark(char c) {
+  return c == 'k' || c == 'K';
+}
+
+// The next blank-separated word of `text` from `pos` on; `pos` moves past
+// it. Empty at the end.
+std::string_view next_word(std::string_view text, std::size_t& pos) {
+  while (pos < text.size() && text[pos] == ' ') ++pos;
+  const std::size_t start = pos;
+  while (pos < text.size() && text[pos] != ' ') ++pos;
+  return text.substr(start, pos - start);
+}
+
+// A file name as the free-form layouts write it: at most 12 characters
+// with a full stop.
+bool file_name_word(std::string_view word) {
+  return !word.empty() && word.size() <= 12 && word.find('.') != npos;
+}
+
+// A size in K, right-aligned in the four characters of `size_text` (a
+// longer number keeps its first four digits, as any text cut to its field).
+std::string four_columns(long long kilobytes) {
+  std::string digits = std::to_string(kilobytes);
+  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), ' ');
+  return digits;
+}
+
+// The entry fields of a size in whole K.
+void set_kilobytes(LineFields& f, long long kilobytes) {
+  f.size_text = four_columns(kilobytes);
+  f.dl_factor = download_factor_of_whole(kilobytes);
+}
+
+// "1234k" or "1234K": its number, or -1.
+long long kilobytes_word(std::string_view word) {
+  if (word.size() < 2 || !kilo_mark(word.back())) return -1;
+  word.remove_suffix(1);
+  if (!whole_number(word)) return -1;
+  return static_cast<long long>(leading_number(word));
+}
+
+// The description after a continuation bar: the bar and one blank after it
+// are taken off.
+std::string after_bar(std::string_view text) {
+  text.remove_prefix(1);
+  if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
+  return std::string(text);
+}
+
+// The specified Wildcat! line: the fixed columns read as they stand, an
+// entry when the name columns hold a full stop.
+LineFields read_wildcat(std::string_view line) {
+  LineFields f;
+  f.has_size = true;
+  f.has_date = true;
+  const std::string_view name = columns(line, 1, 12);
+  if (name.find('.') == npos) return f;
+  f.kind = LineKind::entry;
+  f.name = name;
+  f.size_text = columns(line, 14, 4);
+  f.dl_factor = download_factor(leading_number(f.size_text));
+  f.size_is_number = whole_number(f.size_text);
+  f.date_text = columns(line, 20, 8);
+  f.description = from_column(line, 29);
+  f.fits = at(line, 1) != ' ' && at(line, 13) == ' ' && f.size_is_number &&
+           kilo_mark(at(line, 18)) && DateConversion::has_month_number(f.date_text);
+  return f;
+}
+
+// The specified PCBoard line: fixed columns, the size in bytes, a
+// continuation line blank up to column 23 and then a "|". A continuation
+// line is read by the same columns as an entry, so its date column carries
+// the entry's date on.
+LineFields read_pcboard(std::string_view line) {
+  LineFields f;
+  f.has_size = true;
+  f.has_date = true;
+  const std::string_view name = columns(line, 1, 12);
+  const std::string_view lead = columns(line, 1, 23);
+  const std::string_view rest = trim_left(from_column(line, 24));
+  if (at(line, 1) != ' ' && name.find('.') != npos) {
+    f.kind = LineKind::entry;
+  } else if (blank(lead) && !rest.empty() && rest[0] == '|') {
+    f.kind = LineKind::continuation;
+  } else {
+    return f;
+  }
+  f.name = name;
+  const std::string_view size_column = columns(line, 14, 7);
+  f.size_text = columns(line, 15, 4);
+  f.dl_factor = download_factor(leading_number(size_column) / 100);
+  f.size_is_number = whole_number(columns(line, 14, 8));
+  f.date_text = columns(line, 24, 8);
+  f.description = from_column(line, 34);
+  f.fits = f.kind == LineKind::entry && at(line, 13) == ' ' && f.size_is_number &&
+           blank(columns(line, 22, 2)) && DateConversion::has_month_number(f.date_text);
+  return f;
+}
+
+// The Wildcat! line of lists without a date column: the description
+// straight after the size's "k" and a blank, from column 20.
+LineFields read_wildcat_no_date(std::string_view line) {
+  LineFields f;
+  f.has_size = true;
+  const std::string_view name = columns(line, 1, 12);
+  if (at(line, 1) == ' ' || name.find('.') == npos || blank(columns(line, 14, 5))) return f;
+  f.kind = LineKind::entry;
+  f.name = name;
+  f.size_text = columns(line, 14, 4);
+  f.dl_factor = download_factor(leading_number(f.size_text));
+  f.size_is_number = whole_number(f.size_text);
+  f.description = from_column(line, 20);
+  f.fits =
+      at(line, 13) == ' ' && f.size_is_number && kilo_mark(at(line, 18)) && at(line, 19) == ' ';
+  return f;
+}
+
+// A PCBoard line with a byte count that may carry thousands separators
+// ("325,224"), an upload date and a file date, and the description on
+// continuation lines whose "|" stands in any column from 20 to 34.
+LineFields read_pcboard_two_dates(std::string_view line) {
+  LineFields f;
+  f.has_size = true;
+  f.has_date = true;
+  if (line.empty()) return f;
+  if (line[0] == ' ') {
+    const std::size_t bar = line.find_first_not_of(' ');
+    if (bar != npos && line[bar] == '|' && bar + 1 >= 20 && bar + 1 <= 34) {
+      f.kind = LineKind::continuation;
+      f.description = after_bar(line.substr(bar));
+    }
+    return f;
+  }
+  std::size_t pos = 0;
+  const std::string_view name = next_word(line, pos);
+  const std::string_view size = next_word(line, pos);
+  if (!file_name_word(name) || size.empty()) return f;
+  f.kind = LineKind::entry;
+  f.name = name;
+  std::string digits;
+  bool separators_in_place = true;
+  for (std::size_t i = 0; i < size.size(); ++i) {
+    if (is_digit(size[i])) {
+      digits += size[i];
+    } else if (size[i] != ',' || i == 0 || (size.size() - i) % 4 != 0) {
+      separators_in_place = false;
+    }
+  }
+  f.size_is_number = separators_in_place && !digits.empty();
+  const long long bytes = f.size_is_number ? static_cast<long long>(leading_number(digits)) : 0;
+  set_kilobytes(f, (bytes + 1023) / 1024);
+  const std::string_view uploaded = next_word(line, pos);
+  f.date_text = uploaded;
+  std::size_t after_dates = pos;
+  const std::string_view file_date = next_word(line, after_dates);
+  const bool second_date =
+      DateConversion::has_month_number(file_date) && file_date.find_first_of("-/") != npos;
+  if (second_date) pos = after_dates;
+  f.description = trim_left(line.substr(pos));
+  f.fits = f.size_is_number && DateConversion::has_month_number(uploaded) && second_date;
+  return f;
+}
+
+// "NAME    .EXT:  12k :description": the name padded before its full stop
+// (written back as NAME.EXT), colons after the name and the size.
+LineFields read_colon_k(std::string_view line) {
+  LineFields f;
+  f.has_size = true;
+  const std::size_t first = line.find(':');
+  if (first == npos || first == 0 || first > 12 || line[0] == ' ') return f;
+  std::string name;
+  for (char c : line.substr(0, first))
+    if (c != ' ') name += c;
+  const std::size_t second = line.find(':', first + 1);
+  const std::string_view size =
+      trim(line.substr(first + 1, second == npos ? npos : second - first - 1));
+  if (name.find('.') == npos || size.empty()) return f;
+  f.kind = LineKind::entry;
+  f.name = name;
+  const long long kilobytes = kilobytes_word(size);
+  f.size_is_number = kilobytes >= 0;
+  set_kilobytes(f, kilobytes >= 0 ? kilobytes : 0);
+  if (second != npos) f.description = trim_left(line.substr(second + 1));
+  f.fits = f.size_is_number && second != npos;
+  return f;
+}
+
+// "Apr 04, 1992" (three words) as "04/04/92", or "" when they are no date.
+std::string month_name_date(std::string_view month, std::string_view day, std::string_view year) {
+  static constexpr std::array<std::string_view, 12> kMonths = {
+      "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+  if (month.size() != 3) return {};
+  std::string lower;
+  for (char c : month) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  std::size_t number = 0;
+  while (number < kMonths.size() && kMonths[number] != lower) ++number;
+  if (number == kMonths.size()) return {};
+  if (!day.empty() && day.back() == ',') day.remove_suffix(1);
+  if (day.empty() || day.size() > 2 || !whole_number(day)) return {};
+  if ((year.size() != 4 && year.size() != 2) || !whole_number(year)) return {};
+  std::string text;
+  text += static_cast<char>('0' + (number + 1) / 10);
+  text += static_cast<char>('0' + (number + 1) % 10);
+  text += '/';
+  if (day.size() == 1) text += '0';
+  text += day;
+  text += '/';
+  text += year.substr(year.size() - 2);
+  return text;
+}
+
+// "   13 1941-2.GIF    173K Apr 04, 1992 description": a running number,
+// the name, the size in K and the date with the month's name.
+LineFields read_numbered(std::string_view line) {
+  LineFields f;
+  f.has_size = true;
+  f.has_date = true;
+  std::size_t pos = 0;
+  const std::string_view number = next_word(line, pos);
+  if (number.empty() || !whole_number(number) || pos - number.size() > 6) return f;
+  const std::string_view name = next_word(line, pos);
+  const std::string_view size = next_word(line, pos);
+  if (!file_name_word(name) || size.empty()) return f;
+  f.kind = LineKind::entry;
+  f.name = name;
+  const long long kilobytes = kilobytes_word(size);
+  f.size_is_number = kilobytes >= 0;
+  set_kilobytes(f, kilobytes >= 0 ? kilobytes : 0);
+  std::size_t after_date = pos;
+  const std::string_view month = next_word(line, after_date);
+  const std::string_view day = next_word(line, after_date);
+  const std::string_view year = next_word(line, after_date);
+  const std::string date = month_name_date(month, day, year);
+  // Without a date in the month's name, the word there is kept as the date
+  // text (which names no month, so that the date is reported) and the
+  // description goes on from it.
+  f.date_text = date.empty() ? std::string(month) : date;
+  if (!date.empty()) pos = after_date;
+  f.description = trim_left(line.substr(pos));
+  f.fits = f.size_is_number && !date.empty();
+  return f;
+}
+
+// FILES.BBS: the name, then the description; a line indented or starting
+// with "|" continues the description. No size and no date.
+LineFields read_files_bbs(std::string_view line) {
+  LineFields f;
+  if (blank(line)) return f;
+  if (line[0] == ' ' || line[0] == '|') {
+    f.kind = LineKind::continuation;
+    const std::string_view text = trim_left(line);
+    f.description = text[0] == '|' ? after_bar(text) : std::string(text);
+    return f;
+  }
+  std::size_t pos = 0;
+  const std::string_view name = next_word(line, pos);
+  if (!file_name_word(name)) return f;
+  f.kind = LineKind::entry;
+  f.name = name;
+  f.description = trim_left(line.substr(pos));
+  f.fits = f.description.empty() || !is_digit(f.description[0]);
+  return f;
+}
+
+constexpr Layout kLayouts[] = {
+    {"wildcat", "name 1-12, size in K 14-17 and \"k\", date MM/DD/YY 20-27, description from 29",
+     read_wildcat},
+    {"pcboard-2dates",
+     "name, size in bytes (\"325,224\" or \"325224\"), two dates MM-DD-YY, the rest as "
+     "description; continuation lines \"|\" in a column from 20 to 34",
+     read_pcboard_two_dates},
+    {"pcboard",
+     "name 1-12, size in bytes 14-20, date MM-DD-YY 24-31, description from 34; "
+     "continuation lines blank to column 23, then \"|\"",
+     read_pcboard},
+    {"numbered", "number, name, size in K (\"173K\"), date \"Apr 04, 1992\", description",
+     read_numbered},
+    {"colon-k", "\"NAME    .EXT:  12k :description\" (the name written back as NAME.EXT)",
+     read_colon_k},
+    {"wildcat-nodate", "name 1-12, size in K 14-17 and \"k\", no date, description from 20",
+     read_wildcat_no_date},
+    {"files-bbs",
+     "name, then description; continuation lines indented or starting with \"|\"; no size, "
+     "no date",
+     read_files_bbs},
+};
+
+}  // namespace
+
+std::span<const Layout> listing_layouts() {
+  return kLayouts;
+}
+
+const Layout* find_layout(std::string_view name) {
+  for (const Layout& layout : kLayouts) {
+    if (layout.name.size() != name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size() && same; ++i) {
+      const char c = name[i];
+      same = ((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c) == layout.name[i];
+    }
+    if (same) return &layout;
+  }
+  return nullptr;
+}
+
+const Layout& wildcat_layout() {
+  return kLayouts[0];
+}
+
+const Layout& pcboard_layout() {
+  return kLayouts[2];
+}
+
+FileRecord layout_record(const LineFields& fields, DateConversion& dates) {
+  FileRecord r;
+  assign(r.filename, fields.name);
+  assign(r.size_text, std::string_view(fields.size_text).substr(0, 4));
+  if (fields.has_date)
+    dates.convert_into(fields.date_text, r.date);
+  else
+    assign(r.date, "");
+  assign(r.description, fields.description);
+  r.dl_factor = fields.dl_factor;
+  repair_name(r);
+  return r;
+}
+
+}  // namespace ruk
