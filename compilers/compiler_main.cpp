@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <exception>
 #include <new>
 
 #include "failure.h"
@@ -47,6 +48,10 @@ int compiler_main(int argc, char** argv, const UsageText& usage, const CompilerR
   } catch (const Interrupted& i) {
     if (console) console->restore();
     end_by_signal(i.signal_number());
+  } catch (const std::exception&) {
+    // A fault of the program itself, not of what it was given: still the
+    // usage screen with a number, and the terminal restored.
+    report_failure(console ? &*console : nullptr, usage, failure::kInternalError);
   }
   if (console) console->restore();
   return status;

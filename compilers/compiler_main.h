@@ -37,8 +37,9 @@ using CompilerRun = std::function<int(Console&, const std::vector<std::string>&,
 
 // The whole of a compiler's main: sets up the terminal console, runs `run`
 // and is the program's single failure handler (the usage screen with its
-// error line, exit status 2); an interrupting signal restores the terminal
-// and ends the program by that signal.
+// error line, exit status 2: the Failure's number, 7 for a lack of memory, 51
+// for any other exception); an interrupting signal restores the terminal and
+// ends the program by that signal.
 int compiler_main(int argc, char** argv, const UsageText& usage, const CompilerRun& run);
 
 }  // namespace ruk

@@ -1,6 +1,5 @@
 #include "pcboard_line.h"
 
-#include "name_repair.h"
 #include "number_text.h"
 
 namespace ruk {
@@ -22,9 +21,7 @@ FileRecord pcboard_record(const LineColumns& line, DateConversion& dates) {
 #endif
   const std::int16_t factor = whole ? download_factor_of_whole(bytes / 100)
                                     : download_factor(leading_number(line.columns(14, 7)) / 100);
-  FileRecord r = build_record<14, 33>(line, date, factor);
-  repair_name(r);
-  return r;
+  return build_record<14, 33>(line, date, factor);
 }
 
 }  // namespace ruk

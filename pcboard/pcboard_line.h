@@ -28,8 +28,7 @@ namespace ruk {
 // size_text columns 15-18 and a blank, dl_factor the size column's leading
 // number (after leading blanks; signs, points, letters or inner blanks end
 // it, so "325,224" reads 325) divided by 100 and rounded down, saturated at
-// 32767; the date converted (its month text carries on to the next line),
-// then the name repair.
+// 32767; the date converted (its month text carries on to the next line).
 FileRecord pcboard_record(const LineColumns& line, DateConversion& dates);
 
 }  // namespace ruk

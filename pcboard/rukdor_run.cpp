@@ -1,71 +1,22 @@
 #include "rukdor_run.h"
 
-#include <optional>
-
-#include "area_list.h"
-#include "command_line.h"
-#include "compiled_listing.h"
-#include "compiler_main.h"
-#include "date_conversion.h"
-#include "end_of_run.h"
-#include "file_names.h"
-#include "fixed_text.h"
-#include "listing_reader.h"
-#include "number_text.h"
+#include "compiler_driver.h"
 #include "pcboard_line.h"
-#include "run_view.h"
 
 namespace ruk {
 
 namespace {
 
 constexpr std::string_view kVersion = "1.15";
-constexpr long kMinimumRecords = 8;
 
-// The state of the run.
-struct RukdorRun {
-  long area = 0;
-  ListingReader listing;
-  CompiledListing compiled;
-  long record_number = 0;
-  DateConversion dates;
-};
-
-// Compiles the listing, showing it on `view`; the exit status. A template
-// over the view's own class, so that the calls made for every line are
-// inlined (and for plain lines vanish).
-template <typename View>
-int compile(RukdorRun& run, View& view, const AreaHeader& header, long skip_lines) {
-  view.start_area(header, compiled_listing_name(run.area));
-  run.listing.skip_lines(skip_lines);
-
-  bool stopped = false;
-  ListingLine line;
-  while (run.listing.next_line(line)) {
-    const std::uint64_t position = run.listing.position();
-    view.line_begun(position);
-    view.entry_accepted(position);
-    const FileRecord compiled = pcboard_record(LineColumns(line), run.dates);
-    if (view.escape_pressed()) {
-      stopped = true;
-      break;
-    }
-    view.show_entry(compiled, position);
-    run.compiled.write(++run.record_number, compiled);
+// A PCBoard listing's lines: every line a record (a continuation line one
+// with a blank name), no area markers.
+struct PcboardLines {
+  bool is_entry(const LineColumns&) const { return true; }
+  FileRecord record(const LineColumns& columns, DateConversion& dates) const {
+    return pcboard_record(columns, dates);
   }
-
-  const bool complete = !stopped || run_complete(run.listing.position(), run.listing.length());
-  // Filler records only at a normal end: an aborted listing keeps exactly
-  // the records written before Esc.
-  if (complete)
-    for (long k = run.compiled.count() + 1; k <= kMinimumRecords; ++k)
-      run.compiled.write(k, filler_record());
-  // Closed before the closing message, so that a record the disk could not
-  // take is reported as a failure rather than after "All done!".
-  run.compiled.close();
-  view.finish(complete);
-  return complete ? 0 : 1;
-}
+};
 
 }  // namespace
 
@@ -96,40 +47,11 @@ const UsageText& rukdor_usage() {
 }
 
 int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out) {
-  if (console.has_terminal()) console.screen().select_mode();
-  const std::string tail = command_tail(arguments);
-  if (tail.empty()) {
-    show_usage(console, out, rukdor_usage(), std::nullopt);
-    return 2;
-  }
-  const std::vector<std::string> words = command_words(tail);
-  const std::string listing_name(word(words, 0));
-  const long area = area_number(word(words, 1));
-
-  // The listing is opened before the compiled listing is replaced, so that
-  // a missing one (failure 53) leaves the area as it was.
-  RukdorRun run{
-      area, ListingReader::open_listing(listing_name), CompiledListing::replace(area), 0, {}};
-  AreaRecord record;
-  {
-    AreaList areas = AreaList::open_for_update();
-    record = areas.read(area);
-    areas.close();
-  }
-
-  const std::string listing_shown = upper_case(listing_name);
-  AreaHeader header;
-  header.area = area;
-  header.area_name = ruk::view(record.area_name);
-  header.listing_shown = listing_shown;
-  header.listing_length = run.listing.length();
-  if (console.has_terminal()) {
-    ScreenRunView view(
-        console, std::string("RUKDOR Rukanda Data Maker (PCBoard) v").append(kVersion), false);
-    return compile(run, view, header, record.skip_lines);
-  }
-  PlainRunView view(out);
-  return compile(run, view, header, record.skip_lines);
+  // A compiled listing that reaches its end is padded to 8 records.
+  static const CompilerRules rules{
+      rukdor_usage(), std::string("RUKDOR Rukanda Data Maker (PCBoard) v").append(kVersion), false,
+      8};
+  return run_compiler(rules, PcboardLines{}, console, arguments, out);
 }
 
 }  // namespace ruk

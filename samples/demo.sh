@@ -4,7 +4,7 @@
 #   samples/demo.sh SCRATCH_DIR [BIN_DIR]
 #
 # BIN_DIR holds rukms and rukdor (a build directory, where they stand in
-# compilers/ and pcboard/, or any directory holding both); without it, the
+# wildcat/ and pcboard/, or any directory holding both); without it, the
 # environment setting RUK_BIN is used, then the PATH.
 #
 # 1. rukms MASTER.LST 1 /L /A: the Wildcat! master listing's markers start
@@ -35,7 +35,7 @@ find_program() {
   fi
   command -v "$1" || { echo "$0: $1 not found (give BIN_DIR)" >&2; exit 2; }
 }
-rukms=$(find_program rukms compilers)
+rukms=$(find_program rukms wildcat)
 rukdor=$(find_program rukdor pcboard)
 
 mkdir -p "$scratch"

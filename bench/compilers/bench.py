@@ -3,7 +3,7 @@
 
   bench.py DIR [LINES]
 
-DIR is a build directory (rukms in DIR/compilers, rukdor in DIR/pcboard) or
+DIR is a build directory (rukms in DIR/wildcat, rukdor in DIR/pcboard) or
 a directory that holds both programs. For a Wildcat! and a PCBoard listing of
 LINES lines (1,000,000 by default) each compiler runs with its output on a
 real 80 x 25 pseudo-terminal and with no terminal; beside them, in the same
@@ -75,7 +75,7 @@ def main():
                 return path
         return os.path.join(top, name)
 
-    rukms, rukdor = program("rukms", "compilers"), program("rukdor", "pcboard")
+    rukms, rukdor = program("rukms", "wildcat"), program("rukdor", "pcboard")
     awk = shutil.which("mawk") or shutil.which("awk")
     work = tempfile.mkdtemp(prefix="ruk-bench-")
     try:

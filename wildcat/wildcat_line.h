@@ -47,7 +47,7 @@ inline bool is_wildcat_entry(const LineColumns& line) {
 // The record of an entry line: the columns cut or blank padded to their
 // fields, size_text the four size characters and a blank, dl_factor the
 // size's leading number rounded down, the date converted (the conversion's
-// month text carries on to the next line), then the name repair.
+// month text carries on to the next line).
 FileRecord wildcat_record(const LineColumns& line, DateConversion& dates);
 
 }  // namespace ruk

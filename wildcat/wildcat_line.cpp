@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "name_repair.h"
 #include "number_text.h"
 
 namespace ruk {
@@ -34,9 +33,7 @@ FileRecord wildcat_record(const LineColumns& line, DateConversion& dates) {
 #endif
   const std::int16_t factor = whole ? download_factor_of_whole(kilobytes)
                                     : download_factor(leading_number(line.columns(14, 4)));
-  FileRecord r = build_record<13, 28>(line, date, factor);
-  repair_name(r);
-  return r;
+  return build_record<13, 28>(line, date, factor);
 }
 
 }  // namespace ruk
