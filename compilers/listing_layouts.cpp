@@ -4,7 +4,6 @@
 #include <string>
 
 #include "fixed_text.h"
-#include "name_repair.h"
 #include "number_text.h"
 
 namespace ruk {
@@ -370,7 +369,6 @@ FileRecord layout_record(const LineFields& fields, DateConversion& dates) {
     assign(r.date, "");
   assign(r.description, fields.description);
   r.dl_factor = fields.dl_factor;
-  repair_name(r);
   return r;
 }
 
