@@ -150,7 +150,10 @@ void Presenter::append_move(int row, int col, std::string& out) {
       std::string by_cud;
       append_csi(by_cud, down, 'B');
       consider(by_cud + horizontal(cursor_col_));
-      std::string by_lf = "\r" + std::string(static_cast<std::size_t>(down), '\n');
+      // Appended, not "\r" + std::string(...): GCC 12 warns (-Wrestrict)
+      // about that concatenation in optimised builds.
+      std::string by_lf = "\r";
+      by_lf.append(static_cast<std::size_t>(down), '\n');
       if (col > 1) append_csi(by_lf, col - 1, 'C');
       consider(by_lf);
     }
