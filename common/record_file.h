@@ -66,7 +66,6 @@ class RecordFile {
   // Flushes and closes; the object is then closed and every call but the
   // destructor is an error.
   void close();
-  bool is_open() const { return fd_ >= 0 || missing_; }
 
   const std::string& path() const { return path_; }
   std::size_t record_size() const { return record_size_; }
