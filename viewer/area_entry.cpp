@@ -14,7 +14,7 @@ namespace ruk::viewer {
 BrowserState enter_area(Console& console, ViewerState& viewer) {
   Screen& screen = console.screen();
   // The fixed screen shows the date column; the flag must say so too.
-  viewer.date_display = 1;
+  viewer.date_display = true;
   PaintBackground(screen);
   draw_browser_screen(screen);
   const AreaRecord area = viewer.area_list.read(viewer.current_area);

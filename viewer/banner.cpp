@@ -42,7 +42,7 @@ void draw_list_box(Screen& screen) {
 }  // namespace
 
 void draw_banner_screen(Screen& screen, ViewerState& state) {
-  state.date_display = 1;
+  state.date_display = true;
   screen.select_mode();
   DrawFrame(screen);
 

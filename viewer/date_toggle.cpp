@@ -16,14 +16,14 @@ void put(Screen& s, int row, int col, std::string_view text) {
 void toggle_date_column(Screen& screen, ViewerState& state) {
   screen.color(layout::kFrameFg, layout::kFrameBg);
   constexpr int col = layout::kDateSeparatorCol;
-  if (state.date_display == 1) {
+  if (state.date_display) {
     put(screen, layout::kTableTopRow, col, "\xCD");
     put(screen, layout::kTableBottomRow, col, "\xCD");
-    state.date_display = 0;
+    state.date_display = false;
   } else {
     put(screen, layout::kTableTopRow, col, "\xD1");
     put(screen, layout::kTableBottomRow, col, "\xCF");
-    state.date_display = 1;
+    state.date_display = true;
   }
   state.separator_restore = true;
 }

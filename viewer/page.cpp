@@ -122,7 +122,7 @@ void draw_page(Console& console, ViewerState& viewer, BrowserState& s) {
   const long n = s.real.count();
   show_record_number(screen, n == 0 ? 0 : s.current);
 
-  const bool dates = viewer.date_display == 1;
+  const bool dates = viewer.date_display;
   if (dates && viewer.separator_restore) restore_separators(screen, viewer);
 
   FileRecord current{};

@@ -1,6 +1,7 @@
 #include "screen_routines.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstddef>
 #include <string>
 #include <utility>
 
@@ -13,12 +14,6 @@ namespace {
 
 constexpr char kFullBlock = '\xDB';
 constexpr char kCursorMark = '\x16';
-
-// Colours, rows and columns given as numbers are used rounded to the
-// nearest whole number, ties to even.
-int whole(double v) {
-  return static_cast<int>(std::nearbyint(v));
-}
 
 }  // namespace
 
@@ -48,14 +43,10 @@ std::string CenterText(std::string_view text) {
   return std::string(pad, ' ') + std::string(trimmed);
 }
 
-void EditField(Console& console, std::string& text, double fg, double bg, double row, double column,
-               double max_length, Key& pending_key) {
+void EditField(Console& console, std::string& text, int fore, int back, int at_row, int at_col,
+               int max_length, Key& pending_key) {
   Screen& screen = console.screen();
-  const int fore = whole(fg);
-  const int back = whole(bg);
-  const int at_row = whole(row);
-  const int at_col = whole(column);
-  const auto length = [&] { return static_cast<double>(text.size()); };
+  const std::size_t limit = static_cast<std::size_t>(std::max(max_length, 0));
 
   screen.color(fore, back);
   // True after a pass that found no key: that pass left the screen as every
@@ -75,7 +66,7 @@ void EditField(Console& console, std::string& text, double fg, double bg, double
     }
     if (k == key::kBackspace) {
       if (text.empty()) continue;
-      if (length() < max_length) {
+      if (text.size() < limit) {
         // Erases the cursor mark behind the text.
         screen.locate(at_row, at_col + static_cast<int>(text.size()));
         screen.println(" ");
@@ -90,8 +81,8 @@ void EditField(Console& console, std::string& text, double fg, double bg, double
     }
 
     // At the limit a typed character is dropped without a sound.
-    if (length() > max_length) text.pop_back();
-    if (length() < max_length) {
+    if (text.size() > limit) text.pop_back();
+    if (text.size() < limit) {
       screen.locate(at_row, at_col + static_cast<int>(text.size()));
       screen.color(fore + colour::kBlink, back);
       screen.println(std::string(1, kCursorMark));

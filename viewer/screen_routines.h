@@ -27,10 +27,9 @@ std::string CenterText(std::string_view text);
 
 // One-line entry field at (row, column) in fg on bg, at most max_length
 // characters, with a blinking cursor mark (code 22). Returns on Enter with a
-// short 1000 Hz tone and the colours exchanged (bg on fg). Numeric
-// parameters are rounded to the nearest whole number. Blocks in the
-// console's wait_key() while idle.
-void EditField(Console& console, std::string& text, double fg, double bg, double row, double column,
-               double max_length, Key& pending_key);
+// short 1000 Hz tone and the colours exchanged (bg on fg). A max_length
+// below 0 counts as 0. Blocks in the console's wait_key() while idle.
+void EditField(Console& console, std::string& text, int fg, int bg, int row, int column,
+               int max_length, Key& pending_key);
 
 }  // namespace ruk::viewer

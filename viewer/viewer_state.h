@@ -23,8 +23,8 @@ struct ViewerState {
   long current_area = 1;
   // Open read-only for the whole run.
   AreaList area_list;
-  // 1 while the browser shows the date column; the banner screen sets it to 1.
-  int date_display = 1;
+  // True while the browser shows the date column; the banner screen sets it.
+  bool date_display = true;
   // Set by the date toggle; the next page drawn with dates restores the
   // column separators.
   bool separator_restore = false;

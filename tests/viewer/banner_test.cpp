@@ -26,7 +26,7 @@ void expect_cells(const Screen& screen, std::initializer_list<CellExpect> cells)
 class BannerScreenTest : public ::testing::Test {
  protected:
   BannerScreenTest() : state(AreaList::open_read_only()) {
-    state.date_display = 0;
+    state.date_display = false;
     screen.color(4, 2);
     screen.cls();  // anything the banner must cover
     draw_banner_screen(screen, state);
@@ -54,7 +54,7 @@ TEST_F(BannerScreenTest, FrameWithItsBottomBorderTextAndABlankRow25) {
                         {25, 80, ' ', 7, 0}});
   EXPECT_EQ(text(24, 20, 61), "[Use Arrow Keys to Scroll and press Enter]");
   EXPECT_EQ(screen.row_text(25), std::string(80, ' '));
-  EXPECT_EQ(state.date_display, 1);
+  EXPECT_TRUE(state.date_display);
 }
 
 TEST_F(BannerScreenTest, BannerLinesAtTheirRowsColumnsAndColours) {

@@ -92,7 +92,7 @@ TEST_F(BrowserPrint, F7HidesAndShowsTheDateColumn) {
     EXPECT_EQ(hidden.cell(15, col).bg, 1) << col;  // highlighted over the date cell
     EXPECT_EQ(hidden.cell(16, col).bg, 7) << col;
   }
-  EXPECT_EQ(state.date_display, 1);
+  EXPECT_TRUE(state.date_display);
 
   // Shown again: the junctions and separators are back, and the screen is
   // the one drawn on entry, the whole first line highlighted.
@@ -112,7 +112,7 @@ TEST_F(BrowserPrint, DatesAreShownAgainAfterLeavingWithThemHidden) {
   open(numbered_records(10));
   console.press(key::kEnd).press(key::kF7).press(key::kEsc);
   ASSERT_FALSE(browse_until_idle(console, state, printer));
-  EXPECT_EQ(state.date_display, 0);
+  EXPECT_FALSE(state.date_display);
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(console.text(row), std::string(80, ' '));
   EXPECT_EQ(console.screen().cell(12, 40).bg, 0);
   EXPECT_EQ(console.screen().fg(), 15);

@@ -82,7 +82,7 @@ class EditFieldTest : public ::testing::Test {
   static constexpr int kRow = 10, kCol = 22;
 
   // Runs the field until Enter; false when the keys ran out before it.
-  bool edit(double max_length = 10) {
+  bool edit(int max_length = 10) {
     try {
       EditField(console, text, 0, 3, kRow, kCol, max_length, pending);
       return true;
@@ -115,6 +115,16 @@ TEST_F(EditFieldTest, TypingStopsAtTheLimitWithoutCursorMark) {
   for (int c = kCol; c < kCol + 10; ++c) EXPECT_EQ(at(c).fg, 0) << c;
   EXPECT_EQ(at(kCol + 10), (Cell{' ', 7, 0}));  // no cursor mark behind a full field
   EXPECT_TRUE(console.tones.empty());           // and no sound for the dropped letter
+}
+
+TEST_F(EditFieldTest, NoRoomTakesNothingAndDrawsNoMark) {
+  for (const int max_length : {0, -3}) {
+    text.clear();
+    console.type("ab");
+    EXPECT_FALSE(edit(max_length)) << max_length;
+    EXPECT_EQ(text, "") << max_length;
+    EXPECT_EQ(at(kCol), (Cell{' ', 7, 0})) << max_length;
+  }
 }
 
 TEST_F(EditFieldTest, BackspaceRules) {
@@ -169,13 +179,12 @@ TEST_F(EditFieldTest, EnterTonesAndReturnsWithTheColoursExchanged) {
   EXPECT_EQ(console.text(kRow, kCol, kCol + 4), "OLDx\x16");
 }
 
-TEST_F(EditFieldTest, TakesThePendingKeyFirstAndRoundsItsNumbers) {
+TEST_F(EditFieldTest, TakesThePendingKeyFirst) {
   pending = Key::character('q');
   console.press(key::kEnter);
-  EditField(console, text, 14.4, 1.2, 9.6, 21.5, 10, pending);
+  EditField(console, text, 14, 1, 10, 22, 10, pending);
   EXPECT_EQ(text, "q");
   EXPECT_EQ(pending, key::kNone);
-  // Ties go to even: column 21.5 is column 22.
   EXPECT_EQ(console.screen().cell(10, 22), (Cell{'q', 14, 1}));
   EXPECT_EQ(console.screen().cell(10, 23), (Cell{kMark, 30, 1}));
 }
