@@ -165,7 +165,7 @@ void Presenter::append_move(int row, int col, std::string& out) {
 }
 
 void Presenter::append_clear(std::string& out) {
-  out += "\x1b[0;37;40m\x1b[H\x1b[2J";
+  out += bbs_ ? "\x1b[0;37;40m\x1b[2J\x1b[H" : "\x1b[0;37;40m\x1b[H\x1b[2J";
   pen_ = Pen{};
   front_.fill(Look{});
   cursor_known_ = true;
@@ -175,6 +175,10 @@ void Presenter::append_clear(std::string& out) {
 }
 
 void Presenter::put(int row, int col, const Look& look, std::string& out) {
+  if (bbs_ && row == term_rows_ && col == term_cols_ && col > 1) {
+    put_corner(row, col, look, out);
+    return;
+  }
   append_move(row, col, out);
   append_sgr(pen_, look, out);
   append_glyph(look, out);
@@ -184,6 +188,25 @@ void Presenter::put(int row, int col, const Look& look, std::string& out) {
   } else {
     cursor_col_ = col + 1;
   }
+}
+
+void Presenter::put_corner(int row, int col, const Look& look, std::string& out) {
+  // The corner's look goes into the cell beside it, the cursor steps back
+  // onto that cell, a blank inserted there pushes the look into the corner,
+  // and the cell beside it is written again: the cursor ends in the corner
+  // without the terminal ever wrapping past it.
+  const std::size_t beside = static_cast<std::size_t>((row - 1) * Screen::kCols + (col - 2));
+  const Look left = front_[beside];
+  append_move(row, col - 1, out);
+  append_sgr(pen_, look, out);
+  append_glyph(look, out);
+  out += "\x1b[D\x1b[@";
+  append_sgr(pen_, left, out);
+  append_glyph(left, out);
+  front_[beside + 1] = look;
+  cursor_known_ = true;
+  cursor_row_ = row;
+  cursor_col_ = col;
 }
 
 Presenter::Shift Presenter::find_shift(const Looks& want, int from, int rows, int cols) const {
@@ -293,7 +316,7 @@ void Presenter::frame(const Screen& screen, std::string& out) {
     }
   }
 
-  Shift shift = find_shift(want, 1, rows, cols);
+  Shift shift = bbs_ ? Shift{} : find_shift(want, 1, rows, cols);
   if (shift.top == 0) {
     append_diff(want, rows, cols, out);
     return;

@@ -34,6 +34,13 @@ class Presenter {
   // new size also forgets the front buffer, as invalidate() does.
   void set_terminal_size(int rows, int cols);
 
+  // A caller's BBS terminal: it moves to the next row as soon as a row's
+  // last column is written, so the bottom-right cell is never written
+  // there (the cell beside it is written and then moved over by inserting
+  // a blank, ICH); the terminal is cleared by ESC [ 2 J then ESC [ H; no
+  // scroll region is ever set, which such terminals may not know.
+  void set_bbs_terminal(bool on) { bbs_ = on; }
+
   // Resets colours, hides the cursor and clears the terminal; the front
   // buffer then holds blanks in light grey on black.
   std::string enter_sequence();
@@ -89,6 +96,8 @@ class Presenter {
   // the front buffer becomes all blanks on black, the cursor (1, 1).
   void append_clear(std::string& out);
   void put(int row, int col, const Look& look, std::string& out);
+  // put() of the bottom-right cell on a BBS terminal.
+  void put_corner(int row, int col, const Look& look, std::string& out);
   // The first band of rows, from row `from` on, that the front buffer shows
   // one row off from `want`; top 0 if there is none.
   Shift find_shift(const Looks& want, int from, int rows, int cols) const;
@@ -102,6 +111,7 @@ class Presenter {
   int term_rows_ = Screen::kRows;
   int term_cols_ = Screen::kCols;
   bool valid_ = false;
+  bool bbs_ = false;
   std::array<Look, Screen::kRows * Screen::kCols> front_{};
   Pen pen_;
   // Where the terminal's cursor is; unknown after writing its last column

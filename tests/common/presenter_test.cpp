@@ -383,6 +383,81 @@ TEST(Presenter, ShiftedBandsMatchTheTerminal) {
   }
 }
 
+// Plays code page 437 output into the terminal piece by piece, as a BBS
+// terminal would take it, and finds what such a terminal would do wrong
+// with it: it moves to the next row as soon as a row's last column is
+// written (scrolling at the bottom-right cell), so no glyph may land in the
+// bottom-right cell and after a glyph in the last column only an absolute
+// move may place the cursor. Scroll regions and scrolls are not wanted.
+std::string bbs_faults(Terminal& term, const std::string& out) {
+  std::string faults;
+  bool wrapped = false;  // a glyph went into the last column; no absolute move since
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c == 0x1B) {
+      std::size_t j = i + 2;
+      while (j < out.size() && !(out[j] >= 0x40 && out[j] <= 0x7E)) ++j;
+      const char final_byte = j < out.size() ? out[j] : '?';
+      if (std::string_view("rST").find(final_byte) != std::string_view::npos)
+        faults += "scroll sequence at " + std::to_string(i) + "\n";
+      if (final_byte == 'H') wrapped = false;
+      if (wrapped && std::string_view("ABCD@").find(final_byte) != std::string_view::npos)
+        faults += "relative move after the last column at " + std::to_string(i) + "\n";
+      term.write(out.substr(i, j - i + 1));
+      i = j;
+      continue;
+    }
+    if (c == '\r' || c == '\n') {
+      if (wrapped) faults += "CR/LF after the last column at " + std::to_string(i) + "\n";
+      term.write(out.substr(i, 1));
+      continue;
+    }
+    const auto [row, col] = term.cursor();
+    if (wrapped) faults += "glyph after the last column at " + std::to_string(i) + "\n";
+    if (row == term.rows() && col == term.cols())
+      faults += "glyph into the bottom-right cell at " + std::to_string(i) + "\n";
+    std::string glyph;
+    append_utf8(glyph, cp437_to_unicode(c));
+    term.write(glyph);
+    wrapped = col == term.cols();
+  }
+  return faults;
+}
+
+TEST(Presenter, BbsTerminalNeverWrapsPastTheBottomRightCell) {
+  std::mt19937 rng(1993);
+  auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  Terminal term(25, 80);
+  Presenter p(false);
+  p.set_bbs_terminal(true);
+  const std::string enter = p.enter_sequence();
+  EXPECT_NE(enter.find("\x1b[2J\x1b[H"), std::string::npos) << "clearing is ESC [ 2 J, ESC [ H";
+  EXPECT_EQ(bbs_faults(term, enter), "");
+  Screen s;
+  for (int round = 0; round < 80; ++round) {
+    for (int op = pick(6); op >= 0; --op) {
+      const int fg = pick(16), bg = pick(8);
+      switch (pick(3)) {
+        case 0:  // the bottom row, right end
+          fill(s, 25, 70 + pick(11), 25, 80, 'a' + pick(26), fg, bg);
+          break;
+        case 1:  // the last column of any row
+          put(s, 1 + pick(25), 80, 'A' + pick(26), fg, bg);
+          break;
+        default:  // whole rows moving, which a terminal could scroll
+          for (int row = 1 + pick(5); row <= 25; ++row)
+            text(s, row, 1, std::string(80, static_cast<char>('0' + (row + round) % 10)), fg, bg);
+          break;
+      }
+    }
+    std::string out;
+    p.frame(s, out);
+    ASSERT_EQ(bbs_faults(term, out), "") << "round " << round;
+    ASSERT_EQ(term.differences(s), "") << "round " << round;
+  }
+  EXPECT_EQ(term.scrolled_lines(), 0);
+}
+
 TEST(Presenter, DataNeverActsAsControls) {
   Screen s;
   text(s, 2, 5,
