@@ -55,6 +55,14 @@ class Interrupted : public std::exception {
   int signal_;
 };
 
+// Thrown by the console when the user pressed Esc on the notice that asks
+// for a larger terminal, which promises that Esc leaves: main restores the
+// terminal and ends the program as a normal leaving does.
+class LeaveRequested : public std::exception {
+ public:
+  const char* what() const noexcept override { return "left at the enlarge notice"; }
+};
+
 // The one place where operating-system errors become failure numbers.
 int failure_number_for_errno(int err);
 

@@ -23,6 +23,7 @@
 #include "failure.h"
 #include "fd_write.h"
 #include "keys.h"
+#include "termination.h"
 
 namespace ruk {
 
@@ -53,8 +54,12 @@ constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
 // A handler may only set volatile sig_atomic_t flags and make async-signal-
 // safe calls, so this state cannot live in the console object; it lives
 // here, and only one console may be active at a time.
-volatile std::sig_atomic_t g_termination_signal = 0;
 volatile std::sig_atomic_t g_resized = 0;
+volatile std::sig_atomic_t g_suspend_asked = 0;  // SIGTSTP (Ctrl-Z) came
+volatile std::sig_atomic_t g_continued = 0;      // SIGCONT came
+// Set after any of the flags above but g_resized, or a termination noted:
+// the one flag the console's calls look at before they do anything.
+volatile std::sig_atomic_t g_signalled = 0;
 volatile std::sig_atomic_t g_wake_write_fd = -1;  // write end of the wake-up pipe
 volatile std::sig_atomic_t g_modes_saved = 0;
 termios g_saved_modes{};  // the modes before raw mode, valid while g_modes_saved
@@ -81,7 +86,20 @@ void wake_up() {
 }
 
 void on_termination_signal(int sig) {
-  g_termination_signal = sig;
+  termination::note(sig);
+  g_signalled = 1;
+  wake_up();
+}
+
+void on_suspend_signal(int) {
+  g_suspend_asked = 1;
+  g_signalled = 1;
+  wake_up();
+}
+
+void on_continue_signal(int) {
+  g_continued = 1;
+  g_signalled = 1;
   wake_up();
 }
 
@@ -104,13 +122,10 @@ void on_crash_signal(int sig, siginfo_t* info, void*) {
   if (info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
-void throw_if_signalled() {
-  if (const int sig = g_termination_signal) throw Interrupted(sig);
-}
-
 // The terminal has gone away: end as a hang-up does.
 void note_hang_up() {
-  if (g_termination_signal == 0) g_termination_signal = SIGHUP;
+  if (termination::pending() == 0) termination::note(SIGHUP);
+  g_signalled = 1;
 }
 
 int set_modes(const termios& modes, int when) {
@@ -122,7 +137,7 @@ int set_modes(const termios& modes, int when) {
 }
 
 // Raw mode: every key as its bytes, at once, unechoed; output as sent.
-termios raw_modes(termios t) {
+termios raw_modes(termios t, bool job_control) {
   t.c_iflag &= ~(IXON      // Ctrl-S and Ctrl-Q are keys, not flow control
                  | ICRNL   // Enter arrives as CR (the decoder takes CR and LF alike)
                  | INLCR   // no other CR / LF rewriting either
@@ -140,9 +155,10 @@ termios raw_modes(termios t) {
   // ends through its handler with the terminal restored.
   t.c_lflag &= ~(ECHO | ECHONL | ICANON | IEXTEN);
   t.c_lflag |= ISIG;
-  // Ctrl-Z must not stop a program that holds the terminal raw: the shell
-  // would get the terminal back in raw mode.
-  t.c_cc[VSUSP] = _POSIX_VDISABLE;
+  // Ctrl-Z (the terminal's suspend character) comes as SIGTSTP, whose
+  // handler gives the terminal back before the program stops; without job
+  // control it is an ordinary key.
+  if (!job_control) t.c_cc[VSUSP] = _POSIX_VDISABLE;
   // read() returns at once with what is there; all waiting is in poll().
   t.c_cc[VMIN] = 0;
   t.c_cc[VTIME] = 0;
@@ -245,8 +261,11 @@ void TerminalConsole::set_up() {
 
   // Handlers; each undo puts the previous one back. Flags left by an
   // earlier console are forgotten.
-  g_termination_signal = 0;
+  termination::forget();
   g_resized = 0;
+  g_suspend_asked = 0;
+  g_continued = 0;
+  g_signalled = 0;
   auto install = [this](int sig, auto handler, int flags) {
     struct sigaction action {};
     if constexpr (std::is_same_v<decltype(handler), void (*)(int)>) {
@@ -270,12 +289,21 @@ void TerminalConsole::set_up() {
     if (previous.sa_handler == SIG_IGN) ::sigaction(sig, &previous, nullptr);
   }
   install(SIGWINCH, &on_resize_signal, SA_RESTART);
+  if (options_.job_control) {
+    const struct sigaction previous = install(SIGTSTP, &on_suspend_signal, SA_RESTART);
+    // Started without job control (SIGTSTP ignored): nothing to stop for.
+    if (previous.sa_handler == SIG_IGN) ::sigaction(SIGTSTP, &previous, nullptr);
+  }
+  // Whatever stopped the program (SIGSTOP too), it takes the terminal back.
+  install(SIGCONT, &on_continue_signal, SA_RESTART);
   for (const int sig : kCrashSignals) {
     // SA_RESETHAND: a second crash in the handler ends the program.
     g_previous_crash_action[sig] = install(sig, &on_crash_signal, SA_RESETHAND | SA_NODEFER);
   }
 
-  if (set_modes(raw_modes(saved), TCSADRAIN) != 0) fail_errno(errno, "setting raw mode");
+  if (set_modes(raw_modes(saved, options_.job_control), TCSADRAIN) != 0) {
+    fail_errno(errno, "setting raw mode");
+  }
   // TCSAFLUSH on the way back: what is left of the input (the rest of an
   // escape sequence, keys typed at the end) must not reach the shell. A
   // failure is not reported: restoring must not fail.
@@ -307,6 +335,60 @@ void TerminalConsole::restore() {
   }
   presenter_.frame(screen_, out_);
   undo_.run();
+}
+
+bool TerminalConsole::signalled() {
+  return g_signalled != 0;
+}
+
+void TerminalConsole::take_signals() {
+  g_signalled = 0;
+  if (g_suspend_asked) suspend();
+  if (g_continued) take_terminal_back();
+  if (termination::pending() != 0) {
+    g_signalled = 1;  // every later call ends too
+    termination::throw_if_pending();
+  }
+}
+
+void TerminalConsole::suspend() {
+  g_suspend_asked = 0;
+  // The terminal as the shell had it: the last frame, the cursor below it,
+  // the modes from before raw mode. Failures are not reported: the program
+  // stops either way, and takes the terminal back afterwards.
+  follow_resize();
+  if (notice_shown_) {
+    presenter_.invalidate();
+    notice_shown_ = false;
+  }
+  presenter_.frame(screen_, out_);
+  out_ += presenter_.leave_sequence(screen_);
+  [[maybe_unused]] const bool written = write_all(kOutputFd, out_);
+  out_.clear();
+  set_modes(g_saved_modes, TCSADRAIN);
+  // Stopped by SIGTSTP's own default action, with the handler out of its
+  // way for that moment; the program goes on here after SIGCONT.
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  ::sigaction(SIGTSTP, &stop, &ours);
+  ::raise(SIGTSTP);
+  ::sigaction(SIGTSTP, &ours, nullptr);
+  take_terminal_back();
+}
+
+void TerminalConsole::take_terminal_back() {
+  g_continued = 0;
+  // The shell put its own modes back meanwhile (or, after SIGSTOP, left
+  // the raw ones): raw mode again, and a whole new frame, as the terminal
+  // may show anything now.
+  set_modes(raw_modes(g_saved_modes, options_.job_control), TCSADRAIN);
+  g_resized = 1;  // the size may have changed while stopped
+  follow_resize();
+  out_ += presenter_.enter_sequence();
+  notice_shown_ = false;
+  show();
 }
 
 void TerminalConsole::follow_resize() {
@@ -385,8 +467,12 @@ std::size_t TerminalConsole::take_input(long long now_ms) {
 std::optional<Key> TerminalConsole::next_passed_key() {
   follow_resize();
   while (std::optional<Key> key = decoder_.next_key()) {
-    // While the notice is up, only Esc passes.
-    if (options_.require_full_size && too_small() && *key != key::kEsc) continue;
+    // While the notice is up, Esc leaves, as it says, and nothing else
+    // passes.
+    if (options_.require_full_size && too_small()) {
+      if (*key == key::kEsc) throw LeaveRequested();
+      continue;
+    }
     keys_may_wait_ = true;
     return key;
   }
@@ -412,7 +498,7 @@ short TerminalConsole::wait_for_wake(bool watch_input, long long deadline_ms) {
 
 Key TerminalConsole::read_key() {
   if (!active_) return key::kNone;
-  throw_if_signalled();
+  check_signals();
   // The usual call: no key decoded and waiting, no resize to take, the clock
   // not due. Nothing else could happen in it, and it is kept free of the
   // rest (out of line below), whose registers it would otherwise save.
@@ -445,7 +531,7 @@ Key TerminalConsole::read_key() {
 Key TerminalConsole::wait_key() {
   if (!active_) fail(failure::kDeviceUnavailable, "no terminal to read a key from");
   for (;;) {
-    throw_if_signalled();
+    check_signals();
     if (auto key = next_passed_key()) return *key;
     show();
     // A partial escape sequence waits only until it can be decided.
@@ -461,13 +547,13 @@ Key TerminalConsole::wait_key() {
 
 void TerminalConsole::refresh() {
   if (!active_) return;
-  throw_if_signalled();
+  check_signals();
   if (monotonic_ms() - last_frame_ms_ >= kFrameIntervalMs) show();
 }
 
 void TerminalConsole::present() {
   if (!active_) return;
-  throw_if_signalled();
+  check_signals();
   show();
 }
 
@@ -480,12 +566,12 @@ void TerminalConsole::sleep(double seconds) {
     plain_sleep(seconds);
     return;
   }
-  throw_if_signalled();
+  check_signals();
   show();
   if (!(seconds > 0)) return;
   const long long deadline = monotonic_ms() + std::llround(seconds * 1000.0);
   for (;;) {
-    throw_if_signalled();
+    check_signals();
     if (g_resized) show();
     if (monotonic_ms() >= deadline) return;
     wait_for_wake(false, deadline);

@@ -5,12 +5,16 @@
 // (also run by the destructor) presents the last frame and undoes every step
 // in reverse order, leaving what the program showed last on the screen with
 // the cursor below the last row in use and the colours reset. SIGINT,
-// SIGTERM, SIGHUP and SIGQUIT only set a flag (and wake a wait_key() or
-// sleep()); the next read_key(), wait_key(), refresh(), present() or sleep()
-// throws Interrupted, and main restores the terminal and ends by that
-// signal. A signal the program was started to ignore stays ignored. A crash
-// signal writes one fixed reset string, puts the terminal modes back and
-// ends the program. SIGWINCH repaints.
+// SIGTERM, SIGHUP and SIGQUIT only set a flag (termination.h) and wake a
+// wait_key() or sleep(); the next read_key(), wait_key(), refresh(),
+// present() or sleep() throws Interrupted, and main restores the terminal
+// and ends by that signal. A signal the program was started to ignore stays
+// ignored. A crash signal writes one fixed reset string, puts the terminal
+// modes back and ends the program. SIGWINCH repaints. With job control (the
+// usual), Ctrl-Z and SIGTSTP likewise take effect at the next call: the
+// terminal is given back as restore() leaves it, the program stops, and on
+// SIGCONT it takes the terminal back and repaints the whole screen (after a
+// SIGSTOP too).
 //
 // Without a terminal (standard input or output not a tty) nothing is set up,
 // nothing is drawn, read_key() always returns key::kNone and wait_key() raises
@@ -35,11 +39,15 @@ class TerminalConsole : public Console {
  public:
   struct Options {
     // The viewer needs all of 80 x 25: on a smaller terminal it shows a short
-    // notice instead of the screen until the terminal is large enough, and
-    // wait_key() passes only Esc on meanwhile.
+    // notice instead of the screen until the terminal is large enough. Keys
+    // do nothing meanwhile, except Esc, which leaves, as the notice says:
+    // the call that reads it throws LeaveRequested.
     bool require_full_size = false;
     // The character set of the output and of typed characters.
     Charset charset = Charset::kLocale;
+    // Ctrl-Z and SIGTSTP suspend the program. Off (door mode), Ctrl-Z is an
+    // ordinary key and SIGTSTP keeps the action the program started with.
+    bool job_control = true;
   };
 
   TerminalConsole();
@@ -81,6 +89,19 @@ class TerminalConsole : public Console {
   };
 
   void set_up();
+  // What the signals that came ask for, at the start of every call: a
+  // termination throws Interrupted, a suspension gives the terminal back
+  // and stops, a continuation takes the terminal back and repaints.
+  void check_signals() {
+    if (signalled()) take_signals();
+  }
+  static bool signalled();
+  void take_signals();
+  // Ctrl-Z or SIGTSTP: the terminal restored, the program stopped; after
+  // SIGCONT, take_terminal_back().
+  void suspend();
+  // Raw mode again and the whole screen sent anew.
+  void take_terminal_back();
   // Takes a new terminal size after SIGWINCH; the next frame repaints all.
   void follow_resize();
   bool too_small() const;

@@ -96,6 +96,12 @@ int main(int argc, char** argv) {
     return kFailureStatus;
   } catch (const ruk::Failure& f) {
     return end_with_error(console, f.number());
+  } catch (const ruk::LeaveRequested&) {
+    // Esc on the enlarge notice: the end that Esc in the picker makes.
+    console->screen().color(ruk::colour::kBrightWhite, ruk::colour::kBlack);
+    console->screen().cls();
+    console->restore();
+    return 0;
   } catch (const ruk::Interrupted& i) {
     if (console) console->restore();
     ruk::end_by_signal(i.signal_number());

@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
+#include "job_shell.h"
 #include "probe_session.h"
 
 extern char** environ;
@@ -30,7 +32,7 @@ TEST(ConsoleLifecycle, RawWhileRunningAndRestoredAfterQuit) {
   EXPECT_TRUE(raw.c_lflag & ISIG);  // Ctrl-C still interrupts
   EXPECT_FALSE(raw.c_iflag & (IXON | ICRNL));
   EXPECT_FALSE(raw.c_oflag & OPOST);
-  EXPECT_EQ(raw.c_cc[VSUSP], _POSIX_VDISABLE);
+  EXPECT_NE(raw.c_cc[VSUSP], _POSIX_VDISABLE);  // Ctrl-Z suspends
   EXPECT_FALSE(s->cursor().visible);
 
   s->send("q");
@@ -115,6 +117,61 @@ TEST(ConsoleLifecycle, SegmentationFaultResetsTheTerminal) {
   EXPECT_TRUE(s->cursor().visible);
 }
 
+std::vector<std::string> all_rows(const PtySession& s) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= s.rows(); ++r) rows.push_back(s.row_text(r));
+  return rows;
+}
+
+TEST(ConsoleLifecycle, SuspendGivesTheTerminalBackAndContinuingRepaintsAll) {
+  const struct {
+    const char* name;
+    bool by_key;
+  } cases[] = {{"SIGTSTP", false}, {"Ctrl-Z", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession s(under_job_control(probe_options()));
+    ASSERT_TRUE(press(s, "z", 1)) << s.screen_dump();  // row 25 in use too
+    ASSERT_TRUE(s.wait_for_quiet(milliseconds{100}));
+    const std::vector<std::string> before = all_rows(s);
+    const pid_t job = job_pid(s);
+    ASSERT_GT(job, 0);
+    if (c.by_key)
+      s.send("\x1a");
+    else
+      ::kill(job, SIGTSTP);
+    ASSERT_TRUE(s.wait_until([&] { return process_state(job) == 'T' && s.row_of("[stopped]"); }))
+        << s.screen_dump();
+    // Stopped: the terminal as the shell needs it.
+    EXPECT_TRUE(modes_are_sane(s.terminal_modes()));
+    EXPECT_TRUE(s.cursor().visible);
+
+    s.signal(SIGUSR1);  // the shell's fg
+    ASSERT_TRUE(s.wait_until([&] { return s.row_of("[stopped]") == 0; })) << s.screen_dump();
+    ASSERT_TRUE(s.wait_for_quiet(milliseconds{100}));
+    EXPECT_EQ(all_rows(s), before) << s.screen_dump();
+    EXPECT_EQ(s.cell(4, 1).bg, 4);
+    const termios raw = s.terminal_modes();
+    EXPECT_FALSE(raw.c_lflag & (ECHO | ICANON));
+    EXPECT_FALSE(s.cursor().visible);
+    // It goes on where it was.
+    ASSERT_TRUE(press(s, "x", 2)) << s.screen_dump();
+    s.send("q");
+    EXPECT_EQ(s.wait_for_exit(), ExitStatus::Code(0));
+    EXPECT_TRUE(modes_are_sane(s.terminal_modes()));
+  }
+}
+
+TEST(ConsoleLifecycle, WithoutJobControlCtrlZIsAKey) {
+  PtySession s(under_job_control(probe_options({"--no-job-control"})));
+  ASSERT_TRUE(s.wait_for_text(18, "key 0:")) << s.screen_dump();
+  EXPECT_EQ(s.terminal_modes().c_cc[VSUSP], _POSIX_VDISABLE);
+  ASSERT_TRUE(press(s, "\x1a", 1)) << s.screen_dump();
+  EXPECT_EQ(s.row_text(18).substr(0, 10), "key 1: 1A ");
+  s.send("q");
+  EXPECT_EQ(s.wait_for_exit(), ExitStatus::Code(0));
+}
+
 TEST(ConsoleLifecycle, ResizeRepaints) {
   auto s = start_probe();
   s->resize(20, 60);
@@ -129,7 +186,7 @@ TEST(ConsoleLifecycle, ResizeRepaints) {
   EXPECT_EQ(s->cell(4, 1).bg, 4);
 }
 
-TEST(ConsoleLifecycle, SmallTerminalShowsTheNoticeAndPassesOnlyEsc) {
+TEST(ConsoleLifecycle, SmallTerminalShowsTheNoticeWhereOnlyEscDoesAnything) {
   constexpr std::string_view kNotice =
       "Please enlarge the terminal to at least 80 x 25 (Esc leaves)";
   Options o = probe_options({"--full-size"});
@@ -148,18 +205,27 @@ TEST(ConsoleLifecycle, SmallTerminalShowsTheNoticeAndPassesOnlyEsc) {
   s.send("x");
   s.resize(24, 100);
   ASSERT_TRUE(notice_at(100)) << s.screen_dump();
-  s.send(keys::kEsc);
-  s.resize(24, 90);
-  ASSERT_TRUE(notice_at(90)) << s.screen_dump();
   EXPECT_EQ(s.row_of("console probe"), 0);
 
   // Large enough, and larger than needed: the screen at the top left, with
-  // the 'x' dropped and the Esc passed on.
+  // the 'x' dropped.
   s.resize(30, 100);
-  ASSERT_TRUE(s.wait_for_text(18, "key 1: 1B ")) << s.screen_dump();
-  EXPECT_EQ(s.row_text(1).substr(0, 14), "console probe ");
+  ASSERT_TRUE(s.wait_for_text(1, "console probe ")) << s.screen_dump();
+  EXPECT_EQ(s.row_text(18).substr(0, 7), "key 0: ");
   EXPECT_EQ(s.row_text(15), std::string(80, 'B') + std::string(20, ' '));
   EXPECT_EQ(s.row_of(kNotice), 0);
+
+  // Small again: Esc on the notice leaves, as it says, with the terminal
+  // restored.
+  s.resize(24, 90);
+  ASSERT_TRUE(notice_at(90)) << s.screen_dump();
+  s.send(keys::kEsc);
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value()) << s.screen_dump();
+  EXPECT_EQ(*status, ExitStatus::Code(3)) << describe(*status);
+  EXPECT_NE(s.row_of("left"), 0) << s.screen_dump();
+  EXPECT_TRUE(modes_are_sane(s.terminal_modes()));
+  EXPECT_TRUE(s.cursor().visible);
 }
 
 TEST(ConsoleLifecycle, SleepShowsTheScreenFirstThenPauses) {

@@ -9,7 +9,9 @@
 //      refresh(); then "busy N ms" on row 19 (N the time it took)
 //   f  fails with failure 57      a  aborts (a crash signal)
 //   v  writes to a protected page (a real segmentation fault)
-// Options: --full-size asks for the whole 80 x 25 terminal.
+// Options: --full-size asks for the whole 80 x 25 terminal (Esc on the
+// notice then leaves: "left", status 3); --no-job-control makes Ctrl-Z an
+// ordinary key, as in door mode.
 //
 // Its main is the pattern of the programs' mains: one handler that restores
 // the terminal first, and a termination signal ends the program by that
@@ -167,6 +169,7 @@ int main(int argc, char** argv) {
   ruk::TerminalConsole::Options options;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--full-size") == 0) options.require_full_size = true;
+    if (std::strcmp(argv[i], "--no-job-control") == 0) options.job_control = false;
   }
   std::optional<ruk::TerminalConsole> console;
   try {
@@ -179,6 +182,10 @@ int main(int argc, char** argv) {
     std::signal(interrupted.signal_number(), SIG_DFL);
     std::raise(interrupted.signal_number());
     return 128 + interrupted.signal_number();
+  } catch (const ruk::LeaveRequested&) {
+    console->restore();
+    std::printf("left\n");
+    return 3;
   } catch (const ruk::Failure& failure) {
     if (console) console->restore();
     std::printf("failure %d\n", failure.number());

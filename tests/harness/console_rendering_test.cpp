@@ -123,7 +123,8 @@ TEST(ConsoleRendering, KeysDecodedEndToEnd) {
       {"\x1b[1~", "00 47"},
       {"\x1b[[A", "00 3B"},
       {keys::kEsc, "1B"},  // alone: decided after its short wait
-      {"\x1a", "1A"},      // Ctrl-Z is a key: raw mode cannot be stopped
+      // Ctrl-Z suspends (console_lifecycle_test.cpp), or is a key without
+      // job control.
   };
   int count = 0;
   for (const KeyCase& k : cases) {

@@ -13,8 +13,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "file_records.h"
+#include "job_shell.h"
 #include "pty_session.h"
 #include "temp_dir.h"
 #include "test_files.h"
@@ -189,6 +191,74 @@ TEST_F(ViewerEndToEnd, SmallTerminalShowsANoticeUntilItIsLargeEnough) {
   s.resize(25, 80);
   wait_for_picker(s);
   EXPECT_EQ(cols(s, 24, 20, 61), "[Use Arrow Keys to Scroll and press Enter]");
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
+}
+
+bool notice_shown(const PtySession& s) {
+  return s.row_of("Please enlarge the terminal") != 0;
+}
+
+TEST_F(ViewerEndToEnd, EscOnTheEnlargeNoticeLeavesFromEveryScreen) {
+  write_listing(1, numbered_records(3));
+  const struct {
+    const char* state;
+    std::vector<std::string_view> keys;  // from the picker on area 1
+    int row;                             // ... until this row shows `text`
+    const char* text;
+  } cases[] = {
+      {"the picker", {}, 12, "Games"},
+      {"an area", {keys::kEnter}, 15, "FILE1.ZIP"},
+      {"the search field", {keys::kEnter, keys::kF1, "ab"}, 10, "ab"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.state);
+    PtySession s(viewer_in(dir));
+    wait_for_picker(s);
+    for (const std::string_view k : c.keys) s.send(k);
+    ASSERT_TRUE(s.wait_for_text(c.row, c.text)) << s.screen_dump();
+    ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(100)));
+    s.resize(20, 70);
+    ASSERT_TRUE(s.wait_until([&] { return notice_shown(s); })) << s.screen_dump();
+    s.send(keys::kEsc);
+    expect_clean_end(s, 0);
+    EXPECT_TRUE(screen_is_clear(s)) << s.screen_dump();
+  }
+}
+
+std::vector<std::string> all_rows(const PtySession& s) {
+  std::vector<std::string> rows;
+  for (int r = 1; r <= s.rows(); ++r) rows.push_back(s.row_text(r));
+  return rows;
+}
+
+TEST_F(ViewerEndToEnd, SuspendedInAnAreaAndBroughtBack) {
+  write_listing(1, numbered_records(9));
+  PtySession s(ruk::pty::under_job_control(viewer_in(dir)));
+  wait_for_picker(s);
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(15, "FILE1.ZIP")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  const std::vector<std::string> before = all_rows(s);
+  const pid_t viewer = ruk::pty::job_pid(s);
+  ASSERT_GT(viewer, 0);
+  ::kill(viewer, SIGTSTP);
+  ASSERT_TRUE(s.wait_until([&] { return ruk::pty::process_state(viewer) == 'T'; }));
+  const termios stopped = s.terminal_modes();
+  EXPECT_TRUE(stopped.c_lflag & ICANON);
+  EXPECT_TRUE(stopped.c_lflag & ECHO);
+  EXPECT_TRUE(s.cursor().visible);
+
+  s.signal(SIGUSR1);  // the shell's fg
+  ASSERT_TRUE(s.wait_until([&] { return s.row_of("[stopped]") == 0; })) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  EXPECT_EQ(all_rows(s), before) << s.screen_dump();
+  EXPECT_FALSE(s.terminal_modes().c_lflag & ICANON);
+  // The browser goes on where it was.
+  s.send(keys::kEnd);
+  ASSERT_TRUE(s.wait_for_text(21, "FILE9.ZIP")) << s.screen_dump();
+  s.send(keys::kEsc);
+  wait_for_picker(s);
   s.send(keys::kEsc);
   expect_clean_end(s, 0);
 }
