@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     ruk::Printer printer;
     const int status = ruk::viewer::run_viewer(*console, printer);
     console->restore();
+    // Below the message the restored terminal keeps: how to get past it.
+    if (status == ruk::viewer::kNoAreasStatus)
+      report("ruk: name the areas with rukarea, for example: rukarea set 1 Games\n");
     return status;
   } catch (const ruk::viewer::DropfileError& e) {
     report("ruk: " + std::string(e.what()) + "\n");

@@ -3,18 +3,11 @@
 // file info panel.
 #pragma once
 
-#include <string_view>
-
 #include "browser_state.h"
 #include "console.h"
+#include "size_text.h"  // size_kilobytes, the sum's addend
 
 namespace ruk::viewer {
-
-// The whole kilobytes of a size text: blanks at both ends removed, its first
-// four characters read as the longest leading number (an optional sign,
-// digits, an optional point and digits), the fraction dropped by rounding
-// down; 0 when it does not begin with a number.
-long size_kilobytes(std::string_view size_text);
 
 // Reads records 1 to state.record_count in order and fills state.real and
 // state.total_kb. At the first and the last record and every

@@ -15,7 +15,7 @@ int run_viewer(Console& console, Printer& printer) {
   ViewerState state(AreaList::open_read_only());
   if (state.area_list.length() == 0) {
     show_empty_list_message(screen);
-    return 2;
+    return kNoAreasStatus;
   }
   for (;;) {
     draw_banner_screen(screen, state);

@@ -12,4 +12,7 @@ namespace ruk::viewer {
 // list. Failures propagate to the caller's handler. Never writes a file.
 int run_viewer(Console& console, Printer& printer);
 
+// The exit status after the message for a missing or empty area list.
+inline constexpr int kNoAreasStatus = 2;
+
 }  // namespace ruk::viewer

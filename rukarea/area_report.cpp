@@ -1,0 +1,92 @@
+#include "area_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "file_names.h"
+#include "fixed_text.h"
+
+namespace ruk::area {
+namespace {
+
+std::string cell(const std::string& text, std::size_t width) {
+  return std::string(width > text.size() ? width - text.size() : 0, ' ') + text;
+}
+
+std::string listing_name(const AreaRow& row) {
+  return row.listing.exists ? compiled_listing_name(row.number) : "-";
+}
+
+}  // namespace
+
+std::vector<AreaRow> area_rows(const AreaTable& table) {
+  std::vector<AreaRow> rows;
+  std::map<long, ListingSummary> listings = listings_in_directory();
+  for (long n = 1; n <= table.count(); ++n) {
+    AreaRow row;
+    const AreaRecord r = table.record(n);
+    row.number = n;
+    row.empty = table.is_empty(n);
+    row.name = std::string(trim_right(view(r.area_name)));
+    // An empty record's zero bytes are no name.
+    if (row.empty) row.name.clear();
+    row.skip_lines = r.skip_lines;
+    if (auto it = listings.find(n); it != listings.end()) row.listing = it->second;
+    rows.push_back(row);
+  }
+  for (const auto& [n, summary] : listings) {
+    if (n <= table.count()) continue;
+    AreaRow row;
+    row.number = n;
+    row.in_list = false;
+    row.empty = true;
+    row.listing = summary;
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+std::string area_table_text(const std::vector<AreaRow>& rows, Charset charset) {
+  std::string out = " Area  Skip  Listing   Files   Size K  Name\n";
+  for (const AreaRow& row : rows) {
+    out += cell(std::to_string(row.number), 5);
+    out += cell(row.in_list ? std::to_string(row.skip_lines) : "-", 6);
+    std::string listing = listing_name(row);
+    listing.resize(std::max<std::size_t>(listing.size(), 8), ' ');
+    out += "  " + listing;
+    out += cell(std::to_string(row.listing.files), 8);
+    out += cell(std::to_string(row.listing.total_kb), 9);
+    out += "  ";
+    if (!row.in_list)
+      out += "(past the end of the area list: not in the picker)";
+    else if (row.empty)
+      out += "(empty record)";
+    else
+      out += cp437_to_terminal(row.name, charset);
+    out += '\n';
+  }
+  return out;
+}
+
+std::string area_json(const std::vector<AreaRow>& rows) {
+  nlohmann::ordered_json areas = nlohmann::ordered_json::array();
+  for (const AreaRow& row : rows) {
+    nlohmann::ordered_json a;
+    a["area"] = row.number;
+    a["in_list"] = row.in_list;
+    a["empty"] = row.empty;
+    a["name"] = cp437_to_utf8(row.name);
+    a["skip_lines"] = row.skip_lines;
+    a["listing"] = row.listing.exists ? nlohmann::ordered_json(compiled_listing_name(row.number))
+                                      : nlohmann::ordered_json(nullptr);
+    a["files"] = row.listing.files;
+    a["size_k"] = row.listing.total_kb;
+    areas.push_back(std::move(a));
+  }
+  nlohmann::ordered_json doc;
+  doc["areas"] = std::move(areas);
+  return doc.dump(2) + "\n";
+}
+
+}  // namespace ruk::area

@@ -1,0 +1,148 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <sstream>
+#include <string>
+
+#include "failure.h"
+#include "fd_write.h"
+
+#if __has_include("version.h")
+#include "version.h"
+#else
+namespace ruk {
+inline constexpr const char* kProjectVersion = "0.0";
+}
+#endif
+
+namespace ruk::area {
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+constexpr const char* kDescription =
+    "Manages the area list (Arealist.Dat) of a directory of compiled listings:\n"
+    "the names the viewer's picker shows and the number of header lines the\n"
+    "compilers skip at the start of each area's listing.";
+
+constexpr const char* kFooter =
+    "Without a command, rukarea lists the areas. Every change is written to a\n"
+    "temporary file and renamed over Arealist.Dat, so a viewer reading it\n"
+    "meanwhile sees the old list or the new one. Exit status: 0 done, 2 refused\n"
+    "or failed (nothing written).\n"
+    "\n"
+    "A PCBoard-only board in three commands (name the area and its header\n"
+    "lines first: the compiler skips them as it compiles):\n"
+    "  rukarea set 1 Games --skip-from DIR1.TXT\n"
+    "  rukdor DIR1.TXT 1\n"
+    "  ruk\n";
+
+void print_out(const std::string& text, int fd) {
+  if (!text.empty() && !write_all(fd, text)) fail_errno(errno, "write the help text");
+}
+
+void add_layout_flags(CLI::App* app, Command& c, const char* what) {
+  auto* pcb = app->add_flag_callback(
+      "--pcboard", [&c] { c.layout = ListingLayout::kPcboard; },
+      std::string(what) +
+          " in the PCBoard layout (the default): name in columns 1-12, size in "
+          "bytes in 14-20, date MM-DD-YY in 24-31");
+  auto* wc = app->add_flag_callback(
+      "--wildcat", [&c] { c.layout = ListingLayout::kWildcat; },
+      std::string(what) +
+          " in the Wildcat! layout: name in columns 1-12, size in kilobytes in "
+          "14-17, date MM/DD/YY in 20-27");
+  pcb->excludes(wc);
+}
+
+}  // namespace
+
+std::variant<Command, int> read_command_line(int argc, char** argv) {
+  Command c;
+  CLI::App app(kDescription, "rukarea");
+  app.footer(kFooter);
+  app.set_version_flag("--version", std::string("rukarea ") + kProjectVersion);
+  app.add_option("-C", c.directory, "Work in DIR instead of the current directory")
+      ->option_text("DIR");
+  app.require_subcommand(0, 1);
+  bool top_json = false;
+  app.add_flag("--json", top_json, "Without a command: list the areas as JSON");
+
+  auto* list = app.add_subcommand(
+      "list",
+      "List every area: number, header lines to skip, its compiled listing, file count and "
+      "total size in K as the viewer counts them (filler records left out), name");
+  list->add_flag("--json", c.json, "Print the list as JSON, for scripts");
+
+  auto* set = app.add_subcommand(
+      "set",
+      "Name area N (the words joined by single blanks) and/or set its header lines; an area past "
+      "the end of the list extends it with empty records");
+  set->add_option("N", c.area, "Area number, 1 to 32767")->required();
+  set->add_option("NAME", c.name_words, "The area's name, at most 42 characters");
+  auto* skip_opt =
+      set->add_option("--skip", c.skip, "Header lines to skip, 0 to 32767")->option_text("K");
+  auto* from_opt = set->add_option("--skip-from", c.skip_from,
+                                   "Header lines to skip: as many as stand before the first "
+                                   "file entry of LISTING (see 'rukarea header')")
+                       ->option_text("LISTING");
+  skip_opt->excludes(from_opt);
+  set->add_flag("--cut", c.cut, "Cut a name longer than 42 characters instead of refusing it");
+  add_layout_flags(set, c, "--skip-from reads LISTING");
+
+  auto* skip = app.add_subcommand("skip", "Set only the header lines to skip of area N");
+  skip->add_option("N", c.area, "Area number, 1 to 32767")->required();
+  std::string skip_count;
+  skip->add_option("K", skip_count, "Header lines to skip, 0 to 32767")->required();
+
+  auto* clear = app.add_subcommand(
+      "clear", "Empty area N's record: the picker then shows it as an empty row");
+  clear->add_option("N", c.area, "Area number, 1 to 32767")->required();
+
+  auto* remove = app.add_subcommand(
+      "remove", "Remove area N, which must be the last area of the list; the list gets shorter");
+  remove->add_option("N", c.area, "Area number, 1 to 32767")->required();
+
+  auto* header = app.add_subcommand(
+      "header",
+      "Print how many lines of LISTING stand before its first file entry (a name with a full "
+      "stop in columns 1-12, a number in the size columns, a month number in the date columns)");
+  header->add_option("LISTING", c.file, "The listing, a text file")->required();
+  add_layout_flags(header, c, "LISTING is");
+
+  app.add_subcommand("export",
+                     "Write the list as text on standard output, one area a line: "
+                     "N<TAB>skip<TAB>name (an empty record as N<TAB><TAB>)");
+
+  auto* import = app.add_subcommand(
+      "import", "Replace the whole list by the one FILE gives, in the format of 'export'");
+  import->add_option("FILE", c.file, "The text, as export writes it")->required();
+  import->add_flag("--cut", c.cut, "Cut names longer than 42 characters instead of refusing them");
+
+  std::ostringstream out, err;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e, out, err);
+    print_out(out.str(), 1);
+    if (code == 0) return 0;
+    print_out(err.str(), 2);
+    return kUsageStatus;
+  }
+
+  if (*list) c.kind = CommandKind::kList;
+  if (*set) c.kind = CommandKind::kSet;
+  if (*skip) {
+    c.kind = CommandKind::kSkip;
+    c.skip = skip_count;
+  }
+  if (*clear) c.kind = CommandKind::kClear;
+  if (*remove) c.kind = CommandKind::kRemove;
+  if (*header) c.kind = CommandKind::kHeader;
+  if (app.got_subcommand("export")) c.kind = CommandKind::kExport;
+  if (*import) c.kind = CommandKind::kImport;
+  c.json = c.json || top_json;
+  return c;
+}
+
+}  // namespace ruk::area

@@ -1,0 +1,23 @@
+// What an area's compiled listing holds, counted as the viewer counts it on
+// entering the area.
+#pragma once
+
+#include <map>
+
+namespace ruk::area {
+
+struct ListingSummary {
+  bool exists = false;  // a compiled listing of the area is in the directory
+  long files = 0;       // records that are not filler records
+  long total_kb = 0;    // the sizes of all records, in whole kilobytes
+};
+
+// Area n's compiled listing, found without regard to case; nothing is
+// created.
+ListingSummary summarize_listing(long area);
+
+// The area numbers of every compiled listing in the current directory
+// ("Dir" + number + "a", any case), each with its summary.
+std::map<long, ListingSummary> listings_in_directory();
+
+}  // namespace ruk::area
