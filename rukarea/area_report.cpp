@@ -48,12 +48,12 @@ std::vector<AreaRow> area_rows(const AreaTable& table) {
 }
 
 std::string area_table_text(const std::vector<AreaRow>& rows, Charset charset) {
-  std::string out = " Area  Skip  Listing   Files   Size K  Name\n";
+  std::string out = " Area  Skip  Listing     Files   Size K  Name\n";
   for (const AreaRow& row : rows) {
     out += cell(std::to_string(row.number), 5);
     out += cell(row.in_list ? std::to_string(row.skip_lines) : "-", 6);
     std::string listing = listing_name(row);
-    listing.resize(std::max<std::size_t>(listing.size(), 8), ' ');
+    listing.resize(std::max<std::size_t>(listing.size(), 9), ' ');  // up to Dir32767a
     out += "  " + listing;
     out += cell(std::to_string(row.listing.files), 8);
     out += cell(std::to_string(row.listing.total_kb), 9);

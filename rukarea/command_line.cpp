@@ -6,14 +6,7 @@
 
 #include "failure.h"
 #include "fd_write.h"
-
-#if __has_include("version.h")
 #include "version.h"
-#else
-namespace ruk {
-inline constexpr const char* kProjectVersion = "0.0";
-}
-#endif
 
 namespace ruk::area {
 namespace {

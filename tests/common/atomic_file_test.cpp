@@ -1,0 +1,65 @@
+// Whole-file replacement by a temporary file and a rename, on real files.
+#include "atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "failure.h"
+#include "temp_dir.h"
+#include "test_files.h"
+
+namespace ruk::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t mode_of(const char* path) {
+  struct stat st;
+  return ::stat(path, &st) == 0 ? (st.st_mode & 07777) : 0;
+}
+
+TEST(AtomicFile, ReplacesCreatesAndKeepsThePermissions) {
+  TempDir dir;
+  replace_file_atomically("new.dat", std::string("a\0b", 3));
+  EXPECT_EQ(read_file("new.dat"), std::string("a\0b", 3));
+
+  write_file("old.dat", "old content, longer than the new");
+  ::chmod("old.dat", 0640);
+  replace_file_atomically("old.dat", "new");
+  EXPECT_EQ(read_file("old.dat"), "new");
+  EXPECT_EQ(mode_of("old.dat"), 0640u);
+  replace_file_atomically("old.dat", "");
+  EXPECT_EQ(read_file("old.dat"), "");
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"new.dat", "old.dat"}));
+}
+
+TEST(AtomicFile, ALinkStaysALinkToTheNewContent) {
+  TempDir dir;
+  fs::create_directory("data");
+  write_file("data/list.dat", "old");
+  fs::create_symlink("data/list.dat", "link.dat");
+  replace_file_atomically("link.dat", "new");
+  EXPECT_TRUE(fs::is_symlink("link.dat"));
+  EXPECT_EQ(read_file("data/list.dat"), "new");
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"data", "link.dat"}));
+}
+
+TEST(AtomicFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
+  TempDir dir;
+  fs::create_directory("list.dat");
+  write_file("list.dat/inside", "kept");
+  try {
+    replace_file_atomically("list.dat", "new");
+    FAIL() << "a directory was replaced";
+  } catch (const Failure& f) {
+    EXPECT_NE(std::string(f.what()).find("rename"), std::string::npos) << f.what();
+  }
+  EXPECT_EQ(read_file("list.dat/inside"), "kept");
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"list.dat"});
+  EXPECT_THROW(replace_file_atomically("missing-dir/list.dat", "x"), Failure);
+}
+
+}  // namespace
+}  // namespace ruk::testing
