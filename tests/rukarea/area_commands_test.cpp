@@ -158,11 +158,10 @@ TEST(RukareaCommands, ListShowsNamesSkipsAndWhatTheViewerCounts) {
 
 TEST(RukareaCommands, ANonUtf8TerminalTypesAndSeesCodePage437Bytes) {
   TempDir dir;
-  const ProgramResult r = rukarea({"set", "1", "T\x82l\x82"}, {.env = {{"LC_ALL", "C"}}});
+  const ProgramResult r = rukarea({"set", "1", "T\x82l\x82"}, in_locale("C"));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(read_file(kList), area_record("T\x82l\x82", 0));
-  EXPECT_NE(rukarea({"list"}, {.env = {{"LC_ALL", "C"}}}).out.find("  T\x82l\x82\n"),
-            std::string::npos);
+  EXPECT_NE(rukarea({"list"}, in_locale("C")).out.find("  T\x82l\x82\n"), std::string::npos);
 }
 
 struct RefusalCase {
@@ -243,7 +242,9 @@ TEST(RukareaCommands, FailuresLeaveTheOldListAndSayWhatFailed) {
     std::string list;
     for (int i = 0; i < 20; ++i) list += area_record("Area " + std::to_string(i), i);
     write_file(kList, list);
-    const ProgramResult r = rukarea({"set", "2", "New"}, {.file_size_limit = 400});
+    ProgramOptions full_disk;
+    full_disk.file_size_limit = 400;  // room for 9 records
+    const ProgramResult r = rukarea({"set", "2", "New"}, full_disk);
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("rukarea: write "), std::string::npos) << r.err;
     EXPECT_EQ(read_file(kList), list);

@@ -69,13 +69,12 @@ TEST(ExportImport, TheRealProgramRoundTripsTheFile) {
   TempDir dir;
   const std::string list = every_kind_of_record();
   write_file("Arealist.Dat", list);
-  const ProgramResult exported =
-      run_program({RUKAREA_PATH, "export"}, {.env = {{"LC_ALL", "C.UTF-8"}}});
+  const ProgramResult exported = run_program({RUKAREA_PATH, "export"}, in_locale("C.UTF-8"));
   ASSERT_EQ(exported.status, 0) << exported.err;
   write_file("areas.txt", exported.out);
   write_file("Arealist.Dat", area_record("Replaced", 0));
   const ProgramResult imported =
-      run_program({RUKAREA_PATH, "import", "areas.txt"}, {.env = {{"LC_ALL", "C.UTF-8"}}});
+      run_program({RUKAREA_PATH, "import", "areas.txt"}, in_locale("C.UTF-8"));
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(read_file("Arealist.Dat"), list);
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"Arealist.Dat", "areas.txt"}));

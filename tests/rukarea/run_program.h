@@ -1,5 +1,6 @@
-// A real program run to its end without a terminal: its standard output,
-// standard error and exit status, in the test's current directory.
+// A real program run to its end without a terminal (standard input
+// /dev/null): its standard output, standard error and exit status, in the
+// test's current directory.
 #pragma once
 
 #include <fcntl.h>
@@ -27,21 +28,26 @@ struct ProgramResult {
 struct ProgramOptions {
   std::map<std::string, std::string> env;  // set in the child over the test's own
   std::optional<rlim_t> file_size_limit;   // RLIMIT_FSIZE, SIGXFSZ ignored: a full disk
-  std::string input;                       // standard input
 };
+
+inline ProgramOptions in_locale(const std::string& locale) {
+  ProgramOptions o;
+  o.env["LC_ALL"] = locale;
+  return o;
+}
 
 inline ProgramResult run_program(const std::vector<std::string>& argv,
                                  const ProgramOptions& options = {}) {
-  int out[2], err[2], in[2];
-  if (::pipe(out) != 0 || ::pipe(err) != 0 || ::pipe(in) != 0)
-    throw std::runtime_error("pipe failed");
+  int out[2], err[2];
+  if (::pipe(out) != 0 || ::pipe(err) != 0) throw std::runtime_error("pipe failed");
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    ::dup2(in[0], 0);
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, 0);
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
-    for (int fd : {out[0], out[1], err[0], err[1], in[0], in[1]}) ::close(fd);
+    for (int fd : {out[0], out[1], err[0], err[1], null}) ::close(fd);
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
     if (options.file_size_limit) {
       std::signal(SIGXFSZ, SIG_IGN);
@@ -56,11 +62,6 @@ inline ProgramResult run_program(const std::vector<std::string>& argv,
   }
   ::close(out[1]);
   ::close(err[1]);
-  ::close(in[0]);
-  // Small inputs only: the pipe takes them whole before the child reads.
-  if (!options.input.empty() && ::write(in[1], options.input.data(), options.input.size()) < 0)
-    throw std::runtime_error("write to the child failed");
-  ::close(in[1]);
   ProgramResult r;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   int open_fds = 2;
