@@ -171,6 +171,16 @@ bool locale_is_utf8() {
          (::strcasecmp(codeset, "UTF-8") == 0 || ::strcasecmp(codeset, "utf8") == 0);
 }
 
+// Raw code page 437 only when asked for (a BBS terminal takes it); under a
+// locale that is not UTF-8, its own character set, so that no byte 0x80-0x9F
+// reaches a terminal that takes 8-bit controls.
+GlyphTable glyphs_for(Charset charset, bool utf8) {
+  if (charset == Charset::kCp437) return GlyphTable::cp437();
+  if (utf8) return GlyphTable::utf8();
+  const char* codeset = ::nl_langinfo(CODESET);
+  return GlyphTable::in_codeset(codeset != nullptr ? codeset : "ANSI_X3.4-1968");
+}
+
 bool read_terminal_size(int& rows, int& cols) {
   winsize ws{};
   if (::ioctl(kOutputFd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return false;
@@ -238,7 +248,7 @@ void TerminalConsole::set_up() {
   undo_.push([previous_locale] { std::setlocale(LC_CTYPE, previous_locale.c_str()); });
   const bool utf8 = options_.charset == Charset::kUtf8 ||
                     (options_.charset == Charset::kLocale && locale_is_utf8());
-  presenter_ = Presenter(utf8);
+  presenter_ = Presenter(glyphs_for(options_.charset, utf8));
   decoder_ = KeyDecoder(utf8);
 
   // The modes to go back to, also for the crash handler.

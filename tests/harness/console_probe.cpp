@@ -11,7 +11,7 @@
 //   v  writes to a protected page (a real segmentation fault)
 // Options: --full-size asks for the whole 80 x 25 terminal (Esc on the
 // notice then leaves: "left", status 3); --no-job-control makes Ctrl-Z an
-// ordinary key, as in door mode.
+// ordinary key, as in door mode; --cp437 sends code page 437 itself.
 //
 // Its main is the pattern of the programs' mains: one handler that restores
 // the terminal first, and a termination signal ends the program by that
@@ -170,6 +170,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--full-size") == 0) options.require_full_size = true;
     if (std::strcmp(argv[i], "--no-job-control") == 0) options.job_control = false;
+    if (std::strcmp(argv[i], "--cp437") == 0) options.charset = ruk::Charset::kCp437;
   }
   std::optional<ruk::TerminalConsole> console;
   try {

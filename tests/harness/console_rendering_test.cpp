@@ -123,8 +123,8 @@ TEST(ConsoleRendering, KeysDecodedEndToEnd) {
       {"\x1b[1~", "00 47"},
       {"\x1b[[A", "00 3B"},
       {keys::kEsc, "1B"},  // alone: decided after its short wait
-      // Ctrl-Z suspends (console_lifecycle_test.cpp), or is a key without
-      // job control.
+                           // Ctrl-Z suspends (console_lifecycle_test.cpp), or is a key without
+                           // job control.
   };
   int count = 0;
   for (const KeyCase& k : cases) {
@@ -178,9 +178,8 @@ TEST(ConsoleRendering, BusyLoopsShowAtMostAboutThirtyFramesASecond) {
   for (int row = 20; row <= 25; ++row) EXPECT_EQ(s->row_text(row), std::string(80, 'L'));
 }
 
-TEST(ConsoleRendering, CodePage437BytesWithoutUtf8) {
-  Options o = probe_options();
-  o.env["LANG"] = "C";
+TEST(ConsoleRendering, CodePage437BytesWhenAskedFor) {
+  Options o = probe_options({"--cp437"});
   o.utf8 = false;  // the emulator as a code page 437 terminal
   auto s = start_probe(o);
   // Box lines, block and filler as their own bytes; the control-range
@@ -193,6 +192,20 @@ TEST(ConsoleRendering, CodePage437BytesWithoutUtf8) {
                                              static_cast<char>(cp437_safe_byte(0x1b)) + "[2J" +
                                              static_cast<char>(cp437_safe_byte(0x07)) + ">");
   EXPECT_EQ(s->row_text(1).substr(0, 13), "console probe");
+  EXPECT_EQ(s->bells(), 0);
+}
+
+TEST(ConsoleRendering, ALocaleWithoutUtf8GetsItsOwnCharacterSet) {
+  Options o = probe_options();
+  o.env["LANG"] = "C";  // 7-bit ASCII
+  auto s = start_probe(o);
+  // Stand-ins for what ASCII lacks: the box line, the corner and the block
+  // as their shapes, the smiley, the bar and the filler as '?'.
+  EXPECT_EQ(s->row_text(5).substr(0, 6), "??|+#?");
+  EXPECT_EQ(s->row_text(6).substr(0, 7), "<?[2J?>");
+  for (const char c : s->output_since_mark()) {
+    ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "a byte beyond ASCII";
+  }
   EXPECT_EQ(s->bells(), 0);
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ TEST(CharsetOption, ForcesEitherCharacterSetWhateverTheLocale) {
     o.utf8 = c.emulator_utf8;
     PtySession s(o);
     ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+    // The rest of the frame may still be on its way.
+    ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
     // The list box's corners and double lines, as code page 437 codes.
     EXPECT_EQ(s.cell(7, 16).cp437, 0xD5) << s.screen_dump();
     EXPECT_EQ(s.cell(7, 17).cp437, 0xCD);
@@ -53,6 +56,32 @@ TEST(CharsetOption, ForcesEitherCharacterSetWhateverTheLocale) {
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, ExitStatus::Code(0));
   }
+}
+
+TEST(CharsetOption, WithoutOneALocaleThatIsNotUtf8GetsItsOwnCharacterSet) {
+  TempDir dir;
+  // A name with a byte that terminals taking 8-bit controls read as CSI.
+  write_area_list(
+      {"Games\x9b"
+       "2J \x82t\xE9"});
+  ruk::pty::Options o;
+  o.argv = {RUK_VIEWER_PATH};
+  o.working_directory = dir.path().string();
+  o.env["LANG"] = "C";  // 7-bit ASCII
+  PtySession s(o);
+  ASSERT_TRUE(s.wait_for_text(12, "Games?2J ?t?")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  // The list box in stand-ins: corners '+', double lines '-'.
+  EXPECT_EQ(s.cell(7, 16).cp437, '+') << s.screen_dump();
+  EXPECT_EQ(s.cell(7, 17).cp437, '-');
+  EXPECT_EQ(s.cell(8, 16).cp437, '|');
+  for (const char c : s.output_since_mark()) {
+    ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "a byte beyond ASCII";
+  }
+  s.send("\x1b");
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, ExitStatus::Code(0));
 }
 
 TEST(CommandLine, RefusesWhatItCannotTakeWithStatus2) {
