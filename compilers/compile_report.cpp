@@ -1,0 +1,117 @@
+#include "compile_report.h"
+
+#include <cstdint>
+
+#include "cp437.h"
+
+namespace ruk {
+
+namespace {
+
+std::string counted(long n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+// A listing line as a plain line says it: printable ASCII as it is, every
+// other byte as its code page 437 character in UTF-8 (so no control byte of
+// a listing reaches the terminal).
+std::string plain_line(std::string_view line) {
+  std::string out;
+  for (char c : line) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (code >= 0x20 && code < 0x7F)
+      out += c;
+    else
+      append_utf8(out, cp437_to_unicode(code));
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string_view warning_text(Warning kind) {
+  switch (kind) {
+    case Warning::dropped_before_marker:
+      return "entry dropped before the first area marker";
+    case Warning::dropped_after_marker:
+      return "entry dropped right after an area marker";
+    case Warning::no_month:
+      return "date with no month number";
+    case Warning::size_not_number:
+      return "size that is no number";
+  }
+  return "";
+}
+
+std::string counts_text(const AreaCounts& counts) {
+  return counted(counts.entries, "file", "files") + ", " +
+         counted(counts.continuations, "continuation line", "continuation lines") + ", " +
+         counted(counts.passed_over, "line passed over", "lines passed over");
+}
+
+void CompileReport::Kind::add(long line_number, std::string_view line) {
+  ++count;
+  if (kept.size() < kShown) kept.push_back({line_number, std::string(line)});
+}
+
+void CompileReport::warn(Warning kind, long line_number, std::string_view line) {
+  (holding_ ? held_ : kinds_)[index(kind)].add(line_number, line);
+}
+
+void CompileReport::begin_holding() {
+  holding_ = true;
+}
+
+void CompileReport::hold_entry(long line_number, std::string_view line) {
+  held_entries_.add(line_number, line);
+}
+
+void CompileReport::drop_held() {
+  Kind& dropped = kinds_[index(Warning::dropped_before_marker)];
+  for (const Kept& k : held_entries_.kept) dropped.add(k.line_number, k.text);
+  dropped.count += held_entries_.count - static_cast<long>(held_entries_.kept.size());
+  held_entries_ = {};
+  held_ = {};
+  holding_ = false;
+}
+
+void CompileReport::keep_held() {
+  for (std::size_t i = 0; i < kWarningKinds; ++i) {
+    for (const Kept& k : held_[i].kept) kinds_[i].add(k.line_number, k.text);
+    kinds_[i].count += held_[i].count - static_cast<long>(held_[i].kept.size());
+  }
+  held_entries_ = {};
+  held_ = {};
+  holding_ = false;
+}
+
+long CompileReport::warnings() const {
+  long n = 0;
+  for (const Kind& k : kinds_) n += k.count;
+  return n;
+}
+
+std::vector<std::string> CompileReport::warning_lines() const {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < kWarningKinds; ++i) {
+    const std::string what(warning_text(static_cast<Warning>(i)));
+    for (const Kept& k : kinds_[i].kept)
+      lines.push_back("line " + std::to_string(k.line_number) + ": " + what + ": " +
+                      plain_line(k.text));
+    const long more = kinds_[i].count - static_cast<long>(kinds_[i].kept.size());
+    if (more > 0) lines.push_back("... and " + std::to_string(more) + " more: " + what);
+  }
+  return lines;
+}
+
+std::string CompileReport::summary() const {
+  std::string line = areas > 1 ? std::to_string(areas) + " areas: " : "";
+  return line + counts_text(totals);
+}
+
+std::string CompileReport::warnings_note() const {
+  const long n = warnings();
+  return n > 0 ? counted(n, "warning", "warnings") + ": --check lists them" : "";
+}
+
+}  // namespace ruk

@@ -1,0 +1,102 @@
+// What a compiler run did with the lines of its listing: per area, the
+// entries stored, the continuation records and the lines passed over; for
+// the run, the lines that mean lost or doubtful data, each with its line
+// number and text.
+//
+// Every line of an area is one of: an entry (stored), a continuation line
+// (stored as a continuation record), a line passed over (a heading, an empty
+// line, a header line skipped, a line after a marker), or a dropped entry
+// (an entry-like line whose record is lost: it stood before the first area
+// marker, or right after a marker where the area list option skips a line).
+// Dates without a month number and sizes that are no number are stored, and
+// reported as doubtful.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ruk {
+
+enum class Warning { dropped_before_marker, dropped_after_marker, no_month, size_not_number };
+inline constexpr std::size_t kWarningKinds = 4;
+
+// "entry dropped before the first area marker" and so on.
+std::string_view warning_text(Warning kind);
+
+struct AreaCounts {
+  long entries = 0;
+  long continuations = 0;
+  long passed_over = 0;
+
+  AreaCounts& operator+=(const AreaCounts& other) {
+    entries += other.entries;
+    continuations += other.continuations;
+    passed_over += other.passed_over;
+    return *this;
+  }
+};
+
+// "1204 files, 31 continuation lines, 5 lines passed over".
+std::string counts_text(const AreaCounts& counts);
+
+class CompileReport {
+ public:
+  // Of each kind, the first kShown are kept with their line; the rest are
+  // counted.
+  static constexpr std::size_t kShown = 10;
+
+  void warn(Warning kind, long line_number, std::string_view line);
+
+  // Holding, for the lines before the first area marker of a master
+  // listing: their records are lost if a marker follows. While holding,
+  // stored entries are noted with hold_entry() and warnings are held too;
+  // drop_held() turns the held entries into "dropped" warnings and forgets
+  // the held warnings (the first marker came), keep_held() makes the held
+  // warnings the run's own (the listing had no marker).
+  void begin_holding();
+  bool holding() const { return holding_; }
+  void hold_entry(long line_number, std::string_view line);
+  void drop_held();
+  void keep_held();
+
+  long warnings() const;
+  long warnings(Warning kind) const { return kinds_[index(kind)].count; }
+
+  // The warnings as lines, kind after kind: "line 12: <what>: <the line>" for
+  // each one kept (the line's bytes other than printable ASCII as their code
+  // page 437 characters in UTF-8), then "... and 338 more: <what>".
+  std::vector<std::string> warning_lines() const;
+
+  // The run's counts, summed over its areas by the driver.
+  AreaCounts totals;
+  long areas = 0;
+
+  // The screen's summary line: "1204 files, 31 continuation lines, 5 lines
+  // passed over", with "3 areas: " before it for more than one area.
+  std::string summary() const;
+  // With warnings, the line under it: "12 warnings: --check lists them";
+  // else "".
+  std::string warnings_note() const;
+
+ private:
+  struct Kept {
+    long line_number;
+    std::string text;
+  };
+  struct Kind {
+    long count = 0;
+    std::vector<Kept> kept;
+    void add(long line_number, std::string_view line);
+  };
+  static std::size_t index(Warning kind) { return static_cast<std::size_t>(kind); }
+
+  std::array<Kind, kWarningKinds> kinds_;
+  bool holding_ = false;
+  std::array<Kind, kWarningKinds> held_;
+  Kind held_entries_;
+};
+
+}  // namespace ruk
