@@ -1,5 +1,7 @@
 #include "compiler_driver.h"
 
+#include <algorithm>
+
 #include "command_line.h"
 #include "compiler_main.h"
 #include "failure.h"
@@ -27,69 +29,140 @@ CompileRequest parse_request(std::string_view tail, bool master_options) {
 std::optional<CompileRequest> start_run(const CompilerRules& rules, Console& console,
                                         const std::vector<std::string>& arguments, TextOutput& out,
                                         bool master_options) {
-  if (console.has_terminal()) console.screen().select_mode();
-  const std::string tail = command_tail(arguments);
+  CompilerOptions options;
+  std::vector<std::string> words = take_compiler_options(arguments, options);
+  if (console.has_terminal() && !options.check) console.screen().select_mode();
+  const std::string tail = command_tail(words);
   if (tail.empty()) {
     show_usage(console, out, rules.usage, std::nullopt);
     return std::nullopt;
   }
-  return parse_request(tail, master_options);
+  CompileRequest request = parse_request(tail, master_options);
+  request.options = options;
+  request.words_shown = std::move(words);
+  return request;
 }
 
-CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request)
+CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request,
+                       std::vector<const Layout*> detected)
     : rules_(rules),
       request_(request),
       listing_shown_(upper_case(request.listing_name)),
       listing_(ListingReader::open_listing(request.listing_name)),
-      area_(request.first_area) {}
+      area_(request.first_area),
+      detected_(std::move(detected)) {
+  // Before the first marker of a master listing, every record may yet be
+  // lost with its area.
+  if (request_.markers) report_.begin_holding();
+}
 
 void CompileRun::begin_area(RunView& view) {
   record_number_ = 0;
-  compiled_.emplace(CompiledListing::replace(area_));
-  if (!areas_) areas_.emplace(AreaList::open_for_update());
-  const AreaRecord record = areas_->read(area_);
+  counts_ = {};
+  if (!checking()) compiled_.emplace(CompiledListing::replace(area_));
+  if (!areas_)
+    areas_.emplace(checking() ? AreaList::open_read_only() : AreaList::open_for_update());
+  AreaRecord record = areas_->read(area_);
+  // With --check the area list is not written: the title the run would
+  // write stands in for the name read.
+  if (title_) assign(record.area_name, *std::exchange(title_, {}));
   AreaHeader header;
   header.area = area_;
   header.area_name = ruk::view(record.area_name);
   header.listing_shown = listing_shown_;
   header.listing_length = listing_.length();
   view.start_area(header, compiled_listing_name(area_));
-  listing_.skip_lines(record.skip_lines);
+  pass_header_lines(record.skip_lines);
 }
 
-void CompileRun::end_area(bool stopped) {
-  if (!stopped)
-    for (long k = compiled_->count() + 1; k <= rules_.minimum_records; ++k)
-      compiled_->write(k, filler_record());
-  compiled_->close();
+void CompileRun::pass_header_lines(long count) {
+  ListingLine ignored;
+  for (long i = 0; (count < 0 || i < count) && listing_.next_line(ignored); ++i) {
+    ++line_number_;
+    ++counts_.passed_over;
+  }
+}
+
+const Layout& CompileRun::area_layout() const {
+  const std::string& layout = request_.options.layout;
+  if (layout == "auto" && !detected_.empty()) return *seen_layout();
+  if (!layout.empty() && layout != "auto") return *find_layout(layout);
+  return *rules_.own_layout;
+}
+
+const Layout* CompileRun::seen_layout() const {
+  if (detected_.empty()) return nullptr;
+  return detected_[std::min(area_index_, detected_.size() - 1)];
+}
+
+void CompileRun::end_area(bool stopped, RunView& view) {
+  if (!checking()) {
+    if (!stopped)
+      for (long k = compiled_->count() + 1; k <= rules_.minimum_records; ++k)
+        compiled_->write(k, filler_record());
+    compiled_->close();
+  }
+  report_.totals += counts_;
+  ++report_.areas;
+  view.end_area(counts_, seen_layout());
 }
 
 void CompileRun::next_area(RunView& view, std::string_view title) {
   if (first_marker_) {
     first_marker_ = false;
+    // The lines before the first marker are lost with the area's compiled
+    // listing, created anew: their entries are reported as dropped, and the
+    // stretch is no area of its own in the report.
+    report_.drop_held();
+    if (!checking()) compiled_->close();
   } else {
     if (area_ >= kMaxAreaNumber) fail(failure::kOverflow, "area number past the last");
     ++area_;
+    end_area(false, view);
   }
-  end_area(false);
   if (request_.area_names) {
     // The new area keeps its own skip_lines: its record is read, named and
     // written back.
-    AreaRecord record = areas_->read(area_);
-    assign(record.area_name, title);
-    areas_->write(area_, record);
+    if (checking()) {
+      title_ = std::string(title);
+    } else {
+      AreaRecord record = areas_->read(area_);
+      assign(record.area_name, title);
+      areas_->write(area_, record);
+    }
     // The line right after a marker line is passed over with /A, as master
-    // list utilities put a blank or ruler line there.
-    listing_.skip_lines(1);
+    // list utilities put a blank or ruler line there; the loop reports it
+    // once the new area's layout is known.
+    ListingLine skipped;
+    if (listing_.next_line(skipped)) {
+      after_marker_line_number_ = ++line_number_;
+      after_marker_ = std::string(skipped.text());
+    }
   }
   // A marker always starts its area, even as the listing's last line, so a
   // named area without entries gets an empty compiled listing.
+  ++area_index_;
   begin_area(view);
 }
 
-void CompileRun::end_run(bool stopped) {
-  end_area(stopped);
+void CompileRun::dropped_after_marker(std::string_view text) {
+  report_.warn(Warning::dropped_after_marker, after_marker_line_number_, text);
+}
+
+void CompileRun::report_doubts(std::string_view text, unsigned doubts) {
+  if (doubts & kNoMonth) report_.warn(Warning::no_month, line_number_, text);
+  if (doubts & kSizeNotNumber) report_.warn(Warning::size_not_number, line_number_, text);
+}
+
+void CompileRun::end_run(bool stopped, RunView& view) {
+  if (report_.holding()) report_.keep_held();
+  end_area(stopped, view);
   areas_->close();
+}
+
+int CompileRun::status(bool complete) const {
+  if (!complete) return 1;
+  return request_.options.strict && report_.warnings() > 0 ? 3 : 0;
 }
 
 }  // namespace ruk

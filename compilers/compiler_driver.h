@@ -5,11 +5,16 @@
 //   screen's message rows are blanked at every line, and how many records a
 //   compiled listing is padded to with filler records at a normal end;
 // - a Lines object, which tells how a line becomes a record:
-//     bool is_entry(const LineColumns&) const;   // false: the line is passed over
+//     LineKind kind(const LineColumns&);   // other: the line is passed over
 //     FileRecord record(const LineColumns&, DateConversion&) const;
-//   and, for a compiler of master listings, also
+//     unsigned doubts(const LineColumns&) const;  // kNoMonth, kSizeNotNumber
+//   (record() and doubts() of the line kind() was asked about last) and, for
+//   a compiler of master listings, also
 //     std::optional<std::string_view> marker_title(std::string_view line) const;
+//     bool entry_like(std::string_view line) const;
 //   which gives the compiler the /L and /A options (words 3 and 4).
+//   With --layout the compiler's Lines are wrapped in LayoutLines, which
+//   reads them with the layouts of the table (layout_lines.h).
 //
 //   program [Filename] [Directory #] [/L] [/A]
 //
@@ -24,20 +29,33 @@
 // afresh, reading its area record and telling the view, then passing over
 // its header lines; it ends (CompileRun::end_area) by padding with filler
 // records, unless the run was stopped, and closing its compiled listing.
+//
+// Every line is counted into the run's report (compile_report.h): per area
+// the entries, continuation records and lines passed over, for the run the
+// warnings. With --check nothing is written (no compiled listing is
+// replaced, the area list is only read) and the report is printed with the
+// layout seen; with --strict a run with warnings ends with status 3.
 #pragma once
+
+#include <unistd.h>
 
 #include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "area_list.h"
+#include "compile_report.h"
 #include "compiled_listing.h"
+#include "compiler_options.h"
 #include "console.h"
 #include "date_conversion.h"
 #include "end_of_run.h"
+#include "layout_lines.h"
+#include "listing_layouts.h"
 #include "listing_reader.h"
 #include "record_fields.h"
 #include "run_view.h"
@@ -49,30 +67,36 @@ namespace ruk {
 // What differs between the compilers, apart from their lines.
 struct CompilerRules {
   const UsageText& usage;
-  std::string screen_title;         // the progress screen's title line
-  bool blank_message_rows = false;  // rows 22-25 blanked at every line
-  long minimum_records = 0;         // filler records up to this many at a normal end
+  std::string screen_title;            // the progress screen's title line
+  bool blank_message_rows = false;     // rows 22-25 blanked at every line
+  long minimum_records = 0;            // filler records up to this many at a normal end
+  const Layout* own_layout = nullptr;  // the table's row of the compiler's own reading
+  std::string_view program;            // its name on a command line ("rukms")
 };
 
 // How a compiler's lines become records (see the top of this file).
 template <typename L>
-concept ListingLines = requires(const L& lines, const LineColumns& columns, DateConversion& dates) {
-  { lines.is_entry(columns) } -> std::same_as<bool>;
-  { lines.record(columns, dates) } -> std::same_as<FileRecord>;
+concept ListingLines = requires(L& lines, const LineColumns& columns, DateConversion& dates) {
+  { lines.kind(columns) } -> std::same_as<LineKind>;
+  { std::as_const(lines).record(columns, dates) } -> std::same_as<FileRecord>;
+  { std::as_const(lines).doubts(columns) } -> std::same_as<unsigned>;
 };
 
 // Lines of master listings, whose marker lines start the next area.
 template <typename L>
 concept MasterListingLines = ListingLines<L> && requires(const L& lines, std::string_view text) {
   { lines.marker_title(text) } -> std::same_as<std::optional<std::string_view>>;
+  { lines.entry_like(text) } -> std::same_as<bool>;
 };
 
 // What the command line asks for.
 struct CompileRequest {
-  std::string listing_name;  // word 1, as typed
-  long first_area = 0;       // word 2; failure 63 for 0 or less
-  bool markers = false;      // /L
-  bool area_names = false;   // /A
+  std::string listing_name;              // word 1, as typed
+  long first_area = 0;                   // word 2; failure 63 for 0 or less
+  bool markers = false;                  // /L
+  bool area_names = false;               // /A
+  CompilerOptions options;               // --check, --strict, --layout
+  std::vector<std::string> words_shown;  // the arguments but the options, for --check
 };
 
 // The request of a non-empty command tail (`tail` as command_tail() gives
@@ -89,39 +113,77 @@ std::optional<CompileRequest> start_run(const CompilerRules& rules, Console& con
 // The state of one run over one listing, which may hold many areas.
 class CompileRun {
  public:
-  // Opens the listing; nothing else is touched yet.
-  CompileRun(const CompilerRules& rules, const CompileRequest& request);
+  // Opens the listing; nothing else is touched yet. `detected`: the layout
+  // the detection found for each area (detect_layouts in layout_lines.h),
+  // with --layout auto and with --check; else empty.
+  CompileRun(const CompilerRules& rules, const CompileRequest& request,
+             std::vector<const Layout*> detected = {});
 
   ListingReader& listing() { return listing_; }
   DateConversion& dates() { return dates_; }
   bool markers() const { return request_.markers; }
+  bool checking() const { return request_.options.check; }
+  const CompileReport& report() const { return report_; }
 
   // The current area: its compiled listing opened afresh (every earlier file
   // of its name removed), its area record read (the area list opened for
   // update at the first area), the view told, its header lines passed over.
   void begin_area(RunView& view);
+  // The layout the current area is read with: the one named, the one
+  // detected with --layout auto, else the compiler's own.
+  const Layout& area_layout() const;
+  // The layout the detection found for the current area, or null.
+  const Layout* seen_layout() const;
   // The current area's end: filler records up to the compiler's minimum
   // unless `stopped` (an aborted listing keeps exactly the records written
-  // before Esc), then its compiled listing closed.
-  void end_area(bool stopped);
+  // before Esc), then its compiled listing closed and its counts reported.
+  void end_area(bool stopped, RunView& view);
   // A marker line with `title`: the area ends and the next one begins. The
-  // first marker of a run starts the area given on the command line afresh;
-  // every later one the next area number (failure 6 past the last). With /A
-  // the title becomes the new area's name (its header-line count kept) and
-  // the line after the marker is passed over.
+  // first marker of a run starts the area given on the command line afresh
+  // (the entries before it are reported as dropped); every later one the
+  // next area number (failure 6 past the last). With /A the title becomes
+  // the new area's name (its header-line count kept) and the line after the
+  // marker is passed over: its text is kept for after_marker_line().
   void next_area(RunView& view, std::string_view title);
+  // The line /A passed over after the last marker, once; then nothing.
+  std::optional<std::string> after_marker_line() { return std::exchange(after_marker_, {}); }
+  // That line was entry-like: its record is lost.
+  void dropped_after_marker(std::string_view text);
 
+  // A line read by the loop.
+  void count_line() { ++line_number_; }
   // A line that becomes no record.
-  void pass_over() {}
-  // An entry: the current area's next record.
-  void store(const FileRecord& record) { compiled_->write(++record_number_, record); }
+  void pass_over() { ++counts_.passed_over; }
+  // An entry or continuation line: the current area's next record, with
+  // the line's doubts reported.
+  void store(const FileRecord& record, std::string_view text, unsigned doubts) {
+    if (!checking()) compiled_->write(++record_number_, record);
+    if (is_continuation(record)) {
+      ++counts_.continuations;
+    } else {
+      ++counts_.entries;
+      if (report_.holding()) report_.hold_entry(line_number_, text);
+      if (doubts != 0) report_doubts(text, doubts);
+    }
+  }
 
   // The end of the run: the last area ends (see end_area) and the area list
   // is closed, so that a record the disk could not take is reported as a
   // failure rather than after "All done!".
-  void end_run(bool stopped);
+  void end_run(bool stopped, RunView& view);
+  // The exit status of a run that ended `complete` or not: 0, 1 aborted, 3
+  // with --strict and warnings.
+  int status(bool complete) const;
 
  private:
+  static bool is_continuation(const FileRecord& record) {
+    return std::string_view(record.filename, sizeof record.filename).find_first_not_of(' ') ==
+           std::string_view::npos;
+  }
+  void report_doubts(std::string_view text, unsigned doubts);
+  // Passes over `count` header lines (all the rest when negative).
+  void pass_header_lines(long count);
+
   const CompilerRules& rules_;
   CompileRequest request_;
   std::string listing_shown_;  // word 1 in capitals, for the screen
@@ -132,30 +194,55 @@ class CompileRun {
   std::optional<AreaList> areas_;
   std::optional<CompiledListing> compiled_;
   long record_number_ = 0;
+  std::vector<const Layout*> detected_;
+  std::size_t area_index_ = 0;  // begin_area calls so far, less one
+  long line_number_ = 0;        // lines read so far
+  AreaCounts counts_;           // the current area's
+  CompileReport report_;
+  std::optional<std::string> title_;  // with /A, the name of the area begun next
+  std::optional<std::string> after_marker_;
+  long after_marker_line_number_ = 0;
 };
 
+// A Lines object is told of each area's layout when it reads with layouts.
+template <typename Lines>
+void tell_area_layout(Lines& lines, const CompileRun& run) {
+  if constexpr (requires { lines.area_begun(run.area_layout()); })
+    lines.area_begun(run.area_layout());
+}
+
 // The line loop over the whole listing, shown on `view`; the exit status (0
-// complete, 1 aborted). A template over the lines and the view, so that the
-// calls made for every line are inlined (and for plain lines vanish).
+// complete, 1 aborted, 3 with --strict and warnings). A template over the
+// lines and the view, so that the calls made for every line are inlined
+// (and for plain lines vanish).
 template <ListingLines Lines, typename View>
-int compile_listing(CompileRun& run, const Lines& lines, View& view) {
+int compile_listing(CompileRun& run, Lines& lines, View& view) {
   ListingReader& listing = run.listing();
   run.begin_area(view);
+  tell_area_layout(lines, run);
   bool stopped = false;
   ListingLine line;
   while (listing.next_line(line)) {
+    run.count_line();
     const std::uint64_t position = listing.position();
     view.line_begun(position);
     if constexpr (MasterListingLines<Lines>) {
       if (run.markers()) {
         if (const auto title = lines.marker_title(line.text())) {
           run.next_area(view, *title);
+          tell_area_layout(lines, run);
+          if (const auto skipped = run.after_marker_line()) {
+            if (lines.entry_like(*skipped))
+              run.dropped_after_marker(*skipped);
+            else
+              run.pass_over();
+          }
           continue;
         }
       }
     }
     const LineColumns columns(line);
-    if (!lines.is_entry(columns)) {
+    if (lines.kind(columns) == LineKind::other) {
       run.pass_over();
       continue;
     }
@@ -166,32 +253,61 @@ int compile_listing(CompileRun& run, const Lines& lines, View& view) {
       break;
     }
     view.show_entry(record, position);
-    run.store(record);
+    run.store(record, line.text(), lines.doubts(columns));
   }
   const bool complete = !stopped || run_complete(listing.position(), listing.length());
-  run.end_run(!complete);
-  view.finish(complete);
-  return complete ? 0 : 1;
+  run.end_run(!complete, view);
+  view.finish(complete, run.report());
+  return run.status(complete);
+}
+
+// The request's run on the view it asks for: the report with --check, the
+// progress screen on a terminal, plain lines without one.
+template <ListingLines Lines>
+int compile_on_view(const CompilerRules& rules, CompileRun& run, Lines& lines, Console& console,
+                    TextOutput& out, const CompileRequest& request) {
+  if (request.options.check) {
+    CheckRunView view(out, rules.program, request.words_shown);
+    return compile_listing(run, lines, view);
+  }
+  if (console.has_terminal()) {
+    ScreenRunView view(console, rules.screen_title, rules.blank_message_rows);
+    return compile_listing(run, lines, view);
+  }
+  FdOutput errors(STDERR_FILENO);
+  PlainRunView view(out, errors);
+  return compile_listing(run, lines, view);
 }
 
 // A whole compiler run in the current directory over the program's
 // arguments: the usage screen for an empty command line (status 2), else the
 // listing compiled on the progress screen when the console has a terminal,
-// with plain lines to `out` when it has none. Run-time failures are raised
-// as Failures for main's handler; what was written before stays written.
+// with plain lines to `out` (and the warnings to standard error) when it has
+// none, or only read with --check. Run-time failures are raised as Failures
+// for main's handler; what was written before stays written.
 template <ListingLines Lines>
-int run_compiler(const CompilerRules& rules, const Lines& lines, Console& console,
+int run_compiler(const CompilerRules& rules, Lines lines, Console& console,
                  const std::vector<std::string>& arguments, TextOutput& out) {
   const std::optional<CompileRequest> request =
       start_run(rules, console, arguments, out, MasterListingLines<Lines>);
   if (!request) return 2;
-  CompileRun run(rules, *request);
-  if (console.has_terminal()) {
-    ScreenRunView view(console, rules.screen_title, rules.blank_message_rows);
-    return compile_listing(run, lines, view);
+  const std::string& layout = request->options.layout;
+  std::vector<const Layout*> detected;
+  if (layout == "auto" || request->options.check) {
+    const Layout& own = *rules.own_layout;
+    if constexpr (MasterListingLines<Lines>) {
+      const auto marker = [&](std::string_view text) {
+        return lines.marker_title(text).has_value();
+      };
+      detected = detect_layouts(request->listing_name, request->markers ? &marker : nullptr, own);
+    } else {
+      detected = detect_layouts<bool(std::string_view)>(request->listing_name, nullptr, own);
+    }
   }
-  PlainRunView view(out);
-  return compile_listing(run, lines, view);
+  CompileRun run(rules, *request, std::move(detected));
+  if (layout.empty()) return compile_on_view(rules, run, lines, console, out, *request);
+  LayoutLines<Lines> layout_lines(lines);
+  return compile_on_view(rules, run, layout_lines, console, out, *request);
 }
 
 }  // namespace ruk

@@ -359,6 +359,25 @@ const Layout& pcboard_layout() {
   return kLayouts[2];
 }
 
+bool whole_number_text(std::string_view text) {
+  return whole_number(text);
+}
+
+unsigned column_doubts(std::string_view size, std::string_view date) {
+  unsigned doubts = whole_number(size) ? 0 : kSizeNotNumber;
+  if (!blank(date) && !DateConversion::has_month_number(date)) doubts |= kNoMonth;
+  return doubts;
+}
+
+unsigned entry_doubts(const LineFields& fields) {
+  if (fields.kind != LineKind::entry) return 0;
+  unsigned doubts = fields.has_size && !fields.size_is_number ? kSizeNotNumber : 0;
+  if (fields.has_date && !blank(fields.date_text) &&
+      !DateConversion::has_month_number(fields.date_text))
+    doubts |= kNoMonth;
+  return doubts;
+}
+
 FileRecord layout_record(const LineFields& fields, DateConversion& dates) {
   FileRecord r;
   assign(r.filename, fields.name);

@@ -62,6 +62,16 @@ const Layout* find_layout(std::string_view name);
 const Layout& wildcat_layout();
 const Layout& pcboard_layout();
 
+// What is doubtful about a stored entry: bits of kNoMonth (a date that is
+// not blank and names no month number) and kSizeNotNumber.
+inline constexpr unsigned kNoMonth = 1;
+inline constexpr unsigned kSizeNotNumber = 2;
+unsigned entry_doubts(const LineFields& fields);
+// The same for a line's size and date texts as they stand in its columns.
+unsigned column_doubts(std::string_view size, std::string_view date);
+// Blanks, at least one digit, blanks: a size that is a number.
+bool whole_number_text(std::string_view text);
+
 // The record of an entry or continuation line. The date conversion's month
 // text carries on as in the compilers' own layouts; a layout without dates
 // gives a blank date and leaves the month text alone.

@@ -317,4 +317,15 @@ void ProgressScreen::show_end(bool complete) {
   s.println(complete ? "All done!" : "Aborted.");
 }
 
+void ProgressScreen::show_summary(std::string_view summary, std::string_view note) {
+  Screen& s = screen_;
+  s.color(colour::kBrightWhite, colour::kBlack);
+  s.locate(23, 1);
+  s.println(summary.substr(0, 79));
+  if (!note.empty()) {
+    s.locate(24, 1);
+    s.println(note.substr(0, 79));
+  }
+}
+
 }  // namespace ruk

@@ -71,6 +71,10 @@ class ProgressScreen {
   // Draws the values; a complete run then shows "100%" and "All done!",
   // any other "Aborted.", at row 22 column 1, bright white on black.
   void show_end(bool complete);
+  // The run's summary in row 23 and, when not empty, `note` in row 24, each
+  // from column 1 in bright white on black, cut to 79 characters (the
+  // screen never scrolls).
+  void show_summary(std::string_view summary, std::string_view note);
 
  private:
   // What has been written into one value field since draw(): the field's

@@ -40,12 +40,13 @@ void ScreenRunView::draw_now() {
   next_draw_ms_ = monotonic_ms() + kDrawIntervalMs;
 }
 
-void ScreenRunView::finish(bool complete) {
+void ScreenRunView::finish(bool complete, const CompileReport& report) {
   progress_.set_percent(percent_read(shown_position_, length_));
   if (accepted_)
     progress_.set_time_left(
         time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
   progress_.show_end(complete);
+  progress_.show_summary(report.summary(), report.warnings_note());
   console_.present();
 }
 
@@ -62,13 +63,57 @@ std::string plain_area_name(std::string_view stored) {
   return out;
 }
 
-void PlainRunView::start_area(const AreaHeader& header, std::string_view compiled_name) {
-  out_.write("Area " + std::to_string(header.area) + ": " + plain_area_name(header.area_name) +
-             " -> " + std::string(compiled_name) + "\n");
+std::string plain_area_line(const AreaHeader& header, std::string_view compiled_name) {
+  return "Area " + std::to_string(header.area) + ": " + plain_area_name(header.area_name) + " -> " +
+         std::string(compiled_name);
 }
 
-void PlainRunView::finish(bool complete) {
+void PlainRunView::start_area(const AreaHeader& header, std::string_view compiled_name) {
+  area_ = plain_area_line(header, compiled_name);
+}
+
+void PlainRunView::end_area(const AreaCounts& counts, const Layout*) {
+  out_.write(area_ + ": " + counts_text(counts) + "\n");
+}
+
+void PlainRunView::finish(bool complete, const CompileReport& report) {
+  std::string warnings;
+  for (const std::string& line : report.warning_lines()) warnings += line + "\n";
+  if (!warnings.empty()) errors_.write(warnings);
   out_.write(complete ? "All done!\n" : "Aborted.\n");
+}
+
+void CheckRunView::start_area(const AreaHeader& header, std::string_view compiled_name) {
+  area_ = plain_area_line(header, compiled_name);
+  area_number_ = header.area;
+}
+
+void CheckRunView::end_area(const AreaCounts& counts, const Layout* seen) {
+  out_.write(area_ + ": " + counts_text(counts) + "\n");
+  seen_.emplace_back(area_number_, seen);
+}
+
+void CheckRunView::finish(bool, const CompileReport& report) {
+  std::string text;
+  for (const std::string& line : report.warning_lines()) text += line + "\n";
+  // One layout for the listing when every area has the same, else each
+  // area's and --layout auto.
+  bool same = true;
+  for (const auto& [area, layout] : seen_) same = same && layout == seen_.front().second;
+  std::string_view name = "auto";
+  if (same && !seen_.empty() && seen_.front().second != nullptr) {
+    const Layout& layout = *seen_.front().second;
+    text += "Layout seen: " + std::string(layout.name) + " (" + std::string(layout.summary) + ")\n";
+    name = layout.name;
+  } else {
+    for (const auto& [area, layout] : seen_)
+      if (layout != nullptr)
+        text +=
+            "Layout seen in area " + std::to_string(area) + ": " + std::string(layout->name) + "\n";
+  }
+  text += "To compile it: " + std::string(program_) + " --layout " + std::string(name);
+  for (const std::string& word : words_) text += " " + word;
+  out_.write(text + "\n");
 }
 
 }  // namespace ruk

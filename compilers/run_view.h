@@ -4,17 +4,23 @@
 // The compilers call, in this order: start_area() once an area's record has
 // been read; then for every line line_begun() with the read position after
 // it; for a line that becomes a record entry_accepted(), escape_pressed()
-// and, unless Esc ended the run, show_entry(); and finish() at the end of the
-// run.
+// and, unless Esc ended the run, show_entry(); end_area() with the area's
+// counts when an area ends (not for the lines before a master listing's
+// first marker, which are no area of their own); and finish() at the end of
+// the run.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "compile_report.h"
 #include "compiled_listing.h"
 #include "console.h"
 #include "keys.h"
+#include "listing_layouts.h"
 #include "progress_screen.h"
 #include "text_output.h"
 
@@ -32,8 +38,12 @@ class RunView {
   // dropped.
   virtual bool escape_pressed() = 0;
   virtual void show_entry(const FileRecord& record, std::uint64_t position) = 0;
-  // "All done!" (with 100%) for a complete run, else "Aborted.".
-  virtual void finish(bool complete) = 0;
+  // The area's counts; `seen` the layout the detection found for it (with
+  // --check or --layout auto), else null.
+  virtual void end_area(const AreaCounts& counts, const Layout* seen) = 0;
+  // "All done!" (with 100%) for a complete run, else "Aborted.", and the
+  // run's report.
+  virtual void finish(bool complete, const CompileReport& report) = 0;
 };
 
 // The progress screen on the console. Values are set per line; they are
@@ -73,7 +83,10 @@ class ScreenRunView final : public RunView {
     progress_.set_entry(record);
     shown_position_ = position;
   }
-  void finish(bool complete) override;
+  void end_area(const AreaCounts&, const Layout*) override {}
+  // After the closing message, the summary in row 23 and the warnings'
+  // count in row 24.
+  void finish(bool complete, const CompileReport& report) override;
 
  private:
   // Draws and refreshes when a draw is due; the next check kCheckBytes on.
@@ -92,22 +105,56 @@ class ScreenRunView final : public RunView {
   std::uint64_t next_check_position_ = 0;
 };
 
-// Plain lines: "Area 5: Games -> Dir5a" for every area started, and the
-// closing "All done!" or "Aborted.". No keys are read.
+// Plain lines: "Area 5: Games -> Dir5a: 12 files, 0 continuation lines, 3
+// lines passed over" for every area that ends, and the closing "All done!"
+// or "Aborted."; the warnings, one a line, to `errors` before it. No keys
+// are read.
 class PlainRunView final : public RunView {
  public:
-  explicit PlainRunView(TextOutput& out) : out_(out) {}
+  PlainRunView(TextOutput& out, TextOutput& errors) : out_(out), errors_(errors) {}
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
   void line_begun(std::uint64_t) override {}
   void entry_accepted(std::uint64_t) override {}
   bool escape_pressed() override { return false; }
   void show_entry(const FileRecord&, std::uint64_t) override {}
-  void finish(bool complete) override;
+  void end_area(const AreaCounts& counts, const Layout* seen) override;
+  void finish(bool complete, const CompileReport& report) override;
 
  private:
   TextOutput& out_;
+  TextOutput& errors_;
+  std::string area_;  // "Area 5: Games -> Dir5a" of the area begun last
 };
+
+// --check: the plain area lines, then the warnings, the layout seen (per
+// area when the areas differ) and the command line that would compile the
+// listing with it, all to `out`. `program` and `words` make that command
+// line: the compiler's name and its arguments but the options.
+class CheckRunView final : public RunView {
+ public:
+  CheckRunView(TextOutput& out, std::string_view program, std::vector<std::string> words)
+      : out_(out), program_(program), words_(std::move(words)) {}
+
+  void start_area(const AreaHeader& header, std::string_view compiled_name) override;
+  void line_begun(std::uint64_t) override {}
+  void entry_accepted(std::uint64_t) override {}
+  bool escape_pressed() override { return false; }
+  void show_entry(const FileRecord&, std::uint64_t) override {}
+  void end_area(const AreaCounts& counts, const Layout* seen) override;
+  void finish(bool complete, const CompileReport& report) override;
+
+ private:
+  TextOutput& out_;
+  std::string_view program_;
+  std::vector<std::string> words_;
+  std::string area_;
+  long area_number_ = 0;
+  std::vector<std::pair<long, const Layout*>> seen_;  // per area ended
+};
+
+// "Area 5: Games -> Dir5a".
+std::string plain_area_line(const AreaHeader& header, std::string_view compiled_name);
 
 // An area name for a plain line: code page 437 as UTF-8, zero bytes as
 // blanks, trailing blanks removed.

@@ -1,6 +1,8 @@
 #include "rukdor_run.h"
 
 #include "compiler_driver.h"
+#include "fixed_text.h"
+#include "listing_layouts.h"
 #include "pcboard_line.h"
 
 namespace ruk {
@@ -12,9 +14,15 @@ constexpr std::string_view kVersion = "1.15";
 // A PCBoard listing's lines: every line a record (a continuation line one
 // with a blank name), no area markers.
 struct PcboardLines {
-  bool is_entry(const LineColumns&) const { return true; }
+  LineKind kind(const LineColumns&) const { return LineKind::entry; }
   FileRecord record(const LineColumns& columns, DateConversion& dates) const {
     return pcboard_record(columns, dates);
+  }
+  // The size column 14-21 and the date column 24-31 of a line with a name
+  // (a continuation line has neither).
+  unsigned doubts(const LineColumns& columns) const {
+    if (trim(columns.columns(1, 12)).empty()) return 0;
+    return column_doubts(columns.columns(14, 8), columns.columns(24, 8));
   }
 };
 
@@ -49,8 +57,12 @@ const UsageText& rukdor_usage() {
 int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out) {
   // A compiled listing that reaches its end is padded to 8 records.
   static const CompilerRules rules{
-      rukdor_usage(), std::string("RUKDOR Rukanda Data Maker (PCBoard) v").append(kVersion), false,
-      8};
+      rukdor_usage(),
+      std::string("RUKDOR Rukanda Data Maker (PCBoard) v").append(kVersion),
+      false,
+      8,
+      &pcboard_layout(),
+      "rukdor"};
   return run_compiler(rules, PcboardLines{}, console, arguments, out);
 }
 

@@ -1,6 +1,7 @@
 #include "rukms_run.h"
 
 #include "compiler_driver.h"
+#include "listing_layouts.h"
 #include "wildcat_line.h"
 
 namespace ruk {
@@ -11,9 +12,18 @@ constexpr std::string_view kVersion = "1.05";
 
 // A Wildcat! listing's lines: entries by their name columns, area markers.
 struct WildcatLines {
-  bool is_entry(const LineColumns& columns) const { return is_wildcat_entry(columns); }
+  LineKind kind(const LineColumns& columns) const {
+    return is_wildcat_entry(columns) ? LineKind::entry : LineKind::other;
+  }
   FileRecord record(const LineColumns& columns, DateConversion& dates) const {
     return wildcat_record(columns, dates);
+  }
+  // The size columns 14-17 and the date columns 20-27.
+  unsigned doubts(const LineColumns& columns) const {
+    return column_doubts(columns.columns(14, 4), columns.columns(20, 8));
+  }
+  bool entry_like(std::string_view line) const {
+    return line.substr(0, 12).find('.') != std::string_view::npos;
   }
   std::optional<std::string_view> marker_title(std::string_view line) const {
     return wildcat_marker_title(line);
@@ -58,8 +68,12 @@ const UsageText& rukms_usage() {
 
 int run_rukms(Console& console, const std::vector<std::string>& arguments, TextOutput& out) {
   static const CompilerRules rules{
-      rukms_usage(), std::string("RUKMS Rukanda Data Maker (Wildcat!) v").append(kVersion), true,
-      0};
+      rukms_usage(),
+      std::string("RUKMS Rukanda Data Maker (Wildcat!) v").append(kVersion),
+      true,
+      0,
+      &wildcat_layout(),
+      "rukms"};
   return run_compiler(rules, WildcatLines{}, console, arguments, out);
 }
 

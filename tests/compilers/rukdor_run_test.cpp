@@ -95,7 +95,8 @@ TEST_F(RukdorRun, WithoutATerminalItPrintsPlainLines) {
   write_file("L.LST", listing_of(2));
   RunResult r = run({"L.LST", "3"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "Area 3:  -> Dir3a\nAll done!\n");
+  EXPECT_EQ(r.out,
+            "Area 3:  -> Dir3a: 2 files, 0 continuation lines, 0 lines passed over\nAll done!\n");
   EXPECT_TRUE(exists("Arealist.Dat"));
   EXPECT_EQ(read_file("Arealist.Dat"), "");
   r = run({"  "});

@@ -170,7 +170,7 @@ TEST(RukmsPty, AnInterruptEndsByItsSignalWithTheTerminalRestored) {
 
 TEST(RukmsPlain, WithoutATerminalPlainLinesAndTheExitStatusTellTheScript) {
   TempDir dir;
-  write_file("M.LST", "**** Games\r\n\r\nA.ZIP         1k 03/15/93 a\r\n");
+  write_file("M.LST", "**** Games\r\n\r\nA.ZIP           1k 03/15/93 a\r\n");
   auto run = [](const std::string& args) {
     const std::string command =
         std::string("'") + RUKMS_PATH + "' " + args + " >out.txt 2>err.txt </dev/null";
@@ -178,7 +178,9 @@ TEST(RukmsPlain, WithoutATerminalPlainLinesAndTheExitStatusTellTheScript) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   };
   EXPECT_EQ(run("M.LST 4 /L /A"), 0);
-  EXPECT_EQ(read_file("out.txt"), "Area 4:  -> Dir4a\nArea 4: Games -> Dir4a\nAll done!\n");
+  EXPECT_EQ(
+      read_file("out.txt"),
+      "Area 4: Games -> Dir4a: 1 file, 0 continuation lines, 1 line passed over\nAll done!\n");
   EXPECT_EQ(read_file("err.txt"), "");
   EXPECT_EQ(records_of("Dir4a").size(), 1u);
 

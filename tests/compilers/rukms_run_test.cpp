@@ -141,10 +141,13 @@ TEST_F(RukmsRun, WithoutATerminalItPrintsPlainLines) {
   write_file("Arealist.Dat", area_record("Old", 0));
   RunResult r = run({"M.LST", "1", "/L", "/A"});
   EXPECT_EQ(r.status, 0);
+  // Each area's line once it has ended, with its counts; the lines before
+  // the first marker are no area of their own. (PKZIP.EXE, right after the
+  // second marker, is the line /A passes over: its warning goes to standard
+  // error.)
   EXPECT_EQ(r.out,
-            "Area 1: Old -> Dir1a\n"
-            "Area 1: Games -> Dir1a\n"
-            "Area 2: Utilities -> Dir2a\n"
+            "Area 1: Games -> Dir1a: 2 files, 0 continuation lines, 2 lines passed over\n"
+            "Area 2: Utilities -> Dir2a: 1 file, 0 continuation lines, 0 lines passed over\n"
             "All done!\n");
   EXPECT_EQ(console.frames, 0);
   r = run({});

@@ -1,0 +1,59 @@
+#include "compiler_options.h"
+
+#include "failure.h"
+#include "listing_layouts.h"
+
+namespace ruk {
+
+namespace {
+
+void set_layout(CompilerOptions& options, const std::string& name) {
+  if (name.empty()) fail(failure::kIllegalFunctionCall, "--layout needs a layout name or auto");
+  if (name == "auto" || name == "AUTO") {
+    options.layout = "auto";
+    return;
+  }
+  const Layout* layout = find_layout(name);
+  if (layout == nullptr)
+    fail(failure::kIllegalFunctionCall, "no layout named " + name + " (--help lists them)");
+  options.layout = std::string(layout->name);
+}
+
+}  // namespace
+
+std::vector<std::string> take_compiler_options(const std::vector<std::string>& arguments,
+                                               CompilerOptions& options) {
+  std::vector<std::string> rest;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& a = arguments[i];
+    if (a == "--check") {
+      options.check = true;
+    } else if (a == "--strict") {
+      options.strict = true;
+    } else if (a == "--layout") {
+      set_layout(options, i + 1 < arguments.size() ? arguments[++i] : std::string());
+    } else if (a.rfind("--layout=", 0) == 0) {
+      set_layout(options, a.substr(9));
+    } else {
+      rest.push_back(a);
+    }
+  }
+  return rest;
+}
+
+std::vector<std::string> compiler_options_help() {
+  std::vector<std::string> lines = {
+      "--check        read the listing and write nothing: print the report, the layout",
+      "               seen and the command line that would compile the listing",
+      "--strict       end with status 3 when there were warnings",
+      "--layout NAME  read the lines in the layout NAME, or find it per area (auto):",
+  };
+  for (const Layout& layout : listing_layouts()) {
+    std::string line = "  " + std::string(layout.name);
+    line.resize(17, ' ');
+    lines.push_back(line + std::string(layout.summary));
+  }
+  return lines;
+}
+
+}  // namespace ruk

@@ -1,0 +1,36 @@
+// The options a compiler takes beside its command tail: --check, --strict
+// and --layout NAME (also --layout=NAME). They are taken out of the
+// arguments wherever they stand, before the rest is joined into the tail, so
+// the tail's words keep their places.
+//
+//   --check        read the listing and write nothing; print the report,
+//                  the layout seen and the command line that would compile
+//                  the listing
+//   --strict       a run with warnings ends with status 3
+//   --layout NAME  read the lines with the layout NAME of the table, or
+//                  with the layout found per area ("auto")
+//
+// A --layout without a name or with a name the table lacks is failure 5
+// (illegal function call), before anything is opened.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ruk {
+
+struct CompilerOptions {
+  bool check = false;
+  bool strict = false;
+  std::string layout;  // "" for the compiler's own reading, "auto", or a table name
+};
+
+// `arguments` without the options, which go to `options`.
+std::vector<std::string> take_compiler_options(const std::vector<std::string>& arguments,
+                                               CompilerOptions& options);
+
+// The options' lines for --help: each option with its meaning, then the
+// layouts of the table by name and summary.
+std::vector<std::string> compiler_options_help();
+
+}  // namespace ruk
