@@ -77,7 +77,8 @@ std::string area_json(const std::vector<AreaRow>& rows) {
     a["in_list"] = row.in_list;
     a["empty"] = row.empty;
     a["name"] = cp437_to_utf8(row.name);
-    a["skip_lines"] = row.skip_lines;
+    a["skip_lines"] =
+        row.in_list ? nlohmann::ordered_json(row.skip_lines) : nlohmann::ordered_json(nullptr);
     a["listing"] = row.listing.exists ? nlohmann::ordered_json(compiled_listing_name(row.number))
                                       : nlohmann::ordered_json(nullptr);
     a["files"] = row.listing.files;

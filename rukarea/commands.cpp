@@ -128,11 +128,9 @@ CommandOutput remove(const Command& c) {
 }
 
 CommandOutput header(const Command& c) {
-  const std::string bytes = listing_bytes(c.file);
-  const auto count = count_header_lines(bytes, c.layout);
-  if (!count) header_lines_of(c.file, c.layout);  // refuses, saying why
-  return {std::to_string(*count) + " header lines stand before the first " + layout_name(c.layout) +
-              " file entry of " + c.file + " (line " + std::to_string(*count + 1) + ").\n",
+  const long count = header_lines_of(c.file, c.layout);
+  return {std::to_string(count) + " header lines stand before the first " + layout_name(c.layout) +
+              " file entry of " + c.file + " (line " + std::to_string(count + 1) + ").\n",
           ""};
 }
 
