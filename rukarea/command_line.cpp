@@ -53,7 +53,6 @@ void add_layout_flags(CLI::App* app, Command& c, const char* what) {
 std::variant<Command, int> read_command_line(int argc, char** argv) {
   Command c;
   CLI::App app(kDescription, "rukarea");
-  app.footer(kFooter);
   app.set_version_flag("--version", std::string("rukarea ") + kProjectVersion);
   app.add_option("-C", c.directory, "Work in DIR instead of the current directory")
       ->option_text("DIR");
@@ -61,16 +60,18 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
   bool top_json = false;
   app.add_flag("--json", top_json, "Without a command: list the areas as JSON");
 
-  auto* list = app.add_subcommand(
-      "list",
-      "List every area: number, header lines to skip, its compiled listing, file count and "
-      "total size in K as the viewer counts them (filler records left out), name");
+  auto* list = app.add_subcommand("list", "The areas and what each holds (the default command)");
+  list->footer(
+      "Per area: number, header lines to skip, its compiled listing, file count and total size\n"
+      "in K as the viewer counts them (filler records left out), name. Then every compiled\n"
+      "listing whose area lies past the end of the list: the picker never shows those.");
   list->add_flag("--json", c.json, "Print the list as JSON, for scripts");
 
-  auto* set = app.add_subcommand(
-      "set",
-      "Name area N (the words joined by single blanks) and/or set its header lines; an area past "
-      "the end of the list extends it with empty records");
+  auto* set = app.add_subcommand("set", "Name area N and/or set its header lines");
+  set->footer(
+      "The words of NAME are joined by single blanks. Setting an area past the end of the\n"
+      "list extends it with empty records. A new header-line count takes effect when the\n"
+      "area is compiled again.");
   set->add_option("N", c.area, "Area number, 1 to 32767")->required();
   set->add_option("NAME", c.name_words, "The area's name, at most 42 characters");
   auto* skip_opt =
@@ -83,34 +84,39 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
   set->add_flag("--cut", c.cut, "Cut a name longer than 42 characters instead of refusing it");
   add_layout_flags(set, c, "--skip-from reads LISTING");
 
-  auto* skip = app.add_subcommand("skip", "Set only the header lines to skip of area N");
+  auto* skip = app.add_subcommand("skip", "Set only area N's header lines");
   skip->add_option("N", c.area, "Area number, 1 to 32767")->required();
   std::string skip_count;
   skip->add_option("K", skip_count, "Header lines to skip, 0 to 32767")->required();
 
-  auto* clear = app.add_subcommand(
-      "clear", "Empty area N's record: the picker then shows it as an empty row");
+  auto* clear = app.add_subcommand("clear", "Make area N an empty record (an empty picker row)");
   clear->add_option("N", c.area, "Area number, 1 to 32767")->required();
 
-  auto* remove = app.add_subcommand(
-      "remove", "Remove area N, which must be the last area of the list; the list gets shorter");
+  auto* remove = app.add_subcommand("remove", "Remove area N, the last area of the list");
   remove->add_option("N", c.area, "Area number, 1 to 32767")->required();
 
-  auto* header = app.add_subcommand(
-      "header",
-      "Print how many lines of LISTING stand before its first file entry (a name with a full "
-      "stop in columns 1-12, a number in the size columns, a month number in the date columns)");
+  auto* header = app.add_subcommand("header", "Count the header lines at the start of LISTING");
+  header->footer(
+      "Prints how many lines stand before the first file entry: a line with a name holding a\n"
+      "full stop in columns 1-12, a number in the size columns and a month number in the\n"
+      "date columns.");
   header->add_option("LISTING", c.file, "The listing, a text file")->required();
   add_layout_flags(header, c, "LISTING is");
 
-  app.add_subcommand("export",
-                     "Write the list as text on standard output, one area a line: "
-                     "N<TAB>skip<TAB>name (an empty record as N<TAB><TAB>)");
+  app.add_subcommand("export", "Write the list as text on standard output")
+      ->footer(
+          "One area a line: N<TAB>skip<TAB>name; an empty record is N<TAB><TAB>. Trailing\n"
+          "blanks of a name are left out, a backslash is written \\\\, a code the text cannot\n"
+          "carry (code 0; the control codes under a single-byte locale) \\xHH.");
 
-  auto* import = app.add_subcommand(
-      "import", "Replace the whole list by the one FILE gives, in the format of 'export'");
+  auto* import = app.add_subcommand("import", "Replace the whole list by the text of FILE");
+  import->footer(
+      "FILE is in the format of 'export', its lines in any order; numbers no line gives\n"
+      "become empty records. Export then import gives the same file byte for byte.");
   import->add_option("FILE", c.file, "The text, as export writes it")->required();
   import->add_flag("--cut", c.cut, "Cut names longer than 42 characters instead of refusing them");
+
+  app.footer(kFooter);  // after the commands, which would take it over
 
   std::ostringstream out, err;
   try {

@@ -250,18 +250,18 @@ TEST(RukareaCommands, FailuresLeaveTheOldListAndSayWhatFailed) {
     EXPECT_EQ(read_file(kList), list);
     EXPECT_EQ(dir.entries(), std::set<std::string>{kList});
   }
-  if (::geteuid() != 0) {
-    SCOPED_TRACE("a read-only directory");
-    TempDir dir;
-    write_file(kList, area_record("A", 1));
-    ::chmod(".", 0555);
-    const ProgramResult r = rukarea({"set", "1", "B"});
-    ::chmod(".", 0755);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("create a temporary file beside Arealist.Dat"), std::string::npos)
-        << r.err;
-    EXPECT_EQ(read_file(kList), area_record("A", 1));
-  }
+}
+
+TEST(RukareaCommands, AReadOnlyDirectoryLeavesTheOldList) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
+  TempDir dir;
+  write_file(kList, area_record("A", 1));
+  ::chmod(".", 0555);
+  const ProgramResult r = rukarea({"set", "1", "B"});
+  ::chmod(".", 0755);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_NE(r.err.find("create a temporary file beside Arealist.Dat"), std::string::npos) << r.err;
+  EXPECT_EQ(read_file(kList), area_record("A", 1));
 }
 
 TEST(RukareaCommands, SaysWhatThePickerWillShow) {
