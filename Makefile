@@ -1,6 +1,6 @@
 # Front door of the build. `make demo` builds the programs and compiles the
 # bundled sample listings; `make test` builds and runs the whole test suite
-# (a normal build, a sanitizer build and the parser fuzzers).
+# (a normal build, a sanitizer build and the fuzzers).
 
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 30

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the compilers' libFuzzer targets with clang in a build directory of
-# their own and runs each for a bounded time.
+# Builds the libFuzzer targets with clang in a build directory of their own
+# and runs each for a bounded time: the two listing parsers (the compilers),
+# the viewer (area list, compiled listing and keys) and the key decoder.
 #
 #   compilers/fuzz/run.sh [SECONDS] [BUILD_DIR]
 #
@@ -19,7 +20,9 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DRUK_FUZZ=ON -DRUK_BUILD_TESTS=OFF >/dev/null
-cmake --build "$build" --target wildcat_fuzz pcboard_fuzz
+targets="wildcat_fuzz pcboard_fuzz viewer_fuzz key_decoder_fuzz"
+# shellcheck disable=SC2086
+cmake --build "$build" --target $targets
 
 # Each run writes its files in a scratch directory: a memory file system,
 # where there is one, keeps that from being the slow part.
@@ -30,16 +33,36 @@ fi
 
 mkdir -p "$build/findings"
 status=0
-for target in wildcat_fuzz pcboard_fuzz; do
+for target in $targets; do
   binary=$(find "$build" -type f -name "$target" | head -n 1)
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
-  # Seeds: the samples and the real listings the tests use, behind an
-  # options byte of 0x03 (/L /A for rukms, skip_lines 2 for rukdor).
-  for seed in "$root"/samples/*.LST "$root"/tests/compilers/fixtures/*.txt; do
-    [ -f "$seed" ] || continue
-    { printf '\003'; head -c 4096 "$seed"; } >"$corpus/seed-$(basename "$seed")"
-  done
+  case $target in
+    wildcat_fuzz | pcboard_fuzz)
+      # Seeds: the samples and the real listings the tests use, behind an
+      # options byte of 0x03 (/L /A for rukms, skip_lines 2 for rukdor).
+      for seed in "$root"/samples/*.LST "$root"/tests/compilers/fixtures/*.txt; do
+        [ -f "$seed" ] || continue
+        { printf '\003'; head -c 4096 "$seed"; } >"$corpus/seed-$(basename "$seed")"
+      done
+      ;;
+    viewer_fuzz)
+      # Two areas (88 bytes: 22 steps of 4), one record of area 1 (80
+      # bytes: 5 steps of 16), then Enter, Down, F1 "a" Enter, F3, F5, F7,
+      # End, Esc, Down, Enter, Esc.
+      {
+        printf '\026\005'
+        printf '%-42s\000\000%-42s\002\000' Games Utilities
+        printf '%-12s%-5s%-8s%-53s\001\000' GAMES.ZIP '  12' 'Mar 93' 'Arcade game'
+        printf '\360\364\371a\360\372\373\374\370\361\364\360\361'
+      } >"$corpus/seed-two-areas"
+      ;;
+    key_decoder_fuzz)
+      # UTF-8 terminal keys: Up, F5, an Esc alone, a two-byte character.
+      printf '\001\000\033\000[\000A\000\033\000[\0001\0005\000~\120\033\000\303\000\251' \
+        >"$corpus/seed-keys"
+      ;;
+  esac
   echo "== $target for ${seconds}s"
   if ! "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
       -artifact_prefix="$build/findings/$target-" "$corpus"; then
