@@ -72,9 +72,17 @@ class TemporaryFile {
 void replace_file_atomically(const std::string& path, std::string_view bytes) {
   const std::string target = replacement_target(path);
   struct stat old;
-  const mode_t mode = ::stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : new_file_mode();
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  const mode_t mode = replacing ? (old.st_mode & 07777) : new_file_mode();
 
   TemporaryFile temp(target);
+  // Root replacing a board user's file hands the new one to the old owner,
+  // so that the board's own programs can still write it. Anyone else cannot
+  // give a file away: their new file is their own, as after any editor that
+  // saves by rename.
+  if (replacing && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != ::getegid()) &&
+      ::fchown(temp.fd(), old.st_uid, old.st_gid) != 0)
+    fail_errno(errno, "give " + temp.name() + " the owner of " + target);
   if (::fchmod(temp.fd(), mode) != 0) fail_errno(errno, "set the permissions of " + temp.name());
   if (!write_all(temp.fd(), bytes)) fail_errno(errno, "write " + temp.name());
   if (::fsync(temp.fd()) != 0) fail_errno(errno, "flush " + temp.name() + " to the disk");

@@ -35,6 +35,18 @@ TEST(AtomicFile, ReplacesCreatesAndKeepsThePermissions) {
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"new.dat", "old.dat"}));
 }
 
+TEST(AtomicFile, RootKeepsTheOwnerOfTheFileItReplaces) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file to another owner";
+  TempDir dir;
+  write_file("list.dat", "old");
+  ASSERT_EQ(::chown("list.dat", 65534, 65534), 0);
+  replace_file_atomically("list.dat", "new");
+  struct stat st;
+  ASSERT_EQ(::stat("list.dat", &st), 0);
+  EXPECT_EQ(st.st_uid, 65534u);
+  EXPECT_EQ(st.st_gid, 65534u);
+}
+
 TEST(AtomicFile, ALinkStaysALinkToTheNewContent) {
   TempDir dir;
   fs::create_directory("data");
