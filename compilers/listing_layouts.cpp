@@ -157,8 +157,11 @@ LineFields read_wildcat_no_date(std::string_view line) {
   f.dl_factor = download_factor(leading_number(f.size_text));
   f.size_is_number = whole_number(f.size_text);
   f.description = from_column(line, 20);
-  f.fits =
-      at(line, 13) == ' ' && f.size_is_number && kilo_mark(at(line, 18)) && at(line, 19) == ' ';
+  // A line with a date's separators in columns 22 and 25 is one of the
+  // dated layout, whatever its date holds.
+  const auto separator = [](char c) { return c == '/' || c == '-'; };
+  f.fits = at(line, 13) == ' ' && f.size_is_number && kilo_mark(at(line, 18)) &&
+           at(line, 19) == ' ' && !(separator(at(line, 22)) && separator(at(line, 25)));
   return f;
 }
 
