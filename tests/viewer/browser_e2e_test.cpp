@@ -3,9 +3,15 @@
 // each key costs on the line.
 #ifdef RUK_HAVE_PTY_HARNESS
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +25,7 @@
 namespace ruk::testing {
 namespace {
 
+using pty::ExitStatus;
 using pty::PtySession;
 namespace keys = pty::keys;
 using std::chrono::milliseconds;
@@ -267,6 +274,99 @@ TEST_F(BrowserEndToEnd, PrinterThatCannotBeWrittenEndsWithTheMessage) {
   ASSERT_TRUE(status.has_value()) << s.screen_dump();
   EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
   for (int row = 2; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' ')) << row;
+}
+
+// The spooler example of the README, with `cat >>` in place of `lpr`: a
+// reader per print, started again in a loop, serves every print.
+TEST_F(BrowserEndToEnd, ASpoolerLoopServesEveryPrint) {
+  const std::filesystem::path fifo = dir.path() / "lpt1";
+  const std::filesystem::path printed = dir.path() / "printed";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t spooler = ::fork();
+  ASSERT_GE(spooler, 0);
+  if (spooler == 0) {
+    ::setpgid(0, 0);
+    ::execl("/bin/sh", "sh", "-c", "while :; do cat <\"$0\" >>\"$1\"; done", fifo.c_str(),
+            printed.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ::setpgid(spooler, spooler);
+  {
+    PtySession s(viewer(fifo));
+    open_area(s, 1, "Games");
+    const auto lines = [&] {
+      const std::string text = read_file(printed);
+      return std::count(text.begin(), text.end(), '\n');
+    };
+    for (int k = 1; k <= 3; ++k) {
+      s.send(keys::kF5);
+      ASSERT_TRUE(s.wait_until([&] { return lines() == k; })) << "print " << k;
+      s.send(keys::kDown);
+    }
+    EXPECT_TRUE(s.running());
+    const std::string text = read_file(printed);
+    EXPECT_EQ(text.substr(0, 10), "GAMES.ZIP ");
+    EXPECT_NE(text.find("\r\nCHESS.ZIP"), std::string::npos);
+    EXPECT_NE(text.find("\r\nDOOMSDAY.ARJ"), std::string::npos);
+  }
+  ::kill(-spooler, SIGKILL);
+  ::waitpid(spooler, nullptr, 0);
+}
+
+// True while process `pid` holds `path` open.
+bool holds_open(pid_t pid, const std::filesystem::path& path) {
+  std::error_code ec;
+  for (const auto& fd :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    if (std::filesystem::read_symlink(fd.path(), ec) == path) return true;
+  }
+  return false;
+}
+
+// A printer pipe whose reader takes nothing: the print waits, and what
+// happens then ends it without a hang and with the terminal restored.
+TEST_F(BrowserEndToEnd, APrintThatCannotGoOnEndsCleanly) {
+  const struct {
+    const char* name;
+    bool reader_leaves;  // else a SIGTERM comes
+    ExitStatus status;
+  } cases[] = {
+      {"the reader goes away: a broken pipe", true, ExitStatus::Code(2)},
+      {"a termination signal", false, ExitStatus::Signal(SIGTERM)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path fifo = dir.path() / "lpt1";
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Close-on-exec: the viewer must not hold a read end itself.
+    int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    {
+      const int filler = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+      const std::string block(4096, 'f');
+      while (::write(filler, block.data(), block.size()) > 0) {
+      }
+      ::close(filler);
+    }
+    PtySession s(viewer(fifo));
+    open_area(s, 1, "Games");
+    s.send(keys::kF5);
+    ASSERT_TRUE(s.wait_until([&] { return holds_open(s.pid(), fifo); }));
+    if (c.reader_leaves) {
+      ::close(reader);
+      reader = -1;
+    } else {
+      s.signal(SIGTERM);
+    }
+    const auto status = s.wait_for_exit();
+    ASSERT_TRUE(status.has_value()) << s.screen_dump();
+    EXPECT_EQ(*status, c.status) << pty::describe(*status);
+    if (c.reader_leaves) EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready");
+    EXPECT_TRUE(s.terminal_modes().c_lflag & ICANON);
+    EXPECT_TRUE(s.cursor().visible);
+    if (reader >= 0) ::close(reader);
+  }
 }
 
 }  // namespace
