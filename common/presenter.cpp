@@ -84,7 +84,7 @@ Presenter::Look Presenter::look_of(const Cell& cell) {
   return look;
 }
 
-void Presenter::append_sgr(Pen& pen, const Look& look, std::string& out) {
+void Presenter::append_sgr(Pen& pen, const Look& look, std::string& out) const {
   std::string params;
   auto add = [&params](int n) {
     if (!params.empty()) params += ';';
@@ -94,7 +94,15 @@ void Presenter::append_sgr(Pen& pen, const Look& look, std::string& out) {
     const bool blink = (look.fg & 16) != 0;
     const std::uint8_t fg = look.fg & 15;
     if (blink != pen.blink) add(blink ? 5 : 25);
-    if (fg != pen.fg) add(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
+    if (bbs_) {
+      // The colour goes with every change of brightness: some terminals
+      // make a colour bright when it is set in bold, not when bold is set.
+      const bool bright_changes = (fg >= 8) != (pen.fg >= 8);
+      if (bright_changes) add(fg >= 8 ? 1 : 22);
+      if (bright_changes || (fg & 7) != (pen.fg & 7)) add(30 + kAnsi[fg & 7]);
+    } else if (fg != pen.fg) {
+      add(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
+    }
     pen.blink = blink;
     pen.fg = fg;
   }

@@ -38,7 +38,8 @@ class Presenter {
   // last column is written, so the bottom-right cell is never written
   // there (the cell beside it is written and then moved over by inserting
   // a blank, ICH); the terminal is cleared by ESC [ 2 J then ESC [ H; no
-  // scroll region is ever set, which such terminals may not know.
+  // scroll region is ever set, and bright foregrounds are bold (SGR 1 and
+  // 22) rather than SGR 90-97: such terminals may not know those.
   void set_bbs_terminal(bool on) { bbs_ = on; }
 
   // Resets colours, hides the cursor and clears the terminal; the front
@@ -89,7 +90,7 @@ class Presenter {
   };
 
   static Look look_of(const Cell& cell);
-  static void append_sgr(Pen& pen, const Look& look, std::string& out);
+  void append_sgr(Pen& pen, const Look& look, std::string& out) const;
   void append_glyph(const Look& look, std::string& out) const;
   void append_move(int row, int col, std::string& out);
   // Resets the colours to light grey on black and clears the terminal;

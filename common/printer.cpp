@@ -89,10 +89,17 @@ Printer::Printer() {
   path_ = create_missing_ ? setting : kDefaultPath;
 }
 
+Printer Printer::named_by_setting() {
+  Printer printer;
+  if (!printer.create_missing_) printer.path_.clear();
+  return printer;
+}
+
 Printer::Printer(std::string path, bool create_missing, int ready_wait_ms)
     : path_(std::move(path)), create_missing_(create_missing), ready_wait_ms_(ready_wait_ms) {}
 
 void Printer::print_line(std::string_view text) {
+  if (!attached()) fail(failure::kDeviceFault, "no printer");
   const long long deadline = monotonic_ms() + ready_wait_ms_;
   // Non-blocking throughout: a named pipe without a reader fails the open
   // at once (ENXIO) instead of hanging, and a full one fails the write

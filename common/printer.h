@@ -29,6 +29,12 @@ class Printer {
   Printer();
   explicit Printer(std::string path, bool create_missing, int ready_wait_ms = kDefaultReadyWaitMs);
 
+  // The printer that RUK_PRINTER names, or no printer at all when it is not
+  // set (a door's caller has no /dev/lp0): attached() is then false.
+  static Printer named_by_setting();
+  // False for no printer; print_line() then raises failure 25.
+  bool attached() const { return !path_.empty(); }
+
   void print_line(std::string_view text);
   const std::string& path() const { return path_; }
 

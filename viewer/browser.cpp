@@ -23,7 +23,10 @@ void run_browser(Console& console, ViewerState& viewer, Printer& printer) {
     } else if (k == key::kF3) {
       repeat_search(console, viewer, state);
     } else if (k == key::kF5) {
-      if (state.real.count() > 0)
+      // Without a printer (a door's caller) F5 only sounds the tone.
+      if (!printer.attached())
+        console.tone(1000, 0.2);
+      else if (state.real.count() > 0)
         print_record(printer, state.listing.read(state.real.record(state.current)));
     } else if (k == key::kF7) {
       toggle_date_column(console.screen(), viewer);

@@ -13,11 +13,14 @@
 #include <variant>
 
 #include "command_line.h"
+#include "door_console.h"
+#include "door_session.h"
 #include "dropfile.h"
 #include "error_handler.h"
 #include "failure.h"
 #include "fd_write.h"
 #include "printer.h"
+#include "session_end.h"
 #include "signal_end.h"
 #include "terminal_console.h"
 #include "viewer.h"
@@ -33,20 +36,26 @@ void report(std::string_view text) {
 }
 
 // The error handler's message on the screen, left visible after the
-// terminal is restored; without a console, on standard error.
-int end_with_error(std::optional<ruk::TerminalConsole>& console, int number) {
+// terminal (or the caller's terminal) is restored; without a console, on
+// standard error.
+int end_with_error(std::optional<ruk::TerminalConsole>& console,
+                   std::optional<ruk::viewer::DoorConsole>& door, int number) {
   const std::string line = number == ruk::failure::kDeviceFault
                                ? "Error: Printer Not Ready"
                                : "Error " + std::to_string(number) + " Please notify author";
-  if (!console) {
+  if (!console && !door) {
     report("ruk: " + line + "\n");
     return kFailureStatus;
   }
+  const auto restore = [&] {
+    if (console) console->restore();
+    if (door) door->restore();
+  };
   try {
-    ruk::viewer::show_error(console->screen(), number);
-    console->restore();
+    ruk::viewer::show_error(console ? console->screen() : door->screen(), number);
+    restore();
   } catch (const std::exception& e) {
-    console->restore();
+    restore();
     report("ruk: " + line + " (the terminal failed too: " + e.what() + ")\n");
   }
   return kFailureStatus;
@@ -70,16 +79,30 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   const auto& line = std::get<ruk::viewer::CommandLine>(parsed);
   std::optional<ruk::TerminalConsole> console;
+  std::optional<ruk::viewer::DoorConsole> door;
   try {
-    if (line.door()) {
-      // Read where the BBS started the door, before --dir moves away.
-      (void)ruk::viewer::read_dropfile(*line.door_file);
-      report("ruk: door mode is not available in this build\n");
-      return kFailureStatus;
-    }
+    // The dropfile is read where the BBS started the door, before --dir
+    // moves away.
+    std::optional<ruk::viewer::Dropfile> dropfile;
+    if (line.door()) dropfile = ruk::viewer::read_dropfile(*line.door_file);
     if (line.directory && ::chdir(line.directory->c_str()) != 0) {
       report("ruk: " + *line.directory + ": cannot change to it: " + std::strerror(errno) + "\n");
       return kFailureStatus;
+    }
+    if (dropfile) {
+      const auto options = ruk::viewer::door_console_options(line, *dropfile);
+      if (!dropfile->ansi) {
+        ruk::viewer::tell_ansi_needed(options);
+        return 0;
+      }
+      door.emplace(options);
+      if (dropfile->minutes_left == 0) {
+        throw ruk::viewer::SessionEnd(ruk::viewer::SessionEnd::Cause::kTimeUp);
+      }
+      ruk::Printer printer = ruk::Printer::named_by_setting();
+      const int status = ruk::viewer::run_viewer(*door, printer);
+      door->restore();
+      return status;
     }
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
       report("ruk: needs an interactive terminal on standard input and output\n");
@@ -97,8 +120,18 @@ int main(int argc, char** argv) {
   } catch (const ruk::viewer::DropfileError& e) {
     report("ruk: " + std::string(e.what()) + "\n");
     return kFailureStatus;
+  } catch (const ruk::viewer::SessionEnd& e) {
+    // The caller went away (quietly), or the time or idle limit ran out.
+    if (door) {
+      if (e.cause() == ruk::viewer::SessionEnd::Cause::kCarrierLost) {
+        door->abandon();
+      } else {
+        door->restore(ruk::viewer::goodbye_line(e.cause()));
+      }
+    }
+    return 0;
   } catch (const ruk::Failure& f) {
-    return end_with_error(console, f.number());
+    return end_with_error(console, door, f.number());
   } catch (const ruk::LeaveRequested&) {
     // Esc on the enlarge notice: the end that Esc in the picker makes.
     console->screen().color(ruk::colour::kBrightWhite, ruk::colour::kBlack);
@@ -107,10 +140,19 @@ int main(int argc, char** argv) {
     return 0;
   } catch (const ruk::Interrupted& i) {
     if (console) console->restore();
+    if (door) {
+      // A hang-up in a wait outside the console (the printer's) is carrier
+      // loss all the same.
+      if (i.signal_number() == SIGHUP) {
+        door->abandon();
+        return 0;
+      }
+      door->restore();
+    }
     ruk::end_by_signal(i.signal_number());
   } catch (const std::bad_alloc&) {
-    return end_with_error(console, ruk::failure::kOutOfMemory);
+    return end_with_error(console, door, ruk::failure::kOutOfMemory);
   } catch (const std::exception&) {
-    return end_with_error(console, ruk::failure::kInternalError);
+    return end_with_error(console, door, ruk::failure::kInternalError);
   }
 }

@@ -65,6 +65,8 @@ class Terminal {
   Terminal& operator=(const Terminal&) = delete;
 
   void write(std::string_view bytes) { vterm_input_write(vt_, bytes.data(), bytes.size()); }
+  // Bold makes colours 0-7 the bright 8-15, as on a BBS terminal.
+  void bold_is_bright() { vterm_state_set_bold_highbright(vterm_obtain_state(vt_), 1); }
 
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -400,6 +402,10 @@ std::string bbs_faults(Terminal& term, const std::string& out) {
       const char final_byte = j < out.size() ? out[j] : '?';
       if (std::string_view("rST").find(final_byte) != std::string_view::npos)
         faults += "scroll sequence at " + std::to_string(i) + "\n";
+      if (final_byte == 'm' && out.substr(i, j - i + 1).find(";9") != std::string::npos)
+        faults += "SGR 90-97 at " + std::to_string(i) + "\n";
+      if (final_byte == 'm' && out.compare(i, 3, "\x1b[9") == 0)
+        faults += "SGR 90-97 at " + std::to_string(i) + "\n";
       if (final_byte == 'H') wrapped = false;
       if (wrapped && std::string_view("ABCD@").find(final_byte) != std::string_view::npos)
         faults += "relative move after the last column at " + std::to_string(i) + "\n";
@@ -428,6 +434,7 @@ TEST(Presenter, BbsTerminalNeverWrapsPastTheBottomRightCell) {
   std::mt19937 rng(1993);
   auto pick = [&rng](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
   Terminal term(25, 80);
+  term.bold_is_bright();
   Presenter p(false);
   p.set_bbs_terminal(true);
   const std::string enter = p.enter_sequence();

@@ -1,0 +1,108 @@
+#include "telnet_codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace std::literals;
+using ruk::viewer::TelnetCodec;
+
+// Telnet bytes written readably: "I" IAC, "W" WILL, "N" WONT, "D" DO,
+// "X" DONT, "S" SB, "E" SE; any other character is itself.
+std::string t(std::string_view s) {
+  std::string out;
+  for (char c : s) {
+    switch (c) {
+      case 'I':
+        out += '\xFF';
+        break;
+      case 'W':
+        out += '\xFB';
+        break;
+      case 'N':
+        out += '\xFC';
+        break;
+      case 'D':
+        out += '\xFD';
+        break;
+      case 'X':
+        out += '\xFE';
+        break;
+      case 'S':
+        out += '\xFA';
+        break;
+      case 'E':
+        out += '\xF0';
+        break;
+      default:
+        out += c;
+        break;
+    }
+  }
+  return out;
+}
+
+TEST(TelnetCodec, AsksForCharacterModeWithoutLocalEchoAndBinary) {
+  TelnetCodec codec;
+  EXPECT_EQ(codec.start_sequence(), t("IW") + "\x01" + t("IW") + "\x03" + t("ID") + "\x03" +
+                                        t("IW") + std::string(1, '\0') + t("ID") +
+                                        std::string(1, '\0'));
+}
+
+TEST(TelnetCodec, CommandsAreConsumedAndNeverKeys) {
+  struct Case {
+    const char* what;
+    std::string in;
+    std::string data;
+    std::string replies;
+  };
+  const Case cases[] = {
+      {"plain keys", "ab\r\n", "ab\r\n", ""},
+      {"doubled 0xFF is data", t("xIIy"), "x\xFFy", ""},
+      {"answers to our requests", t("ID\x01ID\x03IW\x03"), "", ""},
+      {"terminal type offered: refused once", t("IW\x18IW\x18q"), "q", t("IX\x18")},
+      {"window size offered: refused", t("IW\x1f"), "", t("IX\x1f")},
+      {"asked for linemode: refused", t("ID\x22"), "", t("IN\x22")},
+      {"a subnegotiation", t("aIS\x1f\x00\x50\x00\x19IEb"sv), "ab", ""},
+      {"0xFF inside a subnegotiation", t("IS\x18IIxIEz"), "z", ""},
+      {"NOP, go-ahead, are-you-there", t("I\xf1I\xf9I\xf6k"), "k", ""},
+      {"refusals need no answer", t("IN\x01IX\x03"), "", ""},
+      {"cr nul stays for the key decoder", std::string("\r\0", 2), std::string("\r\0", 2), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TelnetCodec codec;
+    std::string data, replies;
+    codec.take(c.in, data, replies);
+    EXPECT_EQ(data, c.data);
+    EXPECT_EQ(replies, c.replies);
+  }
+}
+
+TEST(TelnetCodec, CommandsSplitOverReads) {
+  TelnetCodec codec;
+  std::string data, replies;
+  const std::string in = t("aIW\x18") + t("IS\x1f\x00\x50IEbIIc"sv);
+  for (char c : in) codec.take(std::string_view(&c, 1), data, replies);
+  EXPECT_EQ(data,
+            "ab\xFF"
+            "c");
+  EXPECT_EQ(replies, t("IX\x18"));
+}
+
+TEST(TelnetCodec, OutputDoublesIacAndGuardsBareCr) {
+  TelnetCodec codec;
+  std::string out;
+  codec.encode("\xFF\x1b[H\rA\r\n", out);
+  EXPECT_EQ(out, "\xFF\xFF\x1b[H\r\0A\r\n"s);
+  // Once the client takes binary, a bare CR is data like any other byte.
+  std::string data, replies;
+  codec.take(t("ID") + std::string(1, '\0'), data, replies);
+  out.clear();
+  codec.encode("\xFF\rA", out);
+  EXPECT_EQ(out, "\xFF\xFF\rA");
+}
+
+}  // namespace

@@ -1,0 +1,398 @@
+#include "door_console.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+
+#include "clock.h"
+#include "failure.h"
+#include "session_end.h"
+#include "termination.h"
+
+namespace ruk::viewer {
+
+namespace {
+
+// Busy loops show at most about 30 frames a second, and poll the caller's
+// input at most every 5 ms.
+constexpr double kFrameInterval = 0.033;
+constexpr double kPollInterval = 0.005;
+
+constexpr int kRow = Screen::kRows;  // the notices' row
+
+// The write end of the pipe that wakes a wait when a signal comes; one door
+// console is active at a time.
+volatile std::sig_atomic_t g_wake_write_fd = -1;
+struct sigaction g_previous[NSIG];
+constexpr int kSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
+
+void on_signal(int sig) {
+  const int saved_errno = errno;
+  termination::note(sig);
+  if (const int fd = g_wake_write_fd; fd >= 0) {
+    // A full pipe already wakes the waiter.
+    [[maybe_unused]] const ssize_t r = ::write(fd, "!", 1);
+  }
+  errno = saved_errno;
+}
+
+bool is_hang_up(int err) {
+  return err == EIO || err == EPIPE || err == ECONNRESET || err == ENOTCONN || err == ETIMEDOUT ||
+         err == ESHUTDOWN || err == ENXIO;
+}
+
+// Raw mode for a caller on a terminal: bytes as they come, no echo, no
+// signals from keys (Ctrl-C and Ctrl-Z are keys to a door), output as sent.
+termios raw_modes(termios t) {
+  t.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~OPOST;
+  t.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+  return t;
+}
+
+// The notice over row 25: yellow on red, centred.
+void draw_notice(Screen& s, std::string_view text) {
+  s.view_print();
+  s.color(colour::kYellow, colour::kRed);
+  s.locate(kRow, 1);
+  std::string row(Screen::kCols, ' ');
+  const std::size_t at = (row.size() - text.size()) / 2;
+  row.replace(at, text.size(), text);
+  s.print(row);
+}
+
+}  // namespace
+
+DoorConsole::DoorConsole(const Options& options)
+    : options_(options),
+      presenter_(options.utf8 ? GlyphTable::utf8() : GlyphTable::cp437()),
+      decoder_(options.utf8, KeyForms::kBbs) {
+  presenter_.set_bbs_terminal(true);
+  presenter_.set_terminal_size(Screen::kRows, Screen::kCols);
+  try {
+    set_up();
+  } catch (...) {
+    put_back();
+    throw;
+  }
+}
+
+DoorConsole::~DoorConsole() {
+  restore();
+}
+
+double DoorConsole::now() const {
+  return static_cast<double>(monotonic_ms()) / 1000.0;
+}
+
+void DoorConsole::set_up() {
+  int pipe_fds[2];
+  if (::pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) fail_errno(errno, "creating a pipe");
+  wake_fd_ = pipe_fds[0];
+  wake_write_fd_ = pipe_fds[1];
+  g_wake_write_fd = wake_write_fd_;
+  termination::forget();
+  for (const int sig : kSignals) {
+    struct sigaction action {};
+    action.sa_handler = &on_signal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;  // no SA_RESTART: a blocked call returns EINTR
+    if (::sigaction(sig, &action, &g_previous[sig]) != 0) {
+      fail_errno(errno, "installing a signal handler");
+    }
+  }
+  active_ = true;
+
+  if (::isatty(options_.input_fd)) {
+    termios modes{};
+    if (::tcgetattr(options_.input_fd, &modes) == 0) {
+      saved_modes_ = modes;
+      const termios raw = raw_modes(modes);
+      while (::tcsetattr(options_.input_fd, TCSADRAIN, &raw) != 0 && errno == EINTR) {
+      }
+    }
+  }
+  input_flags_ = ::fcntl(options_.input_fd, F_GETFL);
+  output_flags_ = ::fcntl(options_.output_fd, F_GETFL);
+  if (input_flags_ < 0 || output_flags_ < 0) fail_errno(errno, "reading the connection's flags");
+  ::fcntl(options_.input_fd, F_SETFL, input_flags_ | O_NONBLOCK);
+  ::fcntl(options_.output_fd, F_SETFL, output_flags_ | O_NONBLOCK);
+
+  const SessionLimits::Settings& l = options_.limits;
+  limits_.emplace(l, now());
+  if (options_.telnet && !send_raw(telnet_.start_sequence())) carrier_lost();
+  out_ = presenter_.enter_sequence();
+  show();
+}
+
+void DoorConsole::put_back() noexcept {
+  if (output_flags_ >= 0) ::fcntl(options_.output_fd, F_SETFL, output_flags_);
+  if (input_flags_ >= 0) ::fcntl(options_.input_fd, F_SETFL, input_flags_);
+  output_flags_ = input_flags_ = -1;
+  if (saved_modes_) {
+    // The rest of an escape sequence or keys typed at the end must not
+    // reach whatever the BBS runs next.
+    ::tcsetattr(options_.input_fd, TCSAFLUSH, &*saved_modes_);
+    saved_modes_.reset();
+  }
+  if (active_) {
+    for (const int sig : kSignals) ::sigaction(sig, &g_previous[sig], nullptr);
+    active_ = false;
+  }
+  g_wake_write_fd = -1;
+  if (wake_write_fd_ >= 0) ::close(wake_write_fd_);
+  if (wake_fd_ >= 0) ::close(wake_fd_);
+  wake_fd_ = wake_write_fd_ = -1;
+}
+
+void DoorConsole::restore(std::string_view farewell) {
+  if (!active_) return;
+  if (carrier_) {
+    presenter_.frame(screen_, out_);
+    out_ += presenter_.leave_sequence(screen_);
+    if (!farewell.empty()) {
+      out_ += "\x1b[0m\x1b[2J\x1b[H";
+      out_ += farewell;
+      out_ += "\r\n";
+    }
+    flush();
+  }
+  put_back();
+}
+
+void DoorConsole::abandon() {
+  carrier_ = false;
+  out_.clear();
+  put_back();
+}
+
+[[noreturn]] void DoorConsole::carrier_lost() {
+  carrier_ = false;
+  out_.clear();
+  throw SessionEnd(SessionEnd::Cause::kCarrierLost);
+}
+
+void DoorConsole::check_signals() {
+  if (!carrier_) carrier_lost();
+  const int sig = termination::pending();
+  if (sig == SIGHUP) carrier_lost();
+  termination::throw_if_pending();
+}
+
+void DoorConsole::check_limits(double t) {
+  switch (limits_->end_at(t)) {
+    case SessionLimits::End::kTimeUp:
+      throw SessionEnd(SessionEnd::Cause::kTimeUp);
+    case SessionLimits::End::kIdle:
+      throw SessionEnd(SessionEnd::Cause::kIdle);
+    case SessionLimits::End::kNone:
+      break;
+  }
+}
+
+void DoorConsole::show() {
+  const double t = now();
+  last_frame_ = t;
+  if (limits_->idle_warning_at(t)) {
+    Screen shown = screen_;
+    draw_notice(shown, "No key for a while: press a key, or the door closes soon");
+    presenter_.frame(shown, out_);
+  } else if (limits_->time_notice_at(t)) {
+    Screen shown = screen_;
+    draw_notice(shown, "Less than two minutes left in this call");
+    presenter_.frame(shown, out_);
+  } else {
+    presenter_.frame(screen_, out_);
+  }
+  if (!flush()) carrier_lost();
+}
+
+bool DoorConsole::send_raw(std::string_view bytes) noexcept {
+  const int fd = options_.output_fd;
+  double give_up_at = now() + options_.write_give_up;
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+      give_up_at = now() + options_.write_give_up;
+      continue;
+    }
+    const int err = n < 0 ? errno : EIO;
+    if (err == EINTR) {
+      if (termination::pending() == SIGHUP) return false;
+      continue;
+    }
+    if (err != EAGAIN && err != EWOULDBLOCK) return false;  // carrier loss, or worse
+    // The caller's side is full: wait for room, a signal, or the end.
+    const double left = give_up_at - now();
+    if (left <= 0) return false;
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fd_, POLLIN, 0}};
+    const int r = ::poll(fds, 2, static_cast<int>(std::ceil(left * 1000.0)));
+    if (r < 0 && errno != EINTR) return false;
+    if (fds[1].revents & POLLIN) {
+      char drain[64];
+      while (::read(wake_fd_, drain, sizeof drain) > 0) {
+      }
+    }
+    if (termination::pending() == SIGHUP) return false;
+    if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
+  }
+  return true;
+}
+
+bool DoorConsole::flush() noexcept {
+  if (out_.empty()) return true;
+  bool ok;
+  if (options_.telnet) {
+    std::string encoded;
+    encoded.reserve(out_.size() + 16);
+    telnet_.encode(out_, encoded);
+    ok = send_raw(encoded);
+  } else {
+    ok = send_raw(out_);
+  }
+  out_.clear();
+  if (!ok) carrier_ = false;
+  return ok;
+}
+
+void DoorConsole::take_input() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(options_.input_fd, buffer, sizeof buffer);
+    if (n > 0) {
+      const long long ms = monotonic_ms();
+      std::string_view data(buffer, static_cast<std::size_t>(n));
+      std::string decoded;
+      if (options_.telnet) {
+        std::string replies;
+        telnet_.take(data, decoded, replies);
+        if (!replies.empty() && !send_raw(replies)) carrier_lost();
+        data = decoded;
+      }
+      for (const char c : data) decoder_.feed(static_cast<std::uint8_t>(c), ms);
+      if (static_cast<std::size_t>(n) < sizeof buffer) break;
+    } else if (n == 0) {
+      carrier_lost();  // end of input: the caller has gone
+    } else if (errno == EINTR) {
+      check_signals();
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      break;
+    } else if (is_hang_up(errno)) {
+      carrier_lost();
+    } else {
+      fail_errno(errno, "reading the caller's keys");
+    }
+  }
+}
+
+short DoorConsole::wait_for(bool watch_input, double timeout) {
+  pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {watch_input ? options_.input_fd : -1, POLLIN, 0}};
+  const int ms = timeout < 0                  ? -1
+                 : timeout >= 24 * 3600 * 1.0 ? 24 * 3600 * 1000
+                                              : static_cast<int>(std::ceil(timeout * 1000.0));
+  if (::poll(fds, 2, ms) < 0) {
+    if (errno == EINTR) return 0;
+    fail_errno(errno, "waiting for the caller");
+  }
+  if (fds[0].revents & POLLIN) {
+    char drain[64];
+    while (::read(wake_fd_, drain, sizeof drain) > 0) {
+    }
+  }
+  return fds[1].revents;
+}
+
+Key DoorConsole::wait_key() {
+  for (;;) {
+    check_signals();
+    const double t = now();
+    if (const std::optional<Key> key = decoder_.next_key()) {
+      const bool notice = limits_->idle_warning_at(t) || limits_->time_notice_at(t);
+      limits_->key_pressed(t);
+      if (notice) show();  // the notice goes away with the key
+      return *key;
+    }
+    check_limits(t);
+    show();
+    // Until a key, the next change of the limits, or the moment a partial
+    // escape sequence can be decided.
+    double timeout = limits_->next_change(t) - t;
+    if (decoder_.pending()) {
+      timeout = std::min(timeout, static_cast<double>(decoder_.deadline_ms()) / 1000.0 - t);
+    }
+    const short events = wait_for(true, std::isinf(timeout) ? -1 : std::max(timeout, 0.0));
+    if (events & POLLNVAL) carrier_lost();
+    if (events != 0) take_input();
+    const long long ms = monotonic_ms();
+    if (decoder_.pending() && ms >= decoder_.deadline_ms()) decoder_.tick(ms);
+  }
+}
+
+Key DoorConsole::read_key() {
+  check_signals();
+  if (const std::optional<Key> key = decoder_.next_key()) {
+    limits_->key_pressed(now());
+    return *key;
+  }
+  const double t = now();
+  check_limits(t);
+  if (t - last_poll_ >= kPollInterval) {
+    last_poll_ = t;
+    pollfd p{options_.input_fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0) {
+      if (p.revents & POLLNVAL) carrier_lost();
+      take_input();
+    }
+    const long long ms = monotonic_ms();
+    if (decoder_.pending() && ms >= decoder_.deadline_ms()) decoder_.tick(ms);
+    if (const std::optional<Key> key = decoder_.next_key()) {
+      limits_->key_pressed(t);
+      return *key;
+    }
+  }
+  if (t - last_frame_ >= kFrameInterval) show();
+  return key::kNone;
+}
+
+void DoorConsole::refresh() {
+  check_signals();
+  if (now() - last_frame_ >= kFrameInterval) show();
+}
+
+void DoorConsole::present() {
+  check_signals();
+  show();
+}
+
+double DoorConsole::time_of_day() {
+  return seconds_since_midnight();
+}
+
+void DoorConsole::sleep(double seconds) {
+  check_signals();
+  show();
+  if (!(seconds > 0)) return;
+  const double until = now() + seconds;
+  for (double left = seconds; left > 0; left = until - now()) {
+    wait_for(false, left);
+    check_signals();
+  }
+}
+
+void DoorConsole::tone(double, double) {
+  // A caller's terminal has the bell only; it goes out with the next frame.
+  out_ += '\a';
+}
+
+}  // namespace ruk::viewer

@@ -1,0 +1,104 @@
+// The console of a door: the caller's connection on plain file descriptors
+// (a socket handed over by the BBS, a pipe pair, or a pseudo-terminal).
+//
+// - The caller's screen is taken to be 80 x 25, whatever the descriptors
+//   are; a terminal's size is never asked. On a terminal the modes are set
+//   raw (and put back at the end); on anything else no termios call is
+//   made.
+// - Output goes through the presenter in its BBS terminal mode, as code page
+//   437 bytes (or UTF-8), through the telnet codec on a telnet socket. The
+//   descriptors are made non-blocking for the session (and put back), and a
+//   write that takes nothing for `write_give_up` seconds is carrier loss: a
+//   caller who stops reading cannot hang the node.
+// - Keys come through the key decoder with the BBS key forms.
+// - Carrier loss (end of input, EIO, EPIPE, ECONNRESET, a write given up,
+//   SIGHUP) throws SessionEnd(kCarrierLost) from the next call, as does the
+//   end of the caller's time (kTimeUp) or of the idle limit (kIdle) from a
+//   wait for a key or a poll. SIGINT, SIGTERM and SIGQUIT throw Interrupted,
+//   as on a terminal.
+// - Notices of the session limits cover row 25 (which the viewer leaves
+//   blank) while they are due; the screen itself is never changed.
+#pragma once
+
+#include <termios.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console.h"
+#include "key_decoder.h"
+#include "presenter.h"
+#include "session_limits.h"
+#include "telnet_codec.h"
+
+namespace ruk::viewer {
+
+class DoorConsole : public Console {
+ public:
+  struct Options {
+    int input_fd = 0;
+    int output_fd = 1;
+    bool telnet = false;
+    bool utf8 = false;
+    SessionLimits::Settings limits;
+    double write_give_up = 30;  // seconds
+  };
+
+  explicit DoorConsole(const Options& options);
+  ~DoorConsole() override;
+  DoorConsole(const DoorConsole&) = delete;
+  DoorConsole& operator=(const DoorConsole&) = delete;
+
+  Key read_key() override;
+  Key wait_key() override;
+  void refresh() override;
+  void present() override;
+  double time_of_day() override;
+  void sleep(double seconds) override;
+  void tone(double hz, double ticks) override;
+  bool has_terminal() const override { return true; }
+
+  // Shows the last frame, resets the colours and shows the cursor, sends
+  // `farewell` (if any) on a line of its own after a cleared screen, and
+  // gives the descriptors back as they were. Idempotent; never throws.
+  void restore(std::string_view farewell = {});
+  // After carrier loss: gives the descriptors back and writes nothing.
+  void abandon();
+
+ private:
+  void set_up();
+  void put_back() noexcept;
+  // Throws for a noted signal or a carrier lost.
+  void check_signals();
+  void check_limits(double now);
+  // The frame of the screen, with the notices over row 25, out now.
+  void show();
+  // Writes out_ (through the codec on telnet); false on carrier loss.
+  bool flush() noexcept;
+  bool send_raw(std::string_view bytes) noexcept;
+  // Reads what waits into the decoder.
+  void take_input();
+  // Blocks until input, a signal or `timeout` seconds (negative: none).
+  short wait_for(bool watch_input, double timeout);
+  [[noreturn]] void carrier_lost();
+  double now() const;
+
+  Options options_;
+  Presenter presenter_;
+  KeyDecoder decoder_;
+  TelnetCodec telnet_;
+  std::optional<SessionLimits> limits_;
+  bool active_ = false;
+  bool carrier_ = true;
+  int wake_fd_ = -1;
+  int wake_write_fd_ = -1;
+  int input_flags_ = -1;  // the descriptors' flags before the session
+  int output_flags_ = -1;
+  std::optional<termios> saved_modes_;  // a terminal's modes before raw mode
+  double last_frame_ = -1;
+  double last_poll_ = -1;
+  std::string out_;
+};
+
+}  // namespace ruk::viewer
