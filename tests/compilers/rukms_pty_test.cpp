@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 
 #include "compiler_test_support.h"
+#include "job_shell.h"
 #include "pty_rows.h"
 #include "pty_session.h"
 
@@ -150,6 +152,42 @@ TEST(RukmsPty, EscDuringALongRunAbortsKeepingTheRecordsStoredBefore) {
   f.read(last.data(), 80);
   char name[32];
   std::snprintf(name, sizeof name, "F%07ld.ZIP", n - 1);
+  EXPECT_EQ(last, record(name, "   1", "Mar 93", "d", 1));
+}
+
+TEST(RukmsPty, SuspendedHalfWayItGoesOnWhereItWas) {
+  TempDir dir;
+  constexpr long kLines = kLongListingLines;
+  write_long_listing();
+  PtySession s(pty::under_job_control(rukms(dir, {"BIG.LST", "1"})));
+  ASSERT_TRUE(s.wait_until([&] { return s.row_text(12).substr(15, 4) != "    "; }))
+      << s.screen_dump();
+  const pid_t job = pty::job_pid(s);
+  ASSERT_GT(job, 0);
+  // Held by SIGSTOP first, so that the suspension comes mid-run however
+  // fast the machine is: the shell's fg, then SIGTSTP at once.
+  ::kill(job, SIGSTOP);
+  ASSERT_TRUE(s.wait_until([&] { return s.row_of("[stopped]") != 0; })) << s.screen_dump();
+  s.signal(SIGUSR2);
+  // Stopped by the suspension: the terminal given back first.
+  ASSERT_TRUE(s.wait_until([&] {
+    const termios t = s.terminal_modes();
+    return pty::process_state(job) == 'T' && (t.c_lflag & ICANON) && (t.c_lflag & ECHO);
+  })) << s.screen_dump();
+  EXPECT_TRUE(s.cursor().visible);
+  s.signal(SIGUSR1);
+  const auto status = s.wait_for_exit(std::chrono::milliseconds(60000));
+  ASSERT_EQ(status, ExitStatus::Code(0)) << s.screen_dump();
+  EXPECT_EQ(s.row_text(22), pad("All done!", 80));
+  EXPECT_EQ(s.row_of("[stopped]"), 0) << "the whole screen drawn again";
+  // Every line compiled, the last one last.
+  ASSERT_EQ(std::filesystem::file_size("Dir1a"), static_cast<std::uintmax_t>(kLines) * 80);
+  std::ifstream f("Dir1a", std::ios::binary);
+  std::string last(80, ' ');
+  f.seekg((kLines - 1) * 80);
+  f.read(last.data(), 80);
+  char name[32];
+  std::snprintf(name, sizeof name, "F%07ld.ZIP", kLines - 1);
   EXPECT_EQ(last, record(name, "   1", "Mar 93", "d", 1));
 }
 

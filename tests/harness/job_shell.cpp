@@ -5,8 +5,11 @@
 // and SIGTSTP can stop it. When the job stops, the shell takes the terminal
 // back (its modes untouched, so the test sees what the program left),
 // writes "[stopped]" over the screen, and waits for SIGUSR1; then, like
-// `fg`, it gives the job the terminal again and sends it SIGCONT. It ends
-// as the job ends: with its exit status, or by its signal.
+// `fg`, it gives the job the terminal again and sends it SIGCONT. SIGUSR2
+// does the same and then sends SIGTSTP at once, as Ctrl-Z straight after
+// `fg` would (a stop signal sent to a stopped job is lost when it goes on,
+// so this is how a test suspends a job it holds still). It ends as the job
+// ends: with its exit status, or by its signal.
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -19,8 +22,8 @@ namespace {
 
 volatile sig_atomic_t g_go_on = 0;
 
-void on_go_on(int) {
-  g_go_on = 1;
+void on_go_on(int sig) {
+  g_go_on = sig == SIGUSR2 ? 2 : 1;
 }
 
 void give_terminal(pid_t pgrp) {
@@ -40,10 +43,12 @@ int main(int argc, char** argv) {
   struct sigaction go_on {};
   go_on.sa_handler = on_go_on;
   sigaction(SIGUSR1, &go_on, nullptr);
-  sigset_t usr1, before;
-  sigemptyset(&usr1);
-  sigaddset(&usr1, SIGUSR1);
-  sigprocmask(SIG_BLOCK, &usr1, &before);
+  sigaction(SIGUSR2, &go_on, nullptr);
+  sigset_t usr, before;
+  sigemptyset(&usr);
+  sigaddset(&usr, SIGUSR1);
+  sigaddset(&usr, SIGUSR2);
+  sigprocmask(SIG_BLOCK, &usr, &before);
 
   const pid_t job = fork();
   if (job < 0) return 2;
@@ -52,6 +57,7 @@ int main(int argc, char** argv) {
     give_terminal(getpid());
     sigprocmask(SIG_SETMASK, &before, nullptr);
     signal(SIGUSR1, SIG_DFL);
+    signal(SIGUSR2, SIG_DFL);
     execv(argv[1], argv + 1);
     _exit(127);
   }
@@ -71,9 +77,11 @@ int main(int argc, char** argv) {
       const char note[] = "\r\n[stopped]\r\n";
       [[maybe_unused]] const ssize_t n = write(STDOUT_FILENO, note, sizeof note - 1);
       while (!g_go_on) sigsuspend(&before);
+      const bool suspend_at_once = g_go_on == 2;
       g_go_on = 0;
       give_terminal(job);
       kill(-job, SIGCONT);
+      if (suspend_at_once) kill(-job, SIGTSTP);
     }
   }
 }

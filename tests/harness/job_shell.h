@@ -13,7 +13,8 @@ namespace ruk::pty {
 
 // The same program, as the foreground job of a job-control shell. The
 // session's pid() is then the shell's: signal(SIGUSR1) brings a stopped job
-// back (as `fg` does), and job_pid() names the program itself.
+// back (as `fg` does), signal(SIGUSR2) brings it back and suspends it at
+// once, and job_pid() names the program itself.
 inline Options under_job_control(Options o) {
   o.argv.insert(o.argv.begin(), RUK_JOB_SHELL_PATH);
   return o;
