@@ -56,7 +56,7 @@ CompiledListing CompiledListing::replace(long area) {
   // Other spellings of the same name would shadow the new file for a reader.
   for (const std::string& old : find_all_ignoring_case(name))
     if (old != name && ::unlink(old.c_str()) != 0 && errno != ENOENT)
-      fail_errno(errno, "delete " + old);
+      fail_errno(errno, "delete " + old, old);
   return CompiledListing(RecordFile(name, kFileRecordSize, OpenMode::kReplace));
 }
 

@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 namespace ruk {
 
-Failure::Failure(int number, const std::string& what) : std::runtime_error(what), number_(number) {}
+Failure::Failure(int number, const std::string& what, std::string subject)
+    : std::runtime_error(what), number_(number), subject_(std::move(subject)) {}
 
 int failure_number_for_errno(int err) {
   switch (err) {
@@ -44,12 +46,12 @@ int failure_number_for_errno(int err) {
   }
 }
 
-void fail(int number, const std::string& what) {
-  throw Failure(number, what);
+void fail(int number, const std::string& what, const std::string& subject) {
+  throw Failure(number, what, subject);
 }
 
-void fail_errno(int err, const std::string& what) {
-  throw Failure(failure_number_for_errno(err), what + ": " + std::strerror(err));
+void fail_errno(int err, const std::string& what, const std::string& subject) {
+  throw Failure(failure_number_for_errno(err), what + ": " + std::strerror(err), subject);
 }
 
 }  // namespace ruk

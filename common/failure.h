@@ -1,8 +1,9 @@
 // Run-time failures, identified by number.
 //
 // Every program has exactly one handler (in main) that catches `Failure`,
-// restores the terminal and reports the number in the program's own way.
-// Nothing below main catches a Failure to carry on; nothing below main exits.
+// restores the terminal and reports the number in the program's own way, and
+// then one line in words on standard error (failure_words.h). Nothing below
+// main catches a Failure to carry on; nothing below main exits.
 #pragma once
 
 #include <stdexcept>
@@ -34,13 +35,18 @@ inline constexpr int kPathFileAccessError = 75;
 inline constexpr int kPathNotFound = 76;
 }  // namespace failure
 
+// `what` tells the operation for a developer ("open Dir1a: Permission
+// denied"); `subject` is what the user named or sees: the file concerned
+// ("Dir1a") or the value ("area number 99999"), empty when there is none.
 class Failure : public std::runtime_error {
  public:
-  Failure(int number, const std::string& what);
+  Failure(int number, const std::string& what, std::string subject = {});
   int number() const { return number_; }
+  const std::string& subject() const { return subject_; }
 
  private:
   int number_;
+  std::string subject_;
 };
 
 // Thrown by the console when a termination signal (SIGINT, SIGTERM, SIGHUP,
@@ -66,8 +72,9 @@ class LeaveRequested : public std::exception {
 // The one place where operating-system errors become failure numbers.
 int failure_number_for_errno(int err);
 
-[[noreturn]] void fail(int number, const std::string& what);
-// Raises the failure for `err` (an errno value); `what` names the operation.
-[[noreturn]] void fail_errno(int err, const std::string& what);
+[[noreturn]] void fail(int number, const std::string& what, const std::string& subject = {});
+// Raises the failure for `err` (an errno value); `what` names the operation,
+// `subject` the file or value concerned.
+[[noreturn]] void fail_errno(int err, const std::string& what, const std::string& subject = {});
 
 }  // namespace ruk

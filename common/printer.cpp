@@ -24,15 +24,15 @@ constexpr int kReopenIntervalMs = 20;
 
 // A printer speaks of its troubles in its own numbers: a timeout, paper
 // out (no space), or else a device fault.
-[[noreturn]] void fail_printer(int err, const std::string& what) {
+[[noreturn]] void fail_printer(int err, const std::string& what, const std::string& path) {
   const int number = err == ETIMEDOUT ? failure::kDeviceTimeout
                      : err == ENOSPC  ? failure::kOutOfPaper
                                       : failure::kDeviceFault;
-  fail(number, what + ": " + std::strerror(err));
+  fail(number, what + ": " + std::strerror(err), path);
 }
 
-[[noreturn]] void fail_not_ready(const std::string& what) {
-  fail(failure::kDeviceFault, what);
+[[noreturn]] void fail_not_ready(const std::string& what, const std::string& path) {
+  fail(failure::kDeviceFault, what, path);
 }
 
 // Closes on every way out of print_line().
@@ -64,7 +64,8 @@ int left_until(long long deadline_ms) {
 // Sleeps up to `ms` (poll without descriptors); a signal cuts it short, and
 // a termination signal ends the wait.
 void pause_ms(int ms) {
-  if (::poll(nullptr, 0, ms) < 0 && errno != EINTR) fail_printer(errno, "waiting for the printer");
+  if (::poll(nullptr, 0, ms) < 0 && errno != EINTR)
+    fail_printer(errno, "waiting for the printer", "");
   termination::throw_if_pending();
 }
 
@@ -115,7 +116,7 @@ void Printer::print_line(std::string_view text) {
       continue;
     }
     if (errno != ENXIO || left_until(deadline) == 0) {
-      fail_printer(errno, "opening the printer " + path_);
+      fail_printer(errno, "opening the printer " + path_, path_);
     }
     pause_ms(std::min(kReopenIntervalMs, left_until(deadline)));
   }
@@ -136,18 +137,18 @@ void Printer::print_line(std::string_view text) {
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       termination::throw_if_pending();
       const int left = left_until(deadline);
-      if (left == 0) fail_not_ready("the printer " + path_ + " took nothing for a while");
+      if (left == 0) fail_not_ready("the printer " + path_ + " took nothing for a while", path_);
       pollfd p{fd.get(), POLLOUT, 0};
       if (::poll(&p, 1, left) < 0 && errno != EINTR) {
-        fail_printer(errno, "waiting for the printer " + path_);
+        fail_printer(errno, "waiting for the printer " + path_, path_);
       }
       termination::throw_if_pending();
       continue;
     }
     // EPIPE (the reader went away) and every other refusal.
-    fail_printer(n == 0 ? EIO : errno, "printing to " + path_);
+    fail_printer(n == 0 ? EIO : errno, "printing to " + path_, path_);
   }
-  if (!fd.close()) fail_printer(errno, "printing to " + path_);
+  if (!fd.close()) fail_printer(errno, "printing to " + path_, path_);
 }
 
 }  // namespace ruk

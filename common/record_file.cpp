@@ -25,7 +25,7 @@ constexpr std::size_t kWriteBufferBytes = 1024 * 1024;
 
 std::uint64_t length_of(int fd, const std::string& path) {
   struct stat st;
-  if (::fstat(fd, &st) != 0) fail_errno(errno, "stat " + path);
+  if (::fstat(fd, &st) != 0) fail_errno(errno, "stat " + path, path);
   return static_cast<std::uint64_t>(st.st_size);
 }
 
@@ -48,17 +48,18 @@ RecordFile::RecordFile(std::string path, std::size_t record_size, OpenMode mode)
       fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
       break;
     case OpenMode::kReplace:
-      if (::unlink(path_.c_str()) != 0 && errno != ENOENT) fail_errno(errno, "delete " + path_);
+      if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
+        fail_errno(errno, "delete " + path_, path_);
       fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
       break;
   }
-  if (fd_ < 0) fail_errno(errno, "open " + path_);
+  if (fd_ < 0) fail_errno(errno, "open " + path_, path_);
   struct stat st;
-  if (::fstat(fd_, &st) != 0) fail_errno(errno, "stat " + path_);
+  if (::fstat(fd_, &st) != 0) fail_errno(errno, "stat " + path_, path_);
   if (S_ISDIR(st.st_mode)) {
     ::close(fd_);
     fd_ = -1;
-    fail(failure::kPathFileAccessError, path_ + " is a directory");
+    fail(failure::kPathFileAccessError, path_ + " is a directory", path_);
   }
   file_length_ = static_cast<std::uint64_t>(st.st_size);
 }
@@ -113,8 +114,12 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
 }
 
 void RecordFile::check_number(long n) const {
-  if (n < 1) fail(failure::kBadRecordNumber, "record number " + std::to_string(n));
-  if (n > max_record_) fail(failure::kOverflow, "record number " + std::to_string(n));
+  if (n < 1)
+    fail(failure::kBadRecordNumber, "record number " + std::to_string(n),
+         path_ + " record " + std::to_string(n));
+  if (n > max_record_)
+    fail(failure::kOverflow, "record number " + std::to_string(n),
+         path_ + " record " + std::to_string(n));
 }
 
 void RecordFile::read(long n, std::uint8_t* out) {
@@ -138,7 +143,7 @@ void RecordFile::read(long n, std::uint8_t* out) {
     if (r < 0) {
       if (errno == EINTR) continue;
       drop_read_cache();
-      fail_errno(errno, "read " + path_);
+      fail_errno(errno, "read " + path_, path_);
     }
     if (r == 0) break;
     got += static_cast<std::size_t>(r);
@@ -159,7 +164,7 @@ void RecordFile::write(long n, const std::uint8_t* in) {
 
 std::uint8_t* RecordFile::write_space_in_full(long n) {
   check_number(n);
-  if (fd_ < 0) fail(failure::kBadFileNameOrNumber, "write to read-only " + path_);
+  if (fd_ < 0) fail(failure::kBadFileNameOrNumber, "write to read-only " + path_, path_);
   drop_read_cache();
   // A full buffer goes out when the next record comes, not when it fills: a
   // record is only ever handed out into a buffer with room for it.
@@ -199,7 +204,7 @@ void RecordFile::flush() {
       // failure is reported once.
       pending_bytes_ = 0;
       file_length_ = length_of(fd_, path_);
-      fail_errno(err, "write " + path_);
+      fail_errno(err, "write " + path_, path_);
     }
     done += static_cast<std::size_t>(w);
   }
@@ -211,7 +216,7 @@ void RecordFile::close() {
   if (fd_ >= 0) {
     flush();
     const int fd = std::exchange(fd_, -1);
-    if (::close(fd) != 0 && errno != EINTR) fail_errno(errno, "close " + path_);
+    if (::close(fd) != 0 && errno != EINTR) fail_errno(errno, "close " + path_, path_);
   }
   missing_ = false;
   drop_read_cache();

@@ -2,17 +2,42 @@
 
 #include <CLI/CLI.hpp>
 
+#include "version.h"
+
 namespace ruk::viewer {
 
 namespace {
 
 constexpr int kUsageStatus = 2;
 
+constexpr const char* kDescription =
+    "ruk - the full-screen viewer of a bulletin board's compiled file listings.\n"
+    "Pick a file area, page through its files, search their descriptions, print\n"
+    "an entry and see how long a download takes at 1200 to 19200 bps.\n";
+
+constexpr const char* kFooter =
+    "Data files (in the current directory, names in any case):\n"
+    "  Arealist.Dat  the area list: the names of the file areas (record N is area N)\n"
+    "  DirNa         the compiled listing of area N, written by rukms or rukdor\n"
+    "ruk only reads them; run it in the directory that holds them (or give --dir).\n"
+    "On a terminal it needs at least 80 x 25.\n"
+    "\n"
+    "Keys: Up, Down and Enter pick an area, Esc leaves. In an area: Up, Down,\n"
+    "PgUp, PgDn, Home, End move; F1 searches, F3 finds the next hit; F5 prints\n"
+    "the entry; F7 hides or shows the dates; Esc goes back to the areas.\n"
+    "\n"
+    "Environment: RUK_PRINTER, the file or device F5 prints to (/dev/lp0).\n"
+    "Exit status: 0 after Esc, 2 after a failure or without areas. See ruk(1).";
+
 }  // namespace
 
 std::variant<CommandLine, CommandLineEnd> parse_command_line(int argc, const char* const* argv) {
   CommandLine line;
-  CLI::App app{"Browses the compiled file listings of the areas named in Arealist.Dat.", "ruk"};
+  CLI::App app{kDescription, "ruk"};
+  app.footer(kFooter);
+  // CLI11's own version text is not used: version_line() is the same for
+  // every program.
+  app.set_version_flag("--version", kProjectVersion);
   std::string door_file;
   std::string directory;
   bool utf8 = false;
@@ -36,6 +61,8 @@ std::variant<CommandLine, CommandLineEnd> parse_command_line(int argc, const cha
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
     return CommandLineEnd{0, app.help()};
+  } catch (const CLI::CallForVersion&) {
+    return CommandLineEnd{0, version_line("ruk")};
   } catch (const CLI::ParseError& e) {
     return CommandLineEnd{kUsageStatus, "ruk: " + std::string(e.what()) +
                                             "\nRun with --help for more information.\n"};

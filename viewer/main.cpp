@@ -18,6 +18,7 @@
 #include "dropfile.h"
 #include "error_handler.h"
 #include "failure.h"
+#include "failure_words.h"
 #include "fd_write.h"
 #include "printer.h"
 #include "session_end.h"
@@ -36,15 +37,15 @@ void report(std::string_view text) {
 }
 
 // The error handler's message on the screen, left visible after the
-// terminal (or the caller's terminal) is restored; without a console, on
-// standard error.
+// terminal (or the caller's terminal) is restored, then the failure in words
+// on standard error (on a terminal below the message, where the cursor was
+// left); without a console, only the words.
 int end_with_error(std::optional<ruk::TerminalConsole>& console,
-                   std::optional<ruk::viewer::DoorConsole>& door, int number) {
-  const std::string line = number == ruk::failure::kDeviceFault
-                               ? "Error: Printer Not Ready"
-                               : "Error " + std::to_string(number) + " Please notify author";
+                   std::optional<ruk::viewer::DoorConsole>& door, int number,
+                   const std::string& subject = {}) {
+  const std::string words = ruk::failure_line("ruk", subject, number);
   if (!console && !door) {
-    report("ruk: " + line + "\n");
+    report(words);
     return kFailureStatus;
   }
   const auto restore = [&] {
@@ -54,9 +55,11 @@ int end_with_error(std::optional<ruk::TerminalConsole>& console,
   try {
     ruk::viewer::show_error(console ? console->screen() : door->screen(), number);
     restore();
+    report(words);
   } catch (const std::exception& e) {
     restore();
-    report("ruk: " + line + " (the terminal failed too: " + e.what() + ")\n");
+    report(words);
+    report(std::string("ruk: the terminal failed too: ") + e.what() + "\n");
   }
   return kFailureStatus;
 }
@@ -131,7 +134,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const ruk::Failure& f) {
-    return end_with_error(console, door, f.number());
+    return end_with_error(console, door, f.number(), f.subject());
   } catch (const ruk::LeaveRequested&) {
     // Esc on the enlarge notice: the end that Esc in the picker makes.
     console->screen().color(ruk::colour::kBrightWhite, ruk::colour::kBlack);

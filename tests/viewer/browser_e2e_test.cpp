@@ -267,13 +267,15 @@ TEST_F(BrowserEndToEnd, PcboardListingWithContinuationAndFillerRecords) {
 TEST_F(BrowserEndToEnd, PrinterThatCannotBeWrittenEndsWithTheMessage) {
   // A directory cannot be opened for appending a line.
   std::filesystem::create_directory(dir.path() / "lpt1");
-  PtySession s(viewer(dir.path() / "lpt1"));
+  PtySession s(viewer("lpt1"));  // relative to the viewer's directory
   open_area(s, 1, "Games");
   s.send(keys::kF5);
   const auto status = s.wait_for_exit();
   ASSERT_TRUE(status.has_value()) << s.screen_dump();
   EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
-  for (int row = 2; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' ')) << row;
+  const std::string words = "ruk: lpt1: printer not ready (error 25)";
+  EXPECT_EQ(s.row_text(2), words + std::string(80 - words.size(), ' ')) << s.screen_dump();
+  for (int row = 3; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' ')) << row;
 }
 
 // The spooler example of the README, with `cat >>` in place of `lpr`: a

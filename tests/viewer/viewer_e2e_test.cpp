@@ -289,7 +289,9 @@ TEST_F(ViewerEndToEnd, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal)
 
 TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
   write_listing(1, numbered_records(3));
-  PtySession s(viewer_in(dir));
+  ruk::pty::Options o = viewer_in(dir);
+  o.env["RUK_PRINTER"] = "missing-dir/lpt1";  // relative: the line below stays short
+  PtySession s(o);
   wait_for_picker(s);
   s.send(keys::kEnter);
   ASSERT_TRUE(s.wait_for_text(15, "FILE1.ZIP")) << s.screen_dump();
@@ -297,7 +299,10 @@ TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
   expect_clean_end(s, 2);
   EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
   EXPECT_EQ(s.cell(1, 1).fg, 7);
-  for (int r = 2; r <= 25; ++r) EXPECT_EQ(s.row_text(r), std::string(80, ' ')) << r;
+  // Then, on standard error below it, the failure in words.
+  const std::string words = "ruk: missing-dir/lpt1: printer not ready (error 25)";
+  EXPECT_EQ(s.row_text(2), words + std::string(80 - words.size(), ' ')) << s.screen_dump();
+  for (int r = 3; r <= 25; ++r) EXPECT_EQ(s.row_text(r), std::string(80, ' ')) << r;
 }
 
 }  // namespace
