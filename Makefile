@@ -1,6 +1,7 @@
 # Front door of the build. `make demo` builds the programs and compiles the
 # bundled sample listings; `make test` builds and runs the whole test suite
-# (a normal build, a sanitizer build and the fuzzers).
+# (the format check, a normal build, a sanitizer build and the fuzzers) and
+# ends with one verdict line; `make deb` builds the Debian package.
 
 JOBS   ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 30
@@ -9,12 +10,19 @@ TESTS   := build/test
 ASAN    := build/asan
 DEMO    := build/demo
 
-.PHONY: all build demo view test test-fast deps clean format
+.PHONY: all build demo view test test-fast deb deps deps-test deps-deb clean format
 
 all: build
 
+# Each target installs only the Debian packages it needs (tools/ensure-deps).
 deps:
-	@sh tools/ensure-deps
+	@sh tools/ensure-deps build
+
+deps-test:
+	@sh tools/ensure-deps test
+
+deps-deb:
+	@sh tools/ensure-deps deb
 
 build:
 	cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DRUK_BUILD_TESTS=OFF
@@ -29,23 +37,24 @@ demo: deps build
 view: demo
 	cd $(DEMO) && $(CURDIR)/$(RELEASE)/viewer/ruk
 
-# The normal build's tests first (quick feedback), then the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the fuzzers.
-test: deps
-	cmake -S . -B $(TESTS) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-	cmake --build $(TESTS) -j $(JOBS)
-	ctest --test-dir $(TESTS) --output-on-failure -j $(JOBS) --timeout 120
-	cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DRUK_SANITIZE=ON
-	cmake --build $(ASAN) -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --test-dir $(ASAN) --output-on-failure -j $(JOBS) --timeout 300
-	sh compilers/fuzz/run.sh $(FUZZ_SECONDS)
+# The format check, the normal build's tests (quick feedback), the same
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, then the
+# fuzzers; every suite runs, and the last line counts them:
+# "N passed, N failed" (tools/test-all).
+test: deps-test
+	sh tools/test-all $(JOBS) $(FUZZ_SECONDS)
 
 # The normal build's tests only.
-test-fast: deps
+test-fast: deps-test
 	cmake -S . -B $(TESTS) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TESTS) -j $(JOBS)
 	ctest --test-dir $(TESTS) --output-on-failure -j $(JOBS) --timeout 120
+
+# The Debian package of the programs, man pages and documents, from the
+# release build (CPack; its Depends line from dpkg-shlibdeps).
+deb: deps-deb build
+	cd $(RELEASE) && cpack -G DEB
+	@ls $(RELEASE)/*.deb
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

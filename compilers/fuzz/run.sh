@@ -9,7 +9,9 @@
 # source tree. Every library is instrumented for coverage and built with
 # AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero when a
 # target finds a crash, a sanitizer report or a failed check (the input is
-# left in BUILD_DIR/findings).
+# left in BUILD_DIR/findings). Each target's output is kept in
+# BUILD_DIR/logs; with FUZZ_RESULTS set to a file, one line per target
+# ("fuzz NAME: passed" or "failed") is added to it.
 set -eu
 seconds=${1:-30}
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -63,10 +65,19 @@ for target in $targets; do
         >"$corpus/seed-keys"
       ;;
   esac
-  echo "== $target for ${seconds}s"
-  if ! "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
-      -artifact_prefix="$build/findings/$target-" "$corpus"; then
+  # libFuzzer's own output (its progress and its closing dictionary dump)
+  # goes to a log; only a failure's tail of it is shown.
+  log="$build/logs/$target.log"
+  mkdir -p "$build/logs"
+  if "$binary" -max_total_time="$seconds" -max_len=4096 -timeout=10 \
+      -artifact_prefix="$build/findings/$target-" "$corpus" >"$log" 2>&1; then
+    result=passed
+  else
+    result=failed
     status=1
+    tail -n 60 "$log"
   fi
+  echo "== $target for ${seconds}s: $result; $(grep '^Done ' "$log" | tail -n 1)"
+  if [ -n "${FUZZ_RESULTS:-}" ]; then echo "fuzz $target: $result" >>"$FUZZ_RESULTS"; fi
 done
 exit $status
