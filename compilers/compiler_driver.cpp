@@ -116,7 +116,9 @@ void CompileRun::next_area(RunView& view, std::string_view title) {
     report_.drop_held();
     if (!checking()) compiled_->close();
   } else {
-    if (area_ >= kMaxAreaNumber) fail(failure::kOverflow, "area number past the last");
+    if (area_ >= kMaxAreaNumber)
+      fail(failure::kOverflow, "area number past the last",
+           "area number after " + std::to_string(area_));
     ++area_;
     end_area(false, view);
   }

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "failure.h"
+#include "failure_words.h"
 #include "fd_write.h"
 #include "signal_end.h"
 #include "terminal_console.h"
@@ -34,26 +35,43 @@ void report_failure(Console* console, const UsageText& usage, int number) {
   }
 }
 
-int compiler_main(int argc, char** argv, const UsageText& usage, const CompilerRun& run) {
+int compiler_main(int argc, char** argv, const CompilerAbout& about, const UsageText& usage,
+                  const CompilerRun& run) {
+  const std::vector<std::string> args = arguments(argc, argv);
+  if (const std::optional<EarlyAnswer> answer = answer_before_run(about, args)) {
+    // A help or version text that cannot be written is a failure too; a
+    // complaint on standard error has nowhere else to go.
+    const bool written = write_all(STDOUT_FILENO, answer->out);
+    (void)write_all(STDERR_FILENO, answer->err);
+    return written ? answer->status : 2;
+  }
   std::optional<TerminalConsole> console;
   FdOutput out(STDOUT_FILENO);
   int status = 2;
+  std::optional<std::string> words;  // the failure in words, once the terminal is back
+  const auto failed = [&](int number, const std::string& subject) {
+    report_failure(console ? &*console : nullptr, usage, number);
+    words = failure_line(about.name, subject, number);
+  };
   try {
     console.emplace();
-    status = run(*console, arguments(argc, argv), out);
+    status = run(*console, args, out);
   } catch (const Failure& f) {
-    report_failure(console ? &*console : nullptr, usage, f.number());
+    failed(f.number(), f.subject());
   } catch (const std::bad_alloc&) {
-    report_failure(console ? &*console : nullptr, usage, failure::kOutOfMemory);
+    failed(failure::kOutOfMemory, "");
   } catch (const Interrupted& i) {
     if (console) console->restore();
     end_by_signal(i.signal_number());
   } catch (const std::exception&) {
     // A fault of the program itself, not of what it was given: still the
     // usage screen with a number, and the terminal restored.
-    report_failure(console ? &*console : nullptr, usage, failure::kInternalError);
+    failed(failure::kInternalError, "");
   }
   if (console) console->restore();
+  // Best effort, as for the usage text: status 2 tells a script of the
+  // failure even when standard error cannot be written.
+  if (words) (void)write_all(STDERR_FILENO, *words);
   return status;
 }
 

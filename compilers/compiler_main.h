@@ -1,6 +1,7 @@
-// What the two compilers' main functions share: the usage screen shown the
-// same way on a terminal and without one, the failure report of main's
-// single handler, and the end by a termination signal.
+// What the two compilers' main functions share: --help and --version, the
+// usage screen shown the same way on a terminal and without one, the failure
+// report of main's single handler (the usage screen's error line, then the
+// failure in words on standard error), and the end by a termination signal.
 #pragma once
 
 #include <functional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler_answers.h"
 #include "console.h"
 #include "text_output.h"
 #include "usage_screen.h"
@@ -35,11 +37,15 @@ void report_failure(Console* console, const UsageText& usage, int number);
 // returns the exit status.
 using CompilerRun = std::function<int(Console&, const std::vector<std::string>&, TextOutput&)>;
 
-// The whole of a compiler's main: sets up the terminal console, runs `run`
-// and is the program's single failure handler (the usage screen with its
-// error line, exit status 2: the Failure's number, 7 for a lack of memory, 51
-// for any other exception); an interrupting signal restores the terminal and
-// ends the program by that signal.
-int compiler_main(int argc, char** argv, const UsageText& usage, const CompilerRun& run);
+// The whole of a compiler's main: reads the command line (--help and
+// --version answered at once, on standard output), sets up the terminal
+// console, runs `run` over the arguments and is the program's single
+// failure handler (the usage screen with its error line, exit status 2: the
+// Failure's number, 7 for a lack of memory, 51 for any other exception; once
+// the terminal is restored, the line of failure_line() on standard error);
+// an interrupting signal restores the terminal and ends the program by that
+// signal.
+int compiler_main(int argc, char** argv, const CompilerAbout& about, const UsageText& usage,
+                  const CompilerRun& run);
 
 }  // namespace ruk

@@ -26,6 +26,11 @@ std::vector<std::string> take_compiler_options(const std::vector<std::string>& a
   std::vector<std::string> rest;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& a = arguments[i];
+    if (a == "--") {
+      rest.insert(rest.end(), arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  arguments.end());
+      break;
+    }
     if (a == "--check") {
       options.check = true;
     } else if (a == "--strict") {
@@ -39,6 +44,13 @@ std::vector<std::string> take_compiler_options(const std::vector<std::string>& a
     }
   }
   return rest;
+}
+
+std::size_t compiler_option_length(const std::vector<std::string>& arguments, std::size_t i) {
+  const std::string& a = arguments[i];
+  if (a == "--check" || a == "--strict" || a.rfind("--layout=", 0) == 0) return 1;
+  if (a == "--layout") return i + 1 < arguments.size() ? 2 : 1;
+  return 0;
 }
 
 std::vector<std::string> compiler_options_help() {

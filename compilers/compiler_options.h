@@ -25,9 +25,14 @@ struct CompilerOptions {
   std::string layout;  // "" for the compiler's own reading, "auto", or a table name
 };
 
-// `arguments` without the options, which go to `options`.
+// `arguments` without the options, which go to `options`. A "--" ends the
+// options: it is dropped, and every argument after it is kept as it is.
 std::vector<std::string> take_compiler_options(const std::vector<std::string>& arguments,
                                                CompilerOptions& options);
+
+// How many arguments the option at arguments[i] takes up (2 for "--layout
+// NAME", 1 for the others), 0 when arguments[i] is none of these options.
+std::size_t compiler_option_length(const std::vector<std::string>& arguments, std::size_t i);
 
 // The options' lines for --help: each option with its meaning, then the
 // layouts of the table by name and summary.

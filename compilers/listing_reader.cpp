@@ -63,18 +63,18 @@ void ListingReader::FreeBuffer::operator()(char* p) const {
 
 ListingReader ListingReader::open_listing(const std::string& name, std::size_t buffer_bytes) {
   const auto found = find_ignoring_case(name);
-  if (!found) fail(failure::kFileNotFound, "listing " + name + " not found");
+  if (!found) fail(failure::kFileNotFound, "listing " + name + " not found", name);
   const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_errno(errno, "open " + *found);
+  if (fd < 0) fail_errno(errno, "open " + *found, *found);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     const int err = errno;
     ::close(fd);
-    fail_errno(err, "stat " + *found);
+    fail_errno(err, "stat " + *found, *found);
   }
   if (S_ISDIR(st.st_mode)) {
     ::close(fd);
-    fail(failure::kPathFileAccessError, *found + " is a directory");
+    fail(failure::kPathFileAccessError, *found + " is a directory", *found);
   }
   // A device or pipe has no length; it is read as an empty listing rather
   // than blocking on it.
@@ -116,7 +116,7 @@ bool ListingReader::fill() {
   do {
     got = ::pread(fd_, buffer_.get(), want, static_cast<off_t>(loaded_));
   } while (got < 0 && errno == EINTR);
-  if (got < 0) fail_errno(errno, "read " + path_);
+  if (got < 0) fail_errno(errno, "read " + path_, path_);
   if (got == 0) {
     // The file became shorter than it was: the listing ends here.
     length_ = loaded_;

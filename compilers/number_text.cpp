@@ -48,7 +48,8 @@ long area_number(std::string_view word) {
   const double rounded = std::round(leading_number(word));
   if (rounded > static_cast<double>(kMaxAreaNumber) ||
       rounded < -static_cast<double>(kMaxAreaNumber) - 1)
-    fail(failure::kOverflow, "area number " + std::string(word));
+    fail(failure::kOverflow, "area number " + std::string(word),
+         "area number " + std::string(word));
   return static_cast<long>(rounded);
 }
 

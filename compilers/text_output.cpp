@@ -10,7 +10,9 @@
 namespace ruk {
 
 void FdOutput::write(std::string_view text) {
-  if (!write_all(fd_, text)) fail_errno(errno, "write to descriptor " + std::to_string(fd_));
+  if (!write_all(fd_, text))
+    fail_errno(errno, "write to descriptor " + std::to_string(fd_),
+               fd_ == 1 ? "standard output" : "descriptor " + std::to_string(fd_));
 }
 
 }  // namespace ruk

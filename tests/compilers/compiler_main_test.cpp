@@ -20,6 +20,7 @@ namespace ruk {
 namespace {
 
 const UsageText kUsage{"TEST compiler v1", {{colour::kYellow, "Syntax: TEST"}}};
+const CompilerAbout kAbout{"test", "tests.", "[Word]", ""};
 
 struct Ended {
   int status = -1;
@@ -39,7 +40,7 @@ Ended main_in_child(const CompilerRun& run) {
       ::_exit(99);
     char name[] = "test";
     char* argv[] = {name, nullptr};
-    ::_exit(compiler_main(1, argv, kUsage, run));
+    ::_exit(compiler_main(1, argv, kAbout, kUsage, run));
   }
   int raw = 0;
   ::waitpid(pid, &raw, 0);
@@ -49,15 +50,21 @@ Ended main_in_child(const CompilerRun& run) {
   return ended;
 }
 
+// The usage text with its error line, then the failure in words as the
+// last line.
 TEST(CompilerMain, EveryKindOfFailureEndsWithItsNumberOnStandardError) {
   struct Case {
     const char* what;
     std::function<void()> thrown;
     const char* line;
+    const char* words;
   } cases[] = {
-      {"a failure", [] { fail(failure::kDiskFull, "full"); }, "*** Error 61 ***"},
-      {"no memory", [] { throw std::bad_alloc(); }, "*** Error 7 ***"},
-      {"any other exception", [] { throw std::logic_error("broken"); }, "*** Error 51 ***"},
+      {"a failure", [] { fail(failure::kDiskFull, "write Dir1a", "Dir1a"); }, "*** Error 61 ***",
+       "test: Dir1a: disk full (error 61)\n"},
+      {"no memory", [] { throw std::bad_alloc(); }, "*** Error 7 ***",
+       "test: out of memory (error 7)\n"},
+      {"any other exception", [] { throw std::logic_error("broken"); }, "*** Error 51 ***",
+       "test: internal error (error 51)\n"},
   };
   for (const Case& c : cases) {
     const Ended ended = main_in_child([&](Console&, const std::vector<std::string>&, TextOutput&) {
@@ -67,6 +74,10 @@ TEST(CompilerMain, EveryKindOfFailureEndsWithItsNumberOnStandardError) {
     EXPECT_EQ(ended.status, 2) << c.what;
     EXPECT_NE(ended.err.find("TEST compiler v1\n"), std::string::npos) << c.what << ended.err;
     EXPECT_NE(ended.err.find(std::string(c.line) + "\n"), std::string::npos) << c.what << ended.err;
+    const std::string words = c.words;
+    EXPECT_TRUE(ended.err.size() > words.size() &&
+                ended.err.compare(ended.err.size() - words.size(), words.size(), words) == 0)
+        << c.what << ended.err;
   }
 }
 

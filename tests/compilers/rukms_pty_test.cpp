@@ -62,12 +62,15 @@ TEST(RukmsPty, UsageScreen) {
   expect_rows(s, usage_rows(""));
 }
 
-TEST(RukmsPty, FailureShowsTheUsageScreenWithItsErrorLine) {
+TEST(RukmsPty, FailureShowsTheUsageScreenWithItsErrorLineThenTheFailureInWords) {
   TempDir dir;
   PtySession s(rukms(dir, {"MISSING.LST", "1"}));
   const auto status = s.wait_for_exit();
   ASSERT_EQ(status, ExitStatus::Code(2)) << s.screen_dump();
-  expect_rows(s, usage_rows("*** Error 53 ***"));
+  // Once the terminal is restored, the failure in words under the screen.
+  std::vector<Row> rows = usage_rows("*** Error 53 ***");
+  rows.back() = {-1, "rukms: MISSING.LST: file not found (error 53)"};
+  expect_rows(s, rows);
 }
 
 TEST(RukmsPty, ProgressScreenOfAKnownArea) {
@@ -227,6 +230,8 @@ TEST(RukmsPlain, WithoutATerminalPlainLinesAndTheExitStatusTellTheScript) {
   const std::string err = read_file("err.txt");
   EXPECT_EQ(err.substr(0, 46), "RUKMS Rukanda Data Maker (for Wildcat!) v1.05\n");
   EXPECT_NE(err.find("\n\n*** Error 53 ***\nSyntax: RUKMS"), std::string::npos) << err;
+  // Then the failure in words, as the last line.
+  EXPECT_EQ(err.substr(err.size() - 44), "\nrukms: NONE.LST: file not found (error 53)\n");
 
   EXPECT_EQ(run(""), 2);
   EXPECT_EQ(read_file("out.txt").substr(0, 45), "RUKMS Rukanda Data Maker (for Wildcat!) v1.05");

@@ -2,7 +2,6 @@
 // terminal, no data file needed), and refuses an option it does not know.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "program_table.h"
@@ -14,13 +13,9 @@ namespace {
 
 using ruk::testing::run_program;
 
-// The programs that answer so far; the compilers follow.
-const std::set<std::string> kAnswering = {"ruk"};
-
 TEST(ProgramAnswers, HelpAndVersionOnStandardOutputWithStatusZero) {
   ruk::testing::TempDir dir;  // empty: no data file is looked at
   for (const ProgramEntry& p : kPrograms) {
-    if (!kAnswering.count(p.name)) continue;
     SCOPED_TRACE(p.name);
     for (const char* help : {"--help", "-h"}) {
       const auto r = run_program({p.path, help}, dir.path());
@@ -41,7 +36,6 @@ TEST(ProgramAnswers, HelpAndVersionOnStandardOutputWithStatusZero) {
 TEST(ProgramAnswers, AnUnknownOptionIsRefusedInWordsWithStatusTwo) {
   ruk::testing::TempDir dir;
   for (const ProgramEntry& p : kPrograms) {
-    if (!kAnswering.count(p.name)) continue;
     SCOPED_TRACE(p.name);
     const auto r = run_program({p.path, "--no-such-option"}, dir.path());
     EXPECT_EQ(r.status, 2);
