@@ -14,11 +14,15 @@ namespace {
 constexpr int kUsageStatus = 2;
 
 constexpr const char* kDescription =
-    "Manages the area list (Arealist.Dat) of a directory of compiled listings:\n"
-    "the names the viewer's picker shows and the number of header lines the\n"
-    "compilers skip at the start of each area's listing.";
+    "rukarea - manages the area list (Arealist.Dat) of a directory of compiled\n"
+    "listings: the names the viewer's picker shows and the number of header lines\n"
+    "the compilers skip at the start of each area's listing.";
 
 constexpr const char* kFooter =
+    "Data files (in the current directory, or DIR with -C; names in any case):\n"
+    "  Arealist.Dat  the area list: record N names area N and its header lines\n"
+    "  DirNa         the compiled listing of area N, read for its file count\n"
+    "\n"
     "Without a command, rukarea lists the areas. Every change is written to a\n"
     "temporary file and renamed over Arealist.Dat, so a viewer reading it\n"
     "meanwhile sees the old list or the new one. Exit status: 0 done, 2 refused\n"
@@ -53,7 +57,10 @@ void add_layout_flags(CLI::App* app, Command& c, const char* what) {
 std::variant<Command, int> read_command_line(int argc, char** argv) {
   Command c;
   CLI::App app(kDescription, "rukarea");
-  app.set_version_flag("--version", std::string("rukarea ") + kProjectVersion);
+  // The same version line as every program's, without CLI11's line end.
+  std::string version = version_line("rukarea");
+  version.pop_back();
+  app.set_version_flag("--version", version);
   app.add_option("-C", c.directory, "Work in DIR instead of the current directory")
       ->option_text("DIR");
   app.require_subcommand(0, 1);
@@ -125,7 +132,7 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
     const int code = app.exit(e, out, err);
     print_out(out.str(), 1);
     if (code == 0) return 0;
-    print_out(err.str(), 2);
+    print_out("rukarea: " + err.str(), 2);
     return kUsageStatus;
   }
 
