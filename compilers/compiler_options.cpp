@@ -8,14 +8,16 @@ namespace ruk {
 namespace {
 
 void set_layout(CompilerOptions& options, const std::string& name) {
-  if (name.empty()) fail(failure::kIllegalFunctionCall, "--layout needs a layout name or auto");
+  if (name.empty())
+    fail(failure::kIllegalFunctionCall, "--layout needs a layout name or auto", "--layout");
   if (name == "auto" || name == "AUTO") {
     options.layout = "auto";
     return;
   }
   const Layout* layout = find_layout(name);
   if (layout == nullptr)
-    fail(failure::kIllegalFunctionCall, "no layout named " + name + " (--help lists them)");
+    fail(failure::kIllegalFunctionCall, "no layout named " + name + " (--help lists them)",
+         "--layout " + name);
   options.layout = std::string(layout->name);
 }
 
