@@ -1,95 +1,155 @@
 #include "atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <memory>
+#include <utility>
 
 #include "failure.h"
 #include "fd_write.h"
+#include "regular_file.h"
 
 namespace ruk {
+
 namespace {
 
-// The file a rename must replace: a symbolic link is followed, so that the
-// link itself stays in place.
-std::string replacement_target(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char resolved[PATH_MAX];
-  if (::realpath(path.c_str(), resolved) == nullptr) return path;
-  return resolved;
+constexpr std::string_view kSuffix = ".ruk-tmp";
+
+// `path` with a symbolic link at its end followed (links to links too), so
+// that the file the link names is the one replaced and the link stays.
+std::string resolve_links(const std::string& path) {
+  std::string p = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
+    if (n < 0) fail_errno(errno, "read link " + p, path);
+    to.resize(static_cast<std::size_t>(n));
+    const std::size_t slash = p.rfind('/');
+    p = (to.starts_with('/') || slash == std::string::npos) ? to : p.substr(0, slash + 1) + to;
+  }
+  fail_errno(ELOOP, "open " + path, path);
 }
 
-// The permission bits of a newly created file: 0666 less the umask. The
-// umask can only be read by setting it, so it is set back at once.
-mode_t new_file_mode() {
-  const mode_t mask = ::umask(022);
-  ::umask(mask);
-  return 0666 & ~mask;
+std::string directory_part(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// Removes the temporary file on every way out but success.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(const std::string& target) {
-    const std::size_t slash = target.rfind('/');
-    const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    // A leading full stop keeps it out of directory listings and out of the
-    // case-insensitive name lookups of the other programs.
-    name_ = dir + "." + base + ".new-XXXXXX";
-    fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
-    if (fd_ < 0) fail_errno(errno, "create a temporary file beside " + target);
-  }
-  ~TemporaryFile() {
-    if (fd_ >= 0) ::close(fd_);
-    if (!renamed_) ::unlink(name_.c_str());
-  }
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
+std::string name_part(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
-  int fd() const { return fd_; }
-  const std::string& name() const { return name_; }
-  void close() {
-    const int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) fail_errno(errno, "write " + name_);
-  }
-  void renamed() { renamed_ = true; }
-
- private:
-  std::string name_;
-  int fd_ = -1;
-  bool renamed_ = false;
-};
+bool same_file(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 }  // namespace
 
-void replace_file_atomically(const std::string& path, std::string_view bytes) {
-  const std::string target = replacement_target(path);
+ReplacementFile::ReplacementFile(const std::string& target) : target_(resolve_links(target)) {
   struct stat old;
-  const bool replacing = ::stat(target.c_str(), &old) == 0;
-  const mode_t mode = replacing ? (old.st_mode & 07777) : new_file_mode();
+  const bool exists = ::stat(target_.c_str(), &old) == 0;
+  if (!exists && errno != ENOENT) fail_errno(errno, "open " + target_, target_);
+  if (exists) require_regular(old, target_);
 
-  TemporaryFile temp(target);
+  const std::string stem =
+      directory_part(target_) + "." + name_part(target_) + "." + std::to_string(::getpid()) + "-";
+  static unsigned long counter = 0;
+  for (;;) {
+    temporary_ = stem + std::to_string(++counter) + std::string(kSuffix);
+    fd_ = ::open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    if (fd_ < 0) {
+      if (errno == EEXIST || errno == EINTR) continue;
+      fail_errno(errno, "create a temporary file beside " + target_, target_);
+    }
+    // Held from here on. A run cleaning up might have found the new file
+    // before the lock and removed it: then the name is no longer this file
+    // and another is made.
+    (void)::flock(fd_, LOCK_EX | LOCK_NB);
+    struct stat mine, named;
+    if (::fstat(fd_, &mine) == 0 && ::lstat(temporary_.c_str(), &named) == 0 &&
+        same_file(mine, named))
+      break;
+    ::close(fd_);
+    fd_ = -1;
+  }
   // Root replacing a board user's file hands the new one to the old owner,
   // so that the board's own programs can still write it. Anyone else cannot
   // give a file away: their new file is their own, as after any editor that
   // saves by rename.
-  if (replacing && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != ::getegid()) &&
-      ::fchown(temp.fd(), old.st_uid, old.st_gid) != 0)
-    fail_errno(errno, "give " + temp.name() + " the owner of " + target);
-  if (::fchmod(temp.fd(), mode) != 0) fail_errno(errno, "set the permissions of " + temp.name());
-  if (!write_all(temp.fd(), bytes)) fail_errno(errno, "write " + temp.name());
-  if (::fsync(temp.fd()) != 0) fail_errno(errno, "flush " + temp.name() + " to the disk");
-  temp.close();
-  if (::rename(temp.name().c_str(), target.c_str()) != 0)
-    fail_errno(errno, "rename " + temp.name() + " over " + target);
-  temp.renamed();
+  if (exists && ::geteuid() == 0 && (old.st_uid != 0 || old.st_gid != ::getegid()) &&
+      ::fchown(fd_, old.st_uid, old.st_gid) != 0) {
+    const int err = errno;
+    (void)::unlink(temporary_.c_str());
+    (void)::close(std::exchange(fd_, -1));
+    fail_errno(err, "give " + temporary_ + " the owner of " + target_, target_);
+  }
+  if (exists && ::fchmod(fd_, old.st_mode & 07777) != 0) {
+    const int err = errno;
+    (void)::unlink(temporary_.c_str());
+    (void)::close(std::exchange(fd_, -1));
+    fail_errno(err, "set the permissions of " + temporary_, target_);
+  }
+}
+
+ReplacementFile::~ReplacementFile() {
+  if (fd_ < 0) return;
+  // Removed while still held, so no cleanup can take the name meanwhile.
+  // Neither call can lose data: this content was never to be kept.
+  (void)::unlink(temporary_.c_str());
+  (void)::close(fd_);
+  fd_ = -1;
+}
+
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
+    : target_(std::move(other.target_)),
+      temporary_(std::move(other.temporary_)),
+      fd_(std::exchange(other.fd_, -1)) {}
+
+void ReplacementFile::flush_to_disk() {
+  if (::fsync(fd_) != 0) fail_errno(errno, "flush " + temporary_ + " to the disk", target_);
+}
+
+void ReplacementFile::commit() {
+  if (fd_ < 0) fail(failure::kBadFileNameOrNumber, "commit of " + target_ + " twice", target_);
+  // Renamed while the lock is held, so that no cleanup takes the temporary
+  // between the close and the rename.
+  if (::rename(temporary_.c_str(), target_.c_str()) != 0)
+    fail_errno(errno, "rename " + temporary_ + " over " + target_, target_);
+  const int fd = std::exchange(fd_, -1);
+  if (::close(fd) != 0 && errno != EINTR) fail_errno(errno, "close " + target_, target_);
+}
+
+void replace_file_atomically(const std::string& path, std::string_view bytes) {
+  ReplacementFile file(path);
+  if (!write_all(file.fd(), bytes)) fail_errno(errno, "write " + file.temporary(), file.target());
+  file.flush_to_disk();
+  file.commit();
+}
+
+bool is_temporary_name(std::string_view name) {
+  return name.size() > kSuffix.size() + 1 && name.front() == '.' && name.ends_with(kSuffix);
+}
+
+bool remove_if_stale(const std::string& path) {
+  if (!is_temporary_name(name_part(path))) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  bool removed = false;
+  struct stat held, named;
+  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(path.c_str(), &named) == 0 && same_file(held, named))
+    removed = ::unlink(path.c_str()) == 0;
+  (void)::close(fd);  // read-only: nothing to lose
+  return removed;
 }
 
 }  // namespace ruk

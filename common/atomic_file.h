@@ -1,5 +1,16 @@
-// Replacing a whole file so that a reader sees the old content or the new
-// one, never a mix of both.
+// A file replaced as a whole.
+//
+// The new content is written under a temporary name in the target's own
+// directory and renamed over the target at commit(): a reader sees the old
+// file or the new one, never a part of either, and one that has the old file
+// open goes on reading the old content. A failure or a kill before commit()
+// leaves the target exactly as it was.
+//
+// A temporary is named "." + the target's name + "." + a number + ".ruk-tmp"
+// and is held under an exclusive flock by its writer for as long as it
+// exists. One that no writer holds is left over from a killed run:
+// remove_if_stale() removes it (the compilers do so for the whole directory
+// once per run, see file_names.h).
 #pragma once
 
 #include <string>
@@ -7,13 +18,51 @@
 
 namespace ruk {
 
-// Writes `bytes` to a new temporary file in the directory of `path`, flushes
-// it to the disk and renames it over `path` (when `path` is a symbolic link,
-// over the file it leads to). The new file keeps the permission bits of the
-// file it replaces (and, when root replaces it, its owner and group); a new
-// one gets those of a newly created file. On any
-// failure the temporary file is removed, the old file stays as it was and a
-// Failure says which step failed (create, write, flush, rename).
+class ReplacementFile {
+ public:
+  // Creates the temporary for `target` (a path). A target that exists must
+  // be a regular file (a symbolic link is followed: the file it names is the
+  // one replaced); the new file gets its permission bits (and, when root
+  // replaces it, its owner and group), a new one those of any newly created
+  // file. Failures are raised as numbered Failures, and
+  // leave nothing behind.
+  explicit ReplacementFile(const std::string& target);
+  // Without commit(): the temporary is removed, the target left as it was.
+  ~ReplacementFile();
+  ReplacementFile(ReplacementFile&& other) noexcept;
+  ReplacementFile& operator=(ReplacementFile&&) = delete;
+  ReplacementFile(const ReplacementFile&) = delete;
+  ReplacementFile& operator=(const ReplacementFile&) = delete;
+
+  // The temporary's descriptor, open for reading and writing; -1 after
+  // commit().
+  int fd() const { return fd_; }
+  // The path that commit() replaces (a symbolic link's file, resolved).
+  const std::string& target() const { return target_; }
+  const std::string& temporary() const { return temporary_; }
+
+  // Flushes the temporary's content to the disk, for a file whose loss in a
+  // power cut would cost more than the wait.
+  void flush_to_disk();
+  // Renames the temporary over the target and closes it.
+  void commit();
+
+ private:
+  std::string target_;
+  std::string temporary_;
+  int fd_ = -1;
+};
+
+// `bytes` as the whole new content of `path`, replaced as above and flushed
+// to the disk before the rename. On any failure the temporary file is
+// removed, the old file stays as it was and a Failure says which step failed.
 void replace_file_atomically(const std::string& path, std::string_view bytes);
+
+// True for a file name (no directory part) of the temporaries' pattern.
+bool is_temporary_name(std::string_view name);
+
+// Removes the temporary `path` when no writer holds it; true when removed.
+// Anything that is not an unheld temporary regular file is left alone.
+bool remove_if_stale(const std::string& path);
 
 }  // namespace ruk

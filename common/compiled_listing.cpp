@@ -51,13 +51,36 @@ FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]) {
   return r;
 }
 
-CompiledListing CompiledListing::replace(long area) {
+CompiledListing CompiledListing::replace(long area, DataFileNames& names) {
   const std::string name = compiled_listing_name(area);
-  // Other spellings of the same name would shadow the new file for a reader.
-  for (const std::string& old : find_all_ignoring_case(name))
-    if (old != name && ::unlink(old.c_str()) != 0 && errno != ENOENT)
-      fail_errno(errno, "delete " + old, old);
-  return CompiledListing(RecordFile(name, kFileRecordSize, OpenMode::kReplace));
+  std::vector<std::string> shadows;
+  const std::string place = names.place_of(name, shadows);
+  CompiledListing listing(RecordFile(place, kFileRecordSize, OpenMode::kReplace));
+  listing.name_ = name;
+  listing.shadows_ = std::move(shadows);
+  listing.names_ = &names;
+  return listing;
+}
+
+CompiledListing CompiledListing::replace(long area) {
+  DataFileNames names;
+  CompiledListing listing = replace(area, names);
+  listing.names_ = nullptr;  // a look of its own, gone with this call
+  return listing;
+}
+
+void CompiledListing::close() {
+  const bool replacing = !name_.empty();
+  file_.close();
+  if (!replacing) return;
+  // The new file is in place; only now can the other spellings go, so a
+  // failure before this point leaves all of them as they were.
+  for (const std::string& old : shadows_)
+    if (::unlink(old.c_str()) != 0 && errno != ENOENT) fail_errno(errno, "delete " + old, old);
+  shadows_.clear();
+  if (names_) names_->replaced(name_, file_.path());
+  names_ = nullptr;
+  name_.clear();
 }
 
 CompiledListing CompiledListing::open_read_only(long area) {

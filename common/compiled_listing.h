@@ -1,8 +1,9 @@
 // The compiled listing of one file area: "Dir" + n + "a", a plain sequence of
 // 80-byte file records, record k at byte (k - 1) x 80, no header or trailer.
 //
-// Written by the compilers (each area from scratch, records 1, 2, 3 ... in
-// listing order); only ever read by the viewer.
+// Written by the compilers (each area anew, records 1, 2, 3 ... in listing
+// order, into a new file that replaces the old one as a whole when the area
+// is closed); only ever read by the viewer.
 #pragma once
 
 #include <bit>
@@ -11,7 +12,9 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "file_names.h"
 #include "record_file.h"
 
 #if defined(__SSE2__)
@@ -88,8 +91,14 @@ FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]);
 
 class CompiledListing {
  public:
-  // For a compiler: every existing file of the area's name (whatever its
-  // case) is deleted and "Dir" + n + "a" is created empty.
+  // For a compiler: a new, empty compiled listing of the area, written
+  // beside the old one. close() puts it in place of the old file under the
+  // name that file has ("DIR5A" stays "DIR5A"; "Dir" + n + "a" for a new
+  // one) and removes other spellings of the name, which would shadow it
+  // for a reader. Destroyed without close(), it leaves every file as it
+  // was. `names` is the run's view of the directory.
+  static CompiledListing replace(long area, DataFileNames& names);
+  // The same with a look at the directory of its own (for a single file).
   static CompiledListing replace(long area);
   // For the viewer: the area's existing file, found whatever its case, opened
   // read-only; a missing file is an empty listing and nothing is created.
@@ -101,12 +110,18 @@ class CompiledListing {
   // much as the encoding.
   void write(long k, const FileRecord& r) { encode(r, file_.write_space(k)); }
   long count() { return file_.count(); }
-  void close() { file_.close(); }
+  void close();
+  // The name the listing has (or will have, for a new one).
   const std::string& path() const { return file_.path(); }
 
  private:
   explicit CompiledListing(RecordFile file) : file_(std::move(file)) {}
   RecordFile file_;
+  // For a replacement: the name a compiler spells, and the other spellings
+  // removed once the new file is in place.
+  std::string name_;
+  std::vector<std::string> shadows_;
+  DataFileNames* names_ = nullptr;
 };
 
 }  // namespace ruk

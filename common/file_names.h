@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace ruk {
@@ -29,5 +30,30 @@ std::vector<std::string> find_all_ignoring_case(const std::string& path);
 // The path of an existing file named `path` without regard to case: `path`
 // itself when it exists as typed, otherwise the first case-insensitive match.
 std::optional<std::string> find_ignoring_case(const std::string& path);
+
+// The other spellings of the data files of the current directory, read in
+// one pass over the directory when a compiler run starts, so that the run
+// costs the same for every area however many files the directory holds.
+// Only names that fold to a compiled listing's name or to the area list's
+// and are not spelt as the compilers spell them ("DIR5A", "arealist.dat")
+// are kept: the index stays small. The same pass removes the temporaries
+// that killed runs left behind (atomic_file.h).
+class DataFileNames {
+ public:
+  DataFileNames();
+
+  // Where the file the compilers call `name` ("Dir5a", "Arealist.Dat")
+  // stands now: `name` itself when it exists as spelt, else the first other
+  // spelling found, else `name` (a new file). The spellings besides the
+  // chosen one are put into `others`.
+  std::string place_of(const std::string& name, std::vector<std::string>& others) const;
+  // After the file was replaced under `kept` and its other spellings
+  // removed: `kept` is what stands now.
+  void replaced(const std::string& name, const std::string& kept);
+
+ private:
+  // Folded name -> its other spellings, as found by the pass.
+  std::unordered_map<std::string, std::vector<std::string>> others_;
+};
 
 }  // namespace ruk

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "failure.h"
+#include "regular_file.h"
 
 namespace ruk {
 
@@ -36,35 +37,33 @@ RecordFile::RecordFile(std::string path, std::size_t record_size, OpenMode mode)
       record_size_(record_size),
       max_record_(static_cast<long>(std::numeric_limits<off_t>::max() / 2 /
                                     static_cast<off_t>(record_size))) {
+  struct stat st;
   switch (mode) {
     case OpenMode::kReadOnly:
-      fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd_ < 0 && errno == ENOENT) {
+      fd_ = open_regular_if_exists(path_, O_RDONLY, st);
+      if (fd_ < 0) {
         missing_ = true;
         return;
       }
       break;
     case OpenMode::kReadWrite:
-      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+      fd_ = open_regular(path_, O_RDWR | O_CREAT, st);
       break;
     case OpenMode::kReplace:
-      if (::unlink(path_.c_str()) != 0 && errno != ENOENT)
-        fail_errno(errno, "delete " + path_, path_);
-      fd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-      break;
-  }
-  if (fd_ < 0) fail_errno(errno, "open " + path_, path_);
-  struct stat st;
-  if (::fstat(fd_, &st) != 0) fail_errno(errno, "stat " + path_, path_);
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd_);
-    fd_ = -1;
-    fail(failure::kPathFileAccessError, path_ + " is a directory", path_);
+      replacement_ = std::make_unique<ReplacementFile>(path_);
+      fd_ = replacement_->fd();
+      return;
   }
   file_length_ = static_cast<std::uint64_t>(st.st_size);
 }
 
 RecordFile::~RecordFile() {
+  if (replacement_) {
+    // Not closed: a failure is on its way out, and the old file stays as
+    // it was (the replacement's destructor removes the new one).
+    fd_ = -1;
+    return;
+  }
   if (fd_ < 0) return;
   // close() is the reporting path. Reaching here with records still buffered
   // means a failure is already on its way out; what was written so far stays
@@ -83,6 +82,7 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       max_record_(other.max_record_),
       fd_(std::exchange(other.fd_, -1)),
       missing_(std::exchange(other.missing_, false)),
+      replacement_(std::move(other.replacement_)),
       file_length_(other.file_length_),
       pending_first_(other.pending_first_),
       pending_next_(other.pending_next_),
@@ -101,6 +101,7 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   std::swap(max_record_, old.max_record_);
   std::swap(fd_, old.fd_);
   std::swap(missing_, old.missing_);
+  std::swap(replacement_, old.replacement_);
   std::swap(file_length_, old.file_length_);
   std::swap(pending_first_, old.pending_first_);
   std::swap(pending_next_, old.pending_next_);
@@ -213,7 +214,12 @@ void RecordFile::flush() {
 }
 
 void RecordFile::close() {
-  if (fd_ >= 0) {
+  if (replacement_) {
+    flush();
+    replacement_->commit();
+    replacement_.reset();
+    fd_ = -1;
+  } else if (fd_ >= 0) {
     flush();
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0 && errno != EINTR) fail_errno(errno, "close " + path_, path_);

@@ -12,6 +12,14 @@
 // large (a file written record by record in order goes out in large blocks,
 // which a file system takes much faster than small ones); it is allocated on
 // the first write, and its memory is touched only as far as records fill it.
+//
+// Only regular files are opened (regular_file.h): a named pipe, device or
+// socket under the name is failure 75, and no open waits.
+//
+// A file opened with kReplace is new and empty, written under a temporary
+// name beside `path`; close() renames it over `path`. Destroyed without
+// close() (a failure on its way out), it is removed and `path` keeps the
+// old file exactly as it was.
 #pragma once
 
 #include <cstddef>
@@ -20,12 +28,15 @@
 #include <string>
 #include <vector>
 
+#include "atomic_file.h"
+
 namespace ruk {
 
 enum class OpenMode {
   kReadOnly,   // an existing file, opened read-only; a missing file reads as empty
   kReadWrite,  // an existing file used unchanged, or a new empty one created
-  kReplace,    // any existing file of the name deleted, a new empty one created
+  kReplace,    // a new file written under a temporary name, renamed over the
+               // old one at close(); see atomic_file.h
 };
 
 class RecordFile {
@@ -63,8 +74,8 @@ class RecordFile {
   long count() { return static_cast<long>(length() / record_size_); }
 
   void flush();
-  // Flushes and closes; the object is then closed and every call but the
-  // destructor is an error.
+  // Flushes and closes (for kReplace: puts the new file in place); the
+  // object is then closed and every call but the destructor is an error.
   void close();
 
   const std::string& path() const { return path_; }
@@ -81,8 +92,9 @@ class RecordFile {
   std::size_t record_size_ = 0;
   long max_record_ = 0;  // the largest record number whose offset fits a file offset
   int fd_ = -1;
-  bool missing_ = false;           // read-only open of a file that does not exist
-  std::uint64_t file_length_ = 0;  // length on disk, as far as this object knows
+  bool missing_ = false;                          // read-only open of a file that does not exist
+  std::unique_ptr<ReplacementFile> replacement_;  // kReplace until close(); owns fd_
+  std::uint64_t file_length_ = 0;                 // length on disk, as far as this object knows
 
   // Write buffer: pending_bytes_ bytes of records pending_first_ ..
   // pending_next_ - 1, in a buffer of write_capacity_ bytes (a whole number

@@ -50,7 +50,10 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
       listing_shown_(upper_case(request.listing_name)),
       listing_(ListingReader::open_listing(request.listing_name)),
       area_(request.first_area),
+      areas_(request.area_names && !request.options.check ? AreaList::open_for_update()
+                                                          : AreaList::open_read_only()),
       detected_(std::move(detected)) {
+  if (!checking()) names_.emplace();
   // Before the first marker of a master listing, every record may yet be
   // lost with its area.
   if (request_.markers) report_.begin_holding();
@@ -59,10 +62,8 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
 void CompileRun::begin_area(RunView& view) {
   record_number_ = 0;
   counts_ = {};
-  if (!checking()) compiled_.emplace(CompiledListing::replace(area_));
-  if (!areas_)
-    areas_.emplace(checking() ? AreaList::open_read_only() : AreaList::open_for_update());
-  AreaRecord record = areas_->read(area_);
+  if (!checking()) compiled_.emplace(CompiledListing::replace(area_, *names_));
+  AreaRecord record = areas_.read(area_);
   // With --check the area list is not written: the title the run would
   // write stands in for the name read.
   if (title_) assign(record.area_name, *std::exchange(title_, {}));
@@ -114,13 +115,15 @@ void CompileRun::next_area(RunView& view, std::string_view title) {
     // listing, created anew: their entries are reported as dropped, and the
     // stretch is no area of its own in the report.
     report_.drop_held();
-    if (!checking()) compiled_->close();
+    // Dropped unwritten: the area's old compiled listing is only ever
+    // replaced by the new one.
+    compiled_.reset();
   } else {
+    end_area(false, view);
     if (area_ >= kMaxAreaNumber)
       fail(failure::kOverflow, "area number past the last",
            "area number after " + std::to_string(area_));
     ++area_;
-    end_area(false, view);
   }
   if (request_.area_names) {
     // The new area keeps its own skip_lines: its record is read, named and
@@ -128,9 +131,9 @@ void CompileRun::next_area(RunView& view, std::string_view title) {
     if (checking()) {
       title_ = std::string(title);
     } else {
-      AreaRecord record = areas_->read(area_);
+      AreaRecord record = areas_.read(area_);
       assign(record.area_name, title);
-      areas_->write(area_, record);
+      areas_.write(area_, record);
     }
     // The line right after a marker line is passed over with /A, as master
     // list utilities put a blank or ruler line there; the loop reports it
@@ -159,7 +162,7 @@ void CompileRun::report_doubts(std::string_view text, unsigned doubts) {
 void CompileRun::end_run(bool stopped, RunView& view) {
   if (report_.holding()) report_.keep_held();
   end_area(stopped, view);
-  areas_->close();
+  areas_.close();
 }
 
 int CompileRun::status(bool complete) const {

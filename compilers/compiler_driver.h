@@ -18,17 +18,26 @@
 //
 //   program [Filename] [Directory #] [/L] [/A]
 //
-// The run, in order: the listing is opened (a missing one is failure 53,
-// before anything is created or deleted); the first area begins; every line
-// then is a marker (with /L: the area ends and the next begins), a line
-// passed over, or an entry stored as the area's next record; at the end of
-// the listing, or at Esc, the last area ends and the area list is closed
-// before the view says "All done!" or "Aborted.".
+// The run, in order: the area number is checked (command line); the listing
+// and the area list are opened (a missing listing is failure 53, a file that
+// is not a regular file failure 75), before any compiled listing is touched;
+// the first area begins; every line then is a marker (with /L: the area
+// ends and the next begins), a line passed over, or an entry stored as the
+// area's next record; at the end of the listing, or at Esc, the last area
+// ends and the area list is written out before the view says "All done!"
+// or "Aborted.".
 //
-// An area begins (CompileRun::begin_area) by opening its compiled listing
-// afresh, reading its area record and telling the view, then passing over
-// its header lines; it ends (CompileRun::end_area) by padding with filler
-// records, unless the run was stopped, and closing its compiled listing.
+// An area begins (CompileRun::begin_area) by starting its new compiled
+// listing beside the old one, reading its area record and telling the view,
+// then passing over its header lines; it ends (CompileRun::end_area) by
+// padding with filler records, unless the run was stopped, and putting the
+// new compiled listing in place of the old one in one rename. A failure or a
+// kill leaves the area being compiled, and the area list, as they were.
+//
+// Esc is polled once per line read. The line it is seen on is compiled
+// first (its record stored); "All done!" follows only when that was the
+// listing's last line. On a marker line Esc stops before the next area
+// begins, so that no area is replaced by an empty one.
 //
 // Every line is counted into the run's report (compile_report.h): per area
 // the entries, continuation records and lines passed over, for the run the
@@ -54,6 +63,8 @@
 #include "console.h"
 #include "date_conversion.h"
 #include "end_of_run.h"
+#include "failure.h"
+#include "file_names.h"
 #include "layout_lines.h"
 #include "listing_layouts.h"
 #include "listing_reader.h"
@@ -113,7 +124,10 @@ std::optional<CompileRequest> start_run(const CompilerRules& rules, Console& con
 // The state of one run over one listing, which may hold many areas.
 class CompileRun {
  public:
-  // Opens the listing; nothing else is touched yet. `detected`: the layout
+  // Opens the listing and the area list (for update with /A, else
+  // read-only: a missing one is not created) and, unless checking, looks at
+  // the directory once (file_names.h); no compiled listing is touched yet.
+  // `detected`: the layout
   // the detection found for each area (detect_layouts in layout_lines.h),
   // with --layout auto and with --check; else empty.
   CompileRun(const CompilerRules& rules, const CompileRequest& request,
@@ -125,9 +139,8 @@ class CompileRun {
   bool checking() const { return request_.options.check; }
   const CompileReport& report() const { return report_; }
 
-  // The current area: its compiled listing opened afresh (every earlier file
-  // of its name removed), its area record read (the area list opened for
-  // update at the first area), the view told, its header lines passed over.
+  // The current area: its new compiled listing started, its area record
+  // read, the view told, its header lines passed over.
   void begin_area(RunView& view);
   // The layout the current area is read with: the one named, the one
   // detected with --layout auto, else the compiler's own.
@@ -136,7 +149,8 @@ class CompileRun {
   const Layout* seen_layout() const;
   // The current area's end: filler records up to the compiler's minimum
   // unless `stopped` (an aborted listing keeps exactly the records written
-  // before Esc), then its compiled listing closed and its counts reported.
+  // before Esc), then its compiled listing put in place and its counts
+  // reported.
   void end_area(bool stopped, RunView& view);
   // A marker line with `title`: the area ends and the next one begins. The
   // first marker of a run starts the area given on the command line afresh
@@ -168,8 +182,8 @@ class CompileRun {
   }
 
   // The end of the run: the last area ends (see end_area) and the area list
-  // is closed, so that a record the disk could not take is reported as a
-  // failure rather than after "All done!".
+  // is written out, so that a record the disk could not take is reported as
+  // a failure rather than after "All done!".
   void end_run(bool stopped, RunView& view);
   // The exit status of a run that ended `complete` or not: 0, 1 aborted, 3
   // with --strict and warnings.
@@ -191,7 +205,8 @@ class CompileRun {
   DateConversion dates_;
   long area_ = 0;
   bool first_marker_ = true;
-  std::optional<AreaList> areas_;
+  AreaList areas_;
+  std::optional<DataFileNames> names_;  // after the area list: looked at once it is open
   std::optional<CompiledListing> compiled_;
   long record_number_ = 0;
   std::vector<const Layout*> detected_;
@@ -221,6 +236,7 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
   run.begin_area(view);
   tell_area_layout(lines, run);
   bool stopped = false;
+  bool line_done = true;  // false when Esc stopped before the line was acted on
   ListingLine line;
   while (listing.next_line(line)) {
     run.count_line();
@@ -229,6 +245,11 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
     if constexpr (MasterListingLines<Lines>) {
       if (run.markers()) {
         if (const auto title = lines.marker_title(line.text())) {
+          if (view.escape_pressed()) {
+            stopped = true;
+            line_done = false;
+            break;
+          }
           run.next_area(view, *title);
           tell_area_layout(lines, run);
           if (const auto skipped = run.after_marker_line()) {
@@ -244,18 +265,19 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
     const LineColumns columns(line);
     if (lines.kind(columns) == LineKind::other) {
       run.pass_over();
-      continue;
+    } else {
+      view.entry_accepted(position);
+      const FileRecord record = lines.record(columns, run.dates());
+      view.show_entry(record, position);
+      run.store(record, line.text(), lines.doubts(columns));
     }
-    view.entry_accepted(position);
-    const FileRecord record = lines.record(columns, run.dates());
     if (view.escape_pressed()) {
       stopped = true;
       break;
     }
-    view.show_entry(record, position);
-    run.store(record, line.text(), lines.doubts(columns));
   }
-  const bool complete = !stopped || run_complete(listing.position(), listing.length());
+  // Complete only when every line was compiled.
+  const bool complete = !stopped || (line_done && listing.at_end());
   run.end_run(!complete, view);
   view.finish(complete, run.report());
   return run.status(complete);
@@ -276,7 +298,12 @@ int compile_on_view(const CompilerRules& rules, CompileRun& run, Lines& lines, C
   }
   FdOutput errors(STDERR_FILENO);
   PlainRunView view(out, errors);
-  return compile_listing(run, lines, view);
+  const int status = compile_listing(run, lines, view);
+  // Every file is in place by now: a progress text that could not be
+  // written is reported, and changes nothing of what was compiled.
+  if (view.write_failure() != 0)
+    fail_errno(view.write_failure(), "progress text to the standard output", "standard output");
+  return status;
 }
 
 // A whole compiler run in the current directory over the program's

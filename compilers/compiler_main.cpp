@@ -9,6 +9,7 @@
 #include "failure_words.h"
 #include "fd_write.h"
 #include "signal_end.h"
+#include "standard_descriptors.h"
 #include "terminal_console.h"
 
 namespace ruk {
@@ -37,6 +38,7 @@ void report_failure(Console* console, const UsageText& usage, int number) {
 
 int compiler_main(int argc, char** argv, const CompilerAbout& about, const UsageText& usage,
                   const CompilerRun& run) {
+  if (!make_standard_descriptors_valid()) return 2;
   const std::vector<std::string> args = arguments(argc, argv);
   if (const std::optional<EarlyAnswer> answer = answer_before_run(about, args)) {
     // A help or version text that cannot be written is a failure too; a

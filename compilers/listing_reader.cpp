@@ -18,6 +18,7 @@
 
 #include "failure.h"
 #include "file_names.h"
+#include "regular_file.h"
 
 namespace ruk {
 
@@ -64,21 +65,11 @@ void ListingReader::FreeBuffer::operator()(char* p) const {
 ListingReader ListingReader::open_listing(const std::string& name, std::size_t buffer_bytes) {
   const auto found = find_ignoring_case(name);
   if (!found) fail(failure::kFileNotFound, "listing " + name + " not found", name);
-  const int fd = ::open(found->c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail_errno(errno, "open " + *found, *found);
+  // A pipe, device or socket is refused unopened: it would block the open
+  // or the reads, or read as an endless or empty listing.
   struct stat st;
-  if (::fstat(fd, &st) != 0) {
-    const int err = errno;
-    ::close(fd);
-    fail_errno(err, "stat " + *found, *found);
-  }
-  if (S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    fail(failure::kPathFileAccessError, *found + " is a directory", *found);
-  }
-  // A device or pipe has no length; it is read as an empty listing rather
-  // than blocking on it.
-  const std::uint64_t length = S_ISREG(st.st_mode) ? static_cast<std::uint64_t>(st.st_size) : 0;
+  const int fd = open_regular(*found, O_RDONLY, st);
+  const auto length = static_cast<std::uint64_t>(st.st_size);
   return ListingReader(fd, length, std::max<std::size_t>(1, buffer_bytes), *found);
 }
 

@@ -50,7 +50,9 @@ class ListingReader {
   // The listing named on the command line: the file as typed or, when no
   // such file exists, the first file whose name matches without regard to
   // case. A listing that exists under neither is failure 53 (file not
-  // found); nothing is created. Other errors are raised by their number.
+  // found); nothing is created. One that is not a regular file (a named
+  // pipe, a device) is failure 75, and the open never waits. Other errors
+  // are raised by their number.
   static ListingReader open_listing(const std::string& name,
                                     std::size_t buffer_bytes = kDefaultBufferBytes);
 

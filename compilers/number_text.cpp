@@ -1,8 +1,10 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "area_list.h"
 #include "failure.h"
 
 namespace ruk {
@@ -45,12 +47,21 @@ std::int16_t download_factor(double kilobytes) {
 }
 
 long area_number(std::string_view word) {
-  const double rounded = std::round(leading_number(word));
-  if (rounded > static_cast<double>(kMaxAreaNumber) ||
-      rounded < -static_cast<double>(kMaxAreaNumber) - 1)
-    fail(failure::kOverflow, "area number " + std::string(word),
+  const bool digits = !word.empty() && std::all_of(word.begin(), word.end(),
+                                                   [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits)
+    fail(failure::kBadRecordNumber, "area number " + std::string(word) + " is no number",
          "area number " + std::string(word));
-  return static_cast<long>(rounded);
+  long value = 0;
+  for (const char c : word) {
+    value = value * 10 + (c - '0');
+    if (value > kMaxAreaNumber)
+      fail(failure::kOverflow, "area number " + std::string(word) + " is too large",
+           "area number " + std::string(word));
+  }
+  if (value == 0)
+    fail(failure::kBadRecordNumber, "area number 0", "area number " + std::string(word));
+  return value;
 }
 
 }  // namespace ruk

@@ -88,15 +88,11 @@ inline std::int16_t download_factor_of_whole(long long kilobytes) {
   return static_cast<std::int16_t>(kilobytes);
 }
 
-// The area number of command-line word 2: its leading number rounded to the
-// nearest whole number (halves away from zero), so "2.5" names area 3 both in
-// the compiled listing's name and in the area list. A value outside the range
-// of a 32-bit signed number raises failure 6 (overflow) before anything is
-// created. 0 or less is returned as it is: the area-list read rejects it with
-// failure 63 after the compiled listing of that number has been created.
+// The area number of command-line word 2, checked before any file is
+// touched: a plain whole number (decimal digits only) from 1 to
+// kMaxAreaNumber (area_list.h). A word that is no such number ("", "abc",
+// "9x", "2.5", "-1", "+3") or is 0 raises failure 63, one larger than
+// kMaxAreaNumber failure 6.
 long area_number(std::string_view word);
-
-// Largest area number; the next area after it is failure 6 as well.
-inline constexpr long kMaxAreaNumber = 2147483647L;
 
 }  // namespace ruk

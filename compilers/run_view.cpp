@@ -1,5 +1,7 @@
 #include "run_view.h"
 
+#include <cerrno>
+
 #include "clock.h"
 #include "cp437.h"
 #include "end_of_run.h"
@@ -68,19 +70,23 @@ std::string plain_area_line(const AreaHeader& header, std::string_view compiled_
          std::string(compiled_name);
 }
 
+void PlainRunView::put(TextOutput& to, std::string_view text) {
+  if (write_failure_ == 0 && !to.try_write(text)) write_failure_ = errno != 0 ? errno : EIO;
+}
+
 void PlainRunView::start_area(const AreaHeader& header, std::string_view compiled_name) {
   area_ = plain_area_line(header, compiled_name);
 }
 
 void PlainRunView::end_area(const AreaCounts& counts, const Layout*) {
-  out_.write(area_ + ": " + counts_text(counts) + "\n");
+  put(out_, area_ + ": " + counts_text(counts) + "\n");
 }
 
 void PlainRunView::finish(bool complete, const CompileReport& report) {
   std::string warnings;
   for (const std::string& line : report.warning_lines()) warnings += line + "\n";
-  if (!warnings.empty()) errors_.write(warnings);
-  out_.write(complete ? "All done!\n" : "Aborted.\n");
+  if (!warnings.empty()) put(errors_, warnings);
+  put(out_, complete ? "All done!\n" : "Aborted.\n");
 }
 
 void CheckRunView::start_area(const AreaHeader& header, std::string_view compiled_name) {

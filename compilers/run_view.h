@@ -109,6 +109,10 @@ class ScreenRunView final : public RunView {
 // lines passed over" for every area that ends, and the closing "All done!"
 // or "Aborted."; the warnings, one a line, to `errors` before it. No keys
 // are read.
+//
+// A line that cannot be written stops nothing: the compile goes on, no
+// further line is tried, and the run reports the failure once every file is
+// in place (write_failure()).
 class PlainRunView final : public RunView {
  public:
   PlainRunView(TextOutput& out, TextOutput& errors) : out_(out), errors_(errors) {}
@@ -121,9 +125,15 @@ class PlainRunView final : public RunView {
   void end_area(const AreaCounts& counts, const Layout* seen) override;
   void finish(bool complete, const CompileReport& report) override;
 
+  // The errno of the first line that could not be written; 0 when all were.
+  int write_failure() const { return write_failure_; }
+
  private:
+  void put(TextOutput& to, std::string_view text);
+
   TextOutput& out_;
   TextOutput& errors_;
+  int write_failure_ = 0;
   std::string area_;  // "Area 5: Games -> Dir5a" of the area begun last
 };
 

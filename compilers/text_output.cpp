@@ -1,7 +1,5 @@
 #include "text_output.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "failure.h"
@@ -9,10 +7,16 @@
 
 namespace ruk {
 
-void FdOutput::write(std::string_view text) {
-  if (!write_all(fd_, text))
-    fail_errno(errno, "write to descriptor " + std::to_string(fd_),
-               fd_ == 1 ? "standard output" : "descriptor " + std::to_string(fd_));
+void TextOutput::write(std::string_view text) {
+  if (!try_write(text)) fail_errno(errno, "write to " + name(), name());
+}
+
+bool FdOutput::try_write(std::string_view text) {
+  return write_all(fd_, text);
+}
+
+std::string FdOutput::name() const {
+  return fd_ == 1 ? "standard output" : "descriptor " + std::to_string(fd_);
 }
 
 }  // namespace ruk

@@ -10,14 +10,19 @@ namespace ruk {
 class TextOutput {
  public:
   virtual ~TextOutput() = default;
+  // Writes all of `text`; false when it could not (errno tells why).
+  virtual bool try_write(std::string_view text) = 0;
   // Writes all of `text`; a failed write is raised as a Failure.
-  virtual void write(std::string_view text) = 0;
+  void write(std::string_view text);
+  // What is written to, for a failure's words ("standard output").
+  virtual std::string name() const { return "the output"; }
 };
 
 class FdOutput : public TextOutput {
  public:
   explicit FdOutput(int fd) : fd_(fd) {}
-  void write(std::string_view text) override;
+  bool try_write(std::string_view text) override;
+  std::string name() const override;
 
  private:
   int fd_;
@@ -26,7 +31,10 @@ class FdOutput : public TextOutput {
 // Collects what is written; for tests.
 class StringOutput : public TextOutput {
  public:
-  void write(std::string_view text) override { text_ += text; }
+  bool try_write(std::string_view text) override {
+    text_ += text;
+    return true;
+  }
   const std::string& text() const { return text_; }
 
  private:

@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "failure.h"
 #include "fd_write.h"
+#include "standard_descriptors.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int run(const ruk::area::Command& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!ruk::make_standard_descriptors_valid()) return kFailureStatus;
   std::setlocale(LC_ALL, "");
   try {
     const auto parsed = ruk::area::read_command_line(argc, argv);

@@ -23,6 +23,7 @@
 #include "printer.h"
 #include "session_end.h"
 #include "signal_end.h"
+#include "standard_descriptors.h"
 #include "terminal_console.h"
 #include "viewer.h"
 
@@ -67,6 +68,7 @@ int end_with_error(std::optional<ruk::TerminalConsole>& console,
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!ruk::make_standard_descriptors_valid()) return kFailureStatus;
   const auto parsed = ruk::viewer::parse_command_line(argc, argv);
   if (const auto* end = std::get_if<ruk::viewer::CommandLineEnd>(&parsed)) {
     if (end->status == 0) {

@@ -66,7 +66,7 @@ TEST(AtomicFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {
     replace_file_atomically("list.dat", "new");
     FAIL() << "a directory was replaced";
   } catch (const Failure& f) {
-    EXPECT_NE(std::string(f.what()).find("rename"), std::string::npos) << f.what();
+    EXPECT_EQ(f.number(), failure::kPathFileAccessError) << f.what();
   }
   EXPECT_EQ(read_file("list.dat/inside"), "kept");
   EXPECT_EQ(dir.entries(), std::set<std::string>{"list.dat"});

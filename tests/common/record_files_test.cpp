@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <set>
 
 #include "area_list.h"
 #include "compiled_listing.h"
@@ -110,9 +111,9 @@ TEST(CompiledListing, ReplacingLeavesOnlyTheNewRecordsWhateverTheOldSpelling) {
   auto out = CompiledListing::replace(10);
   out.write(1, entry("NEW.ZIP", "", "", "", 0));
   out.close();
-  EXPECT_FALSE(fs::exists("DIR10A"));
-  EXPECT_FALSE(fs::exists("dir10a"));
-  EXPECT_EQ(fs::file_size("Dir10a"), 80u);
+  // Replaced under the first of its spellings; the other would shadow it.
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"DIR10A"}));
+  EXPECT_EQ(fs::file_size("DIR10A"), 80u);
 }
 
 TEST(CompiledListing, ViewerFindsAnySpellingAndCreatesNothing) {
@@ -143,7 +144,6 @@ TEST(AreaList, RecordsOfFortyFourBytesWithLittleEndianSkipLines) {
   TempDir dir;
   {
     auto list = AreaList::open_for_update();
-    EXPECT_TRUE(fs::exists("Arealist.Dat"));
     EXPECT_EQ(list.length(), 0u);
     AreaRecord r;
     assign(r.area_name, "Games");
@@ -198,8 +198,9 @@ TEST(Failures, OpeningADirectoryOrAMissingPathFails) {
   EXPECT_EQ(failure_of([] { RecordFile("no/such/file", 80, OpenMode::kReadWrite); }), 76);
 }
 
-TEST(Failures, AFullDiskIsFailure61AndKeepsWhatWasWritten) {
+TEST(Failures, AFullDiskIsFailure61AndKeepsTheOldListing) {
   TempDir dir;
+  write_file("Dir2a", "old records");
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -220,7 +221,8 @@ TEST(Failures, AFullDiskIsFailure61AndKeepsWhatWasWritten) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 61);
-  EXPECT_EQ(fs::file_size("Dir2a"), 800u);
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir2a"}));
+  EXPECT_EQ(read_file("Dir2a"), "old records");
 }
 
 TEST(FileNames, CompiledListingNamesComeFromTheNumberAlone) {

@@ -67,17 +67,24 @@ TEST(NumberText, DownloadFactorRoundsDownAndSaturates) {
   for (const auto& [kb, dl] : cases) EXPECT_EQ(download_factor(kb), dl) << kb;
 }
 
-TEST(NumberText, AreaNumberRoundsFractionsAndRefusesOverflow) {
-  const std::pair<const char*, long> cases[] = {
-      {"1", 1},   {"", 0},    {"abc", 0}, {"2.5", 3},
-      {"2.4", 2}, {"-1", -1}, {"7x", 7},  {"2147483647", 2147483647}};
-  for (const auto& [text, n] : cases) EXPECT_EQ(area_number(text), n) << text;
-  for (const char* text : {"2147483648", "99999999999999999999", "-2147483649"}) {
+TEST(NumberText, AreaNumberIsAPlainWholeNumberFromOneTo32767) {
+  const struct {
+    const char* word;
+    long number;  // the area, when taken
+    int failure;  // else the failure raised
+  } cases[] = {
+      {"1", 1, 0},     {"32767", 32767, 0},  {"007", 7, 0},
+      {"0", 0, 63},    {"00", 0, 63},        {"-1", 0, 63},
+      {"", 0, 63},     {"abc", 0, 63},       {"9x", 0, 63},
+      {"1e9", 0, 63},  {"2.5", 0, 63},       {"+3", 0, 63},
+      {"32768", 0, 6}, {"2147483647", 0, 6}, {"99999999999999999999", 0, 6},
+  };
+  for (const auto& c : cases) {
     try {
-      area_number(text);
-      ADD_FAILURE() << text << " was taken";
+      EXPECT_EQ(area_number(c.word), c.number) << c.word;
+      EXPECT_EQ(c.failure, 0) << c.word << " was taken";
     } catch (const Failure& f) {
-      EXPECT_EQ(f.number(), failure::kOverflow) << text;
+      EXPECT_EQ(f.number(), c.failure) << c.word;
     }
   }
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 
 #include "compiler_test_support.h"
 
@@ -57,20 +58,20 @@ TEST_F(RukdorRun, FillerRecordsPadACompleteRunToEight) {
   EXPECT_EQ(records_of("Dir5a").size(), 10u);
 }
 
-TEST_F(RukdorRun, EscAbortsWithoutFillersUnlessFewerThanTenBytesAreLeft) {
+TEST_F(RukdorRun, EscStoresItsLineAndIsCompleteWithFillersOnlyAtTheLastLine) {
   write_file("L.LST", listing_of(6));
   console.press(key::kNone).press(key::kNone).press(key::kEsc);
   RunResult r = run({"L.LST", "1"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(2, 0));
+  EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(3, 0));
   EXPECT_EQ(console.text(22, 1, 9), "Aborted. ");
-  // Esc at the last line: complete, with fillers; that line is not stored.
+  // Esc at the last line: that line is stored, the run complete, with fillers.
   console.keys.clear();
   console.press(key::kNone).press(key::kEsc);
   write_file("L.LST", listing_of(2));
   r = run({"L.LST", "1"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(1, 7));
+  EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(2, 6));
   EXPECT_EQ(console.text(22, 1, 9), "All done!");
   EXPECT_EQ(console.text(12, 16, 19), "100%");
 }
@@ -83,9 +84,10 @@ TEST_F(RukdorRun, ReadsTheAreaListWhateverItsCaseAndNeverWritesIt) {
   const RunResult r = run({"l.lst", "2", "/A"});  // a third word changes nothing
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_file("AREALIST.DAT"), areas);
-  EXPECT_EQ(records_of("Dir2a"), stored_then_fillers(1, 7));
-  // AREALIST.DAT, l.lst and Dir2a: no second area list, DIR2A gone.
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+  // Replaced under the name it has: AREALIST.DAT, L.LST and DIR2A, no
+  // second area list.
+  EXPECT_EQ(records_of("DIR2A"), stored_then_fillers(1, 7));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"AREALIST.DAT", "DIR2A", "L.LST"}));
   EXPECT_EQ(console.text(5, 16, 18), "Two");
   EXPECT_EQ(console.text(6, 16, 36), "L.LST       ] [DIR2  ");
 }
@@ -97,19 +99,19 @@ TEST_F(RukdorRun, WithoutATerminalItPrintsPlainLines) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out,
             "Area 3:  -> Dir3a: 2 files, 0 continuation lines, 0 lines passed over\nAll done!\n");
-  EXPECT_TRUE(exists("Arealist.Dat"));
-  EXPECT_EQ(read_file("Arealist.Dat"), "");
+  EXPECT_FALSE(exists("Arealist.Dat"));  // only read: never created
   r = run({"  "});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, usage_plain_text(rukdor_usage(), std::nullopt));
 }
 
-TEST_F(RukdorRun, NoDirectoryNumberCreatesDir0aAndFails63) {
+TEST_F(RukdorRun, NoDirectoryNumberIsFailure63AndTouchesNothing) {
   write_file("GAMES.TXT", listing_of(3));
   write_file("Dir0a", stored(1));
   const RunResult r = run({"GAMES.TXT"});
   EXPECT_EQ(r.failure, 63);
-  EXPECT_EQ(read_file("Dir0a"), "");
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir0a", "GAMES.TXT"}));
+  EXPECT_EQ(read_file("Dir0a"), stored(1));
   EXPECT_EQ(console.text(1), pad("RUKDOR Rukanda Data Maker (for PCBoard) v1.15", 80));
   EXPECT_EQ(console.text(5), pad("*** Error 63 ***", 80));
   EXPECT_EQ(console.text(6, 1, 39), "Syntax: RUKDOR [Filename] [Directory #]");
@@ -125,13 +127,12 @@ TEST_F(RukdorRun, MissingListingIsFailure53AndKeepsTheCompiledListing) {
   EXPECT_FALSE(exists("Arealist.Dat"));
 }
 
-TEST_F(RukdorRun, ADirectoryNumberWithAFractionIsRoundedAndOneTooLargeFails6) {
+TEST_F(RukdorRun, ADirectoryNumberThatIsNoPlainWholeNumberFails63AndOneTooLargeFails6) {
   write_file("L.LST", listing_of(1));
-  EXPECT_EQ(run({"L.LST", "2.5"}).status, 0);
-  EXPECT_TRUE(exists("Dir3a"));
-  const RunResult r = run({"L.LST", "1e99999999999"});
-  EXPECT_FALSE(r.failure);  // "1e..." reads 1: the letter ends the number
+  EXPECT_EQ(run({"L.LST", "2.5"}).failure, 63);
+  EXPECT_EQ(run({"L.LST", "1e99999999999"}).failure, 63);
   EXPECT_EQ(run({"L.LST", "4294967297"}).failure, 6);
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"L.LST"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 
 #include "compiler_test_support.h"
 #include "job_shell.h"
@@ -197,6 +198,7 @@ TEST(RukmsPty, SuspendedHalfWayItGoesOnWhereItWas) {
 TEST(RukmsPty, AnInterruptEndsByItsSignalWithTheTerminalRestored) {
   TempDir dir;
   write_long_listing();
+  write_file("Dir1a", "old records");
   PtySession s(rukms(dir, {"BIG.LST", "1"}));
   mid_run(s, [&] { s.signal(SIGINT); });
   ASSERT_EQ(s.wait_for_exit(), ExitStatus::Signal(SIGINT)) << s.screen_dump();
@@ -204,9 +206,9 @@ TEST(RukmsPty, AnInterruptEndsByItsSignalWithTheTerminalRestored) {
   EXPECT_TRUE(modes.c_lflag & ICANON);
   EXPECT_TRUE(modes.c_lflag & ECHO);
   EXPECT_TRUE(s.cursor().visible);
-  // What was compiled before stays, in whole records.
-  EXPECT_EQ(std::filesystem::file_size("Dir1a") % 80, 0u);
-  EXPECT_GT(std::filesystem::file_size("Dir1a"), 0u);
+  // An interrupted area is not replaced, and nothing of it is left.
+  EXPECT_EQ(read_file("Dir1a"), "old records");
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"BIG.LST", "Dir1a"}));
 }
 
 TEST(RukmsPlain, WithoutATerminalPlainLinesAndTheExitStatusTellTheScript) {

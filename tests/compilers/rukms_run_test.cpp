@@ -9,6 +9,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <set>
 
 #include "compiler_test_support.h"
 
@@ -70,9 +71,8 @@ TEST_F(RukmsRun, LWithoutACompilesTheLineAfterAMarkerAndLeavesTheAreaList) {
   // A marker as the last line still starts its area, replacing what was there.
   EXPECT_TRUE(exists("Dir9a"));
   EXPECT_TRUE(records_of("Dir9a").empty());
-  // The area list is created empty and stays so without /A.
-  EXPECT_TRUE(exists("Arealist.Dat"));
-  EXPECT_EQ(read_file("Arealist.Dat"), "");
+  // Without /A the area list is only read: a missing one is not created.
+  EXPECT_FALSE(exists("Arealist.Dat"));
 }
 
 TEST_F(RukmsRun, OptionsStandInWordsThreeAndFourInEitherOrderAndCase) {
@@ -155,24 +155,40 @@ TEST_F(RukmsRun, WithoutATerminalItPrintsPlainLines) {
   EXPECT_EQ(r.out, usage_plain_text(rukms_usage(), std::nullopt));
 }
 
-TEST_F(RukmsRun, EscStopsBeforeTheEntryBeingCompiled) {
-  std::string listing;
-  for (int i = 0; i < 20; ++i) listing += entry("F" + std::to_string(i) + ".ZIP");
-  write_file("L.LST", listing);
-  console.type("x").press(key::kNone).press(key::kEsc);
-  RunResult r = run({"L.LST", "1"});
+TEST_F(RukmsRun, EscStoresTheLineItIsSeenOnAndIsCompleteOnlyAtTheLast) {
+  // The keyboard is polled once per line read, entry or not.
+  const std::string headings = "\r\n" + std::string("-- New uploads --\r\n") + "\r\n";
+  const struct {
+    std::string listing;
+    int polls;  // Esc at this poll
+    std::vector<std::string> records;
+    int status;
+  } cases[] = {
+      {entry("A.ZIP") + entry("B.ZIP") + entry("C.ZIP"), 2, {stored("A.ZIP"), stored("B.ZIP")}, 1},
+      {entry("A.ZIP") + entry("B.ZIP"), 2, {stored("A.ZIP"), stored("B.ZIP")}, 0},
+      {entry("A.ZIP") + headings + entry("B.ZIP"), 3, {stored("A.ZIP")}, 1},
+      {entry("A.ZIP") + headings, 4, {stored("A.ZIP")}, 0},
+  };
+  for (const auto& c : cases) {
+    write_file("L.LST", c.listing);
+    console.keys.clear();
+    for (int i = 1; i < c.polls; ++i) console.press(key::kNone);
+    console.press(key::kEsc);
+    const RunResult r = run({"L.LST", "1"});
+    EXPECT_EQ(r.status, c.status) << c.listing;
+    EXPECT_EQ(records_of("Dir1a"), c.records) << c.listing;
+    EXPECT_EQ(console.text(22, 1, 9), c.status == 0 ? "All done!" : "Aborted. ") << c.listing;
+  }
+}
+
+TEST_F(RukmsRun, EscOnAMarkerLineStopsBeforeTheNextAreaIsTouched) {
+  write_file("M.LST", "**** A\r\n" + entry("A.ZIP") + "**** B\r\n" + entry("B.ZIP"));
+  write_file("Dir2a", stored("OLD.ZIP"));
+  console.press(key::kNone).press(key::kNone).press(key::kEsc);
+  const RunResult r = run({"M.LST", "1", "/L"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(records_of("Dir1a"), (std::vector<std::string>{stored("F0.ZIP"), stored("F1.ZIP")}));
-  EXPECT_EQ(console.text(22, 1, 9), "Aborted. ");
-  // Esc read within the last 10 bytes still counts as a complete run; the
-  // entry is not stored.
-  write_file("L.LST", entry("A.ZIP") + entry("B.ZIP"));
-  console.keys.clear();
-  console.press(key::kNone).press(key::kEsc);
-  r = run({"L.LST", "1"});
-  EXPECT_EQ(r.status, 0);
   EXPECT_EQ(records_of("Dir1a"), std::vector<std::string>{stored("A.ZIP")});
-  EXPECT_EQ(console.text(22, 1, 9), "All done!");
+  EXPECT_EQ(read_file("Dir2a"), stored("OLD.ZIP"));
 }
 
 // --- failures: each shows the usage screen with its error line
@@ -197,13 +213,14 @@ TEST_F(RukmsRun, MissingListingIsFailure53AndTouchesNothing) {
   EXPECT_FALSE(exists("NOPE.LST"));
 }
 
-TEST_F(RukmsRun, TwoBlanksGiveAreaZeroAndFailure63AfterDir0aIsCreatedAnew) {
+TEST_F(RukmsRun, TwoBlanksGiveNoAreaNumberAndFailure63BeforeAnyFileIsTouched) {
   write_file("M.LST", entry("A.ZIP"));
   write_file("Dir0a", stored("OLD.ZIP"));
   const RunResult r = run({"M.LST  1 /L"});
   EXPECT_EQ(r.failure, 63);
   expect_error_screen(console, 63);
-  EXPECT_EQ(read_file("Dir0a"), "");
+  EXPECT_EQ(read_file("Dir0a"), stored("OLD.ZIP"));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir0a", "M.LST"}));
 }
 
 TEST_F(RukmsRun, AnAreaNumberTooLargeIsFailure6) {
@@ -211,11 +228,12 @@ TEST_F(RukmsRun, AnAreaNumberTooLargeIsFailure6) {
   RunResult r = run({"M.LST", "99999999999"});
   EXPECT_EQ(r.failure, 6);
   expect_error_screen(console, 6);
-  // Counting past the last area number with /L: what was written stays.
+  // Counting past the last area number with /L: the areas finished stay.
   write_file("M.LST", "**** A\r\n" + entry("A.ZIP") + "**** B\r\n" + entry("B.ZIP"));
-  r = run({"M.LST", "2147483647", "/L"});
+  r = run({"M.LST", "32767", "/L"});
   EXPECT_EQ(r.failure, 6);
-  EXPECT_EQ(records_of("Dir2147483647a"), std::vector<std::string>{stored("A.ZIP")});
+  EXPECT_EQ(records_of("Dir32767a"), std::vector<std::string>{stored("A.ZIP")});
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir32767a", "M.LST"}));
 }
 
 // Runs rukms in a forked child (so that limits and identities stay there);
@@ -236,10 +254,11 @@ int failure_in_child(const std::function<void()>& prepare, const std::vector<std
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(RukmsRun, AFullDiskIsFailure61AndTheRecordsWrittenStay) {
+TEST_F(RukmsRun, AFullDiskIsFailure61AndTheOldAreaStays) {
   std::string listing;
   for (int i = 0; i < 200; ++i) listing += entry("F" + std::to_string(i) + ".ZIP");
   write_file("L.LST", listing);
+  write_file("Dir1a", stored("OLD.ZIP"));
   const int n = failure_in_child(
       [] {
         std::signal(SIGXFSZ, SIG_IGN);
@@ -248,10 +267,8 @@ TEST_F(RukmsRun, AFullDiskIsFailure61AndTheRecordsWrittenStay) {
       },
       {"L.LST", "1"});
   EXPECT_EQ(n, 61);
-  const auto records = records_of("Dir1a");
-  ASSERT_EQ(records.size(), 50u);
-  EXPECT_EQ(records.front(), stored("F0.ZIP"));
-  EXPECT_EQ(records.back(), stored("F49.ZIP"));
+  EXPECT_EQ(read_file("Dir1a"), stored("OLD.ZIP"));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir1a", "L.LST"}));
 }
 
 TEST_F(RukmsRun, AReadOnlyDirectoryIsFailure70) {

@@ -1,0 +1,31 @@
+// Opening a data file or a listing that must be a plain file.
+//
+// A named pipe, a device or a socket under a data file's name would block
+// the open or the reads forever, or read as endless or empty data; such a
+// file is refused before it is opened for anything (failure 75), and so is
+// a directory. The open itself never waits: it is made without blocking and
+// the descriptor is then switched back to ordinary blocking reads and
+// writes, which a regular file never makes wait.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+
+namespace ruk {
+
+// Failure 75 unless `st` describes a regular file; `path` names it.
+void require_regular(const struct stat& st, const std::string& path);
+
+// open(2) of `path` with `flags` (O_CLOEXEC and O_NOCTTY added) that only
+// ever yields a regular file: the file is looked at first, so that a
+// device is never opened, and the open descriptor checked again. Returns the
+// descriptor and fills `st`. A missing file (with no O_CREAT) or any other
+// error is raised as its failure.
+int open_regular(const std::string& path, int flags, struct stat& st, mode_t mode = 0644);
+
+// Like open_regular(), but a file that does not exist returns -1 instead of
+// failing.
+int open_regular_if_exists(const std::string& path, int flags, struct stat& st);
+
+}  // namespace ruk
