@@ -185,7 +185,7 @@ TEST_F(Door, OverAPipePairEveryEnterFormIsOneEnter) {
   wait_for_picker(d);
   // Each form goes into the area, and an Enter too many would have no
   // effect there; Esc then must bring the picker back, not leave it.
-  for (const std::string enter : {"\r"s, "\r\n"s, "\r\0"s, "\n"s}) {
+  for (const std::string& enter : {"\r"s, "\r\n"s, "\r\0"s, "\n"s}) {
     SCOPED_TRACE(enter.size());
     d.send(enter);
     ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();

@@ -38,8 +38,8 @@ class DoorLink {
     // test's copies are closed after the start; the rest of the child's
     // descriptors stay as inherited (0-2 are /dev/null unless mapped).
     std::map<int, int> fds;
-    int read_fd = -1;   // the test reads the door's output here
-    int write_fd = -1;  // and sends keys here (may equal read_fd)
+    int read_fd = -1;   // the test reads the door's output here (-1: none)
+    int write_fd = -1;  // and sends keys here (may equal read_fd; -1: none)
     bool telnet = false;
   };
 
@@ -80,7 +80,8 @@ class DoorLink {
     for (const auto& [child, ours] : start_.fds) {
       if (ours != start_.read_fd && ours != start_.write_fd) ::close(ours);
     }
-    ::fcntl(start_.read_fd, F_SETFL, ::fcntl(start_.read_fd, F_GETFL) | O_NONBLOCK);
+    if (start_.read_fd >= 0)
+      ::fcntl(start_.read_fd, F_SETFL, ::fcntl(start_.read_fd, F_GETFL) | O_NONBLOCK);
   }
 
   ~DoorLink() {
