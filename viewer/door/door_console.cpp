@@ -106,7 +106,8 @@ void DoorConsole::set_up() {
     struct sigaction action {};
     action.sa_handler = &on_signal;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = 0;  // no SA_RESTART: a blocked call returns EINTR
+    // SA_RESTART for other code's calls; the waits here (poll) wake anyway.
+    action.sa_flags = SA_RESTART;
     if (::sigaction(sig, &action, &g_previous[sig]) != 0) {
       fail_errno(errno, "installing a signal handler");
     }
