@@ -6,7 +6,10 @@
 // named keys of the table below, anything else that character). Checked: no
 // crash, sanitizer report or failure; the viewer ends only by its own ways
 // (Esc in the picker, the message for an empty list) or by running out of
-// keys; it writes nothing but the printer file.
+// keys; it writes nothing but the printer file; and the last screen, sent
+// to a terminal in UTF-8 and in ISO-8859-1, holds no control byte but CR,
+// LF and the ESC of the presenter's own sequences, and in ISO-8859-1 no
+// byte 0x80-0x9F.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,7 +20,9 @@
 #include <string_view>
 
 #include "failure.h"
+#include "glyph_table.h"
 #include "keys.h"
+#include "presenter.h"
 #include "printer.h"
 #include "test_console.h"
 #include "viewer.h"
@@ -59,6 +64,19 @@ constexpr Key kNamedKeys[16] = {
     key::kPgDn,  key::kHome, key::kEnd,       key::kF1,   key::kF3,   key::kF5,
     key::kF7,    key::kLeft, key::kF2,        key::kNone,
 };
+
+// The screen as a terminal would be sent it, checked byte by byte.
+void check_sent(const Screen& screen, const GlyphTable& glyphs, bool c1_too) {
+  Presenter presenter(glyphs);
+  std::string out = presenter.enter_sequence();
+  presenter.frame(screen, out);
+  out += presenter.leave_sequence(screen);
+  for (const char c : out) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b < 0x20 && b != 0x1B && b != '\r' && b != '\n') || b == 0x7F) broken("a control byte");
+    if (c1_too && b >= 0x80 && b <= 0x9F) broken("a byte 0x80-0x9F");
+  }
+}
 
 void write_bytes(const std::string& name, std::string_view bytes) {
   std::ofstream f(name, std::ios::binary | std::ios::trunc);
@@ -110,6 +128,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const Failure& f) {
     broken("failure " + std::to_string(f.number()) + ": " + f.what());
   }
+  static const GlyphTable utf8 = GlyphTable::utf8();
+  static const GlyphTable latin1 = GlyphTable::in_codeset("ISO-8859-1");
+  check_sent(console.screen(), utf8, false);
+  check_sent(console.screen(), latin1, true);
   for (const auto& e : std::filesystem::directory_iterator(".")) {
     const std::string name = e.path().filename().string();
     if (name != "Arealist.Dat" && name != "Dir1a" && name != "lpt1") broken("wrote " + name);
