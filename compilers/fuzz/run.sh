@@ -22,7 +22,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DRUK_FUZZ=ON -DRUK_BUILD_TESTS=OFF >/dev/null
-targets="wildcat_fuzz pcboard_fuzz viewer_fuzz key_decoder_fuzz"
+targets="wildcat_fuzz pcboard_fuzz viewer_fuzz key_decoder_fuzz rukarea_fuzz"
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 
@@ -58,6 +58,14 @@ for target in $targets; do
         printf '%-12s%-5s%-8s%-53s\001\000' GAMES.ZIP '  12' 'Mar 93' 'Arcade game'
         printf '\360\364\371a\360\372\373\374\370\361\364\360\361'
       } >"$corpus/seed-two-areas"
+      ;;
+    rukarea_fuzz)
+      # An export text under UTF-8, and an area list of two records with a
+      # code page 437 name.
+      { printf '\000'; printf '1\t5\tGames\n2\t\t\n3\t0\tT\303\251l\303\251 \\\\ \\x00\n'; } \
+        >"$corpus/seed-export"
+      { printf '\002'; printf '%-42s\005\000T\202l\202%-38s\000\000' Games ''; } \
+        >"$corpus/seed-list"
       ;;
     key_decoder_fuzz)
       # UTF-8 terminal keys: Up, F5, an Esc alone, a two-byte character.
