@@ -154,7 +154,8 @@ void CompileRun::dropped_after_marker(std::string_view text) {
   report_.warn(Warning::dropped_after_marker, after_marker_line_number_, text);
 }
 
-void CompileRun::report_doubts(std::string_view text, unsigned doubts) {
+void CompileRun::note_entry(std::string_view text, unsigned doubts) {
+  if (report_.holding()) report_.hold_entry(line_number_, text);
   if (doubts & kNoMonth) report_.warn(Warning::no_month, line_number_, text);
   if (doubts & kSizeNotNumber) report_.warn(Warning::size_not_number, line_number_, text);
 }

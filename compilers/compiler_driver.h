@@ -7,7 +7,7 @@
 // - a Lines object, which tells how a line becomes a record:
 //     LineKind kind(const LineColumns&);   // other: the line is passed over
 //     FileRecord record(const LineColumns&, DateConversion&) const;
-//     unsigned doubts(const LineColumns&) const;  // kNoMonth, kSizeNotNumber
+//     unsigned doubts(const LineColumns&) const;  // of an entry: kNoMonth, kSizeNotNumber
 //   (record() and doubts() of the line kind() was asked about last) and, for
 //   a compiler of master listings, also
 //     std::optional<std::string_view> marker_title(std::string_view line) const;
@@ -50,6 +50,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -168,17 +169,21 @@ class CompileRun {
   void count_line() { ++line_number_; }
   // A line that becomes no record.
   void pass_over() { ++counts_.passed_over; }
-  // An entry or continuation line: the current area's next record, with
-  // the line's doubts reported.
-  void store(const FileRecord& record, std::string_view text, unsigned doubts) {
-    if (!checking()) compiled_->write(++record_number_, record);
+  // An entry or continuation line: the current area's next record. For an
+  // entry, `doubts()` gives its doubts (kNoMonth, kSizeNotNumber), which
+  // are reported with `text`. Inline for the usual line; what is rare goes
+  // to note_entry().
+  template <typename Doubts>
+  void store(const FileRecord& record, std::string_view text, const Doubts& doubts) {
+    ++record_number_;
+    if (!checking()) compiled_->write(record_number_, record);
     if (is_continuation(record)) {
       ++counts_.continuations;
-    } else {
-      ++counts_.entries;
-      if (report_.holding()) report_.hold_entry(line_number_, text);
-      if (doubts != 0) report_doubts(text, doubts);
+      return;
     }
+    ++counts_.entries;
+    const unsigned found = doubts();
+    if (found != 0 || report_.holding()) note_entry(text, found);
   }
 
   // The end of the run: the last area ends (see end_area) and the area list
@@ -190,11 +195,16 @@ class CompileRun {
   int status(bool complete) const;
 
  private:
+  // A blank name, told by two word compares.
   static bool is_continuation(const FileRecord& record) {
-    return std::string_view(record.filename, sizeof record.filename).find_first_not_of(' ') ==
-           std::string_view::npos;
+    std::uint64_t head;
+    std::uint32_t tail;
+    std::memcpy(&head, record.filename, sizeof head);
+    std::memcpy(&tail, record.filename + sizeof head, sizeof tail);
+    return head == 0x2020202020202020ULL && tail == 0x20202020U;
   }
-  void report_doubts(std::string_view text, unsigned doubts);
+  // An entry with doubts, or one that may yet be dropped with its area.
+  void note_entry(std::string_view text, unsigned doubts);
   // Passes over `count` header lines (all the rest when negative).
   void pass_header_lines(long count);
 
@@ -269,7 +279,7 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
       view.entry_accepted(position);
       const FileRecord record = lines.record(columns, run.dates());
       view.show_entry(record, position);
-      run.store(record, line.text(), lines.doubts(columns));
+      run.store(record, line.text(), [&] { return lines.doubts(columns); });
     }
     if (view.escape_pressed()) {
       stopped = true;

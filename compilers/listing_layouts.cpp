@@ -362,14 +362,8 @@ const Layout& pcboard_layout() {
   return kLayouts[2];
 }
 
-bool whole_number_text(std::string_view text) {
-  return whole_number(text);
-}
-
-unsigned column_doubts(std::string_view size, std::string_view date) {
-  unsigned doubts = whole_number(size) ? 0 : kSizeNotNumber;
-  if (!blank(date) && !DateConversion::has_month_number(date)) doubts |= kNoMonth;
-  return doubts;
+bool detail::date_names_no_month(std::string_view date) {
+  return !blank(date) && !DateConversion::has_month_number(date);
 }
 
 unsigned entry_doubts(const LineFields& fields) {

@@ -67,10 +67,33 @@ const Layout& pcboard_layout();
 inline constexpr unsigned kNoMonth = 1;
 inline constexpr unsigned kSizeNotNumber = 2;
 unsigned entry_doubts(const LineFields& fields);
-// The same for a line's size and date texts as they stand in its columns.
-unsigned column_doubts(std::string_view size, std::string_view date);
+
 // Blanks, at least one digit, blanks: a size that is a number.
-bool whole_number_text(std::string_view text);
+inline bool whole_number_text(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t digits = i;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+  const bool any = i > digits;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return any && i == text.size();
+}
+
+namespace detail {
+// A date text that is not blank and names no month (the rare case).
+bool date_names_no_month(std::string_view date);
+}  // namespace detail
+
+// The doubts of a line's size and date texts as they stand in its columns.
+// Inline, as both compilers ask it of every entry: the usual "01" to "12"
+// is told by two compares.
+inline unsigned column_doubts(std::string_view size, std::string_view date) {
+  unsigned doubts = whole_number_text(size) ? 0 : kSizeNotNumber;
+  const bool usual = date.size() >= 2 && ((date[0] == '0' && date[1] >= '1' && date[1] <= '9') ||
+                                          (date[0] == '1' && date[1] >= '0' && date[1] <= '2'));
+  if (!usual && detail::date_names_no_month(date)) doubts |= kNoMonth;
+  return doubts;
+}
 
 // The record of an entry or continuation line. The date conversion's month
 // text carries on as in the compilers' own layouts; a layout without dates

@@ -1,7 +1,7 @@
 #include "rukdor_run.h"
 
+#include "column_checks.h"
 #include "compiler_driver.h"
-#include "fixed_text.h"
 #include "listing_layouts.h"
 #include "pcboard_line.h"
 
@@ -18,11 +18,10 @@ struct PcboardLines {
   FileRecord record(const LineColumns& columns, DateConversion& dates) const {
     return pcboard_record(columns, dates);
   }
-  // The size column 14-21 and the date column 24-31 of a line with a name
-  // (a continuation line has neither).
+  // The size column 14-21 and the date column 24-31 (asked of entries only:
+  // a continuation line has neither).
   unsigned doubts(const LineColumns& columns) const {
-    if (trim(columns.columns(1, 12)).empty()) return 0;
-    return column_doubts(columns.columns(14, 8), columns.columns(24, 8));
+    return fixed_column_doubts<13, 8, 23>(columns);
   }
 };
 

@@ -1,5 +1,6 @@
 #include "rukms_run.h"
 
+#include "column_checks.h"
 #include "compiler_driver.h"
 #include "listing_layouts.h"
 #include "wildcat_line.h"
@@ -20,7 +21,7 @@ struct WildcatLines {
   }
   // The size columns 14-17 and the date columns 20-27.
   unsigned doubts(const LineColumns& columns) const {
-    return column_doubts(columns.columns(14, 4), columns.columns(20, 8));
+    return fixed_column_doubts<13, 4, 19>(columns);
   }
   bool entry_like(std::string_view line) const {
     return line.substr(0, 12).find('.') != std::string_view::npos;

@@ -1,0 +1,52 @@
+// Quick checks of a line's fixed columns, for the doubts both compilers
+// report of every entry: a size column that is no number, a date column
+// that names no month. Inline and mostly without branches, as they run once
+// per stored line.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+
+#include "listing_layouts.h"
+#include "record_fields.h"
+
+namespace ruk {
+
+// True when the `width` columns from `offset` (0-based) hold blanks, at
+// least one digit, blanks: a size that is a number, as
+// whole_number_text() says.
+template <std::size_t offset, std::size_t width>
+inline bool number_columns(const LineColumns& line) {
+  static_assert(width >= 1 && width <= 16);
+#if defined(__SSE2__)
+  const __m128i bytes = line.block<offset>();
+  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
+                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
+  constexpr unsigned kInside = width == 16 ? 0xFFFFu : (1u << width) - 1;
+  const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(digit)) & kInside;
+  const unsigned blanks =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))) & kInside;
+  if (digits == 0 || (digits | blanks) != kInside) return false;
+  // The digits in one run: shifted down to bit 0, one more is a power of two.
+  const unsigned run = digits >> std::countr_zero(digits);
+  return (run & (run + 1)) == 0;
+#else
+  return whole_number_text(line.columns(offset + 1, width));
+#endif
+}
+
+// The doubts (kNoMonth, kSizeNotNumber) of an entry whose size stands in
+// `size_width` columns from `size_at` and whose date in the 8 columns from
+// `date_at` (0-based). The usual month "01" to "12" is told by two
+// compares; anything else is looked at in full.
+template <std::size_t size_at, std::size_t size_width, std::size_t date_at>
+inline unsigned fixed_column_doubts(const LineColumns& line) {
+  unsigned doubts = number_columns<size_at, size_width>(line) ? 0 : kSizeNotNumber;
+  const char tens = line.at(date_at), ones = line.at(date_at + 1);
+  const bool usual =
+      (tens == '0' && ones >= '1' && ones <= '9') || (tens == '1' && ones >= '0' && ones <= '2');
+  if (!usual && detail::date_names_no_month(line.columns(date_at + 1, 8))) doubts |= kNoMonth;
+  return doubts;
+}
+
+}  // namespace ruk
