@@ -57,15 +57,35 @@ std::size_t compiler_option_length(const std::vector<std::string>& arguments, st
 
 std::vector<std::string> compiler_options_help() {
   std::vector<std::string> lines = {
-      "--check        read the listing and write nothing: print the report, the layout",
-      "               seen and the command line that would compile the listing",
+      "--check        read the listing and write nothing: print the report, the",
+      "               layout seen and the command line that would compile the listing",
       "--strict       end with status 3 when there were warnings",
       "--layout NAME  read the lines in the layout NAME, or find it per area (auto):",
   };
+  // Each layout's summary after its name, its words wrapped to keep the
+  // lines within 80 columns (the help puts two blanks before them).
+  constexpr std::size_t kIndent = 19, kWidth = 76;
   for (const Layout& layout : listing_layouts()) {
     std::string line = "  " + std::string(layout.name);
-    line.resize(17, ' ');
-    lines.push_back(line + std::string(layout.summary));
+    line.resize(kIndent, ' ');
+    std::size_t pos = 0;
+    const std::string_view summary = layout.summary;
+    bool first = true;
+    while (pos < summary.size()) {
+      std::size_t end = summary.find(' ', pos);
+      if (end == std::string_view::npos) end = summary.size();
+      const std::string_view word = summary.substr(pos, end - pos);
+      if (!first && line.size() + 1 + word.size() > kWidth) {
+        lines.push_back(line);
+        line.assign(kIndent, ' ');
+        first = true;
+      }
+      if (!first) line += ' ';
+      line += word;
+      first = false;
+      pos = end + 1;
+    }
+    lines.push_back(line);
   }
   return lines;
 }
