@@ -17,6 +17,9 @@ AreaFile read_area_file() {
 }
 
 void write_area_file(const AreaFile& file) {
+  // The pass over the directory removes the temporaries that killed runs
+  // (of rukarea or of a compiler) left behind.
+  const DataFileNames sweep;
   replace_file_atomically(file.path, file.table.bytes());
 }
 

@@ -252,6 +252,15 @@ TEST(RukareaCommands, FailuresLeaveTheOldListAndSayWhatFailed) {
   }
 }
 
+TEST(RukareaCommands, AChangeRemovesWhatAKilledRunLeftBehind) {
+  TempDir dir;
+  write_file(kList, area_record("A", 1));
+  write_file(".Arealist.Dat.4242.ruk-tmp", "half a list");
+  ASSERT_EQ(rukarea({"set", "1", "B"}).status, 0);
+  EXPECT_EQ(read_file(kList), area_record("B", 1));
+  EXPECT_EQ(dir.entries(), std::set<std::string>{kList});
+}
+
 TEST(RukareaCommands, AReadOnlyDirectoryLeavesTheOldList) {
   if (::geteuid() == 0) GTEST_SKIP() << "root writes into a read-only directory";
   TempDir dir;
