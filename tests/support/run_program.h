@@ -1,16 +1,21 @@
-// Runs a real program without a terminal: standard input from /dev/null,
-// standard output and standard error captured apart. For the tests of what
-// the programs print outside the full screen (--help, --version, failures in
-// words, plain mode).
+// Runs a real program to its end without a terminal, in the test's current
+// directory (a TempDir in most tests): standard input from /dev/null,
+// standard output and standard error captured apart, and the exit status.
+// For what the programs print outside their full screens (--help,
+// --version, failures in words, plain mode, rukarea's answers).
 #pragma once
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <csignal>
+#include <cstdlib>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,15 +23,25 @@
 namespace ruk::testing {
 
 struct ProgramResult {
-  int status = -1;  // the exit status; 128 + N after signal N
-  std::string out;  // standard output
-  std::string err;  // standard error
+  int status = -1;  // exit status; -1 when ended by a signal
+  std::string out;
+  std::string err;
 };
 
-// `argv[0]` is the program's path; `directory` the working directory ("" to
-// keep the test's own).
+struct ProgramOptions {
+  std::map<std::string, std::string> env;  // set in the child over the test's own
+  std::optional<rlim_t> file_size_limit;   // RLIMIT_FSIZE, SIGXFSZ ignored: a full disk
+};
+
+inline ProgramOptions in_locale(const std::string& locale) {
+  ProgramOptions o;
+  o.env["LC_ALL"] = locale;
+  return o;
+}
+
+// `argv[0]` is the program's path.
 inline ProgramResult run_program(const std::vector<std::string>& argv,
-                                 const std::filesystem::path& directory = {}) {
+                                 const ProgramOptions& options = {}) {
   int out[2], err[2];
   if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe failed");
@@ -36,7 +51,12 @@ inline ProgramResult run_program(const std::vector<std::string>& argv,
     const int null = ::open("/dev/null", O_RDONLY);
     if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err[1], 2) < 0)
       ::_exit(126);
-    if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
+    for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
+    if (options.file_size_limit) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{*options.file_size_limit, *options.file_size_limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+    }
     std::vector<char*> args;
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -46,6 +66,8 @@ inline ProgramResult run_program(const std::vector<std::string>& argv,
   ::close(out[1]);
   ::close(err[1]);
   ProgramResult result;
+  // Both pipes are read until the program closes them, so that neither
+  // fills up and stalls it; no time limit here (ctest's timeout is the one).
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
   std::string* sinks[2] = {&result.out, &result.err};
   int open_pipes = 2;
@@ -70,7 +92,7 @@ inline ProgramResult run_program(const std::vector<std::string>& argv,
   int wstatus = 0;
   while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
   }
-  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+  result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return result;
 }
 
