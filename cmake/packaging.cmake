@@ -17,9 +17,10 @@ set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "Rukanda Software")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "file-listing compilers and full-screen viewer for a BBS sysop")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Compiles the plain-text file listings of a bulletin board (Wildcat! and PCBoard \
-styles) into compact random-access files, one per file area, with an area list, \
-and offers a full-screen 80 x 25 viewer to page, search and print them.")
+    "Compiles the plain-text file listings of a bulletin board (Wildcat! and\n\
+PCBoard styles) into compact random-access files, one per file area, with an\n\
+area list, and offers a full-screen 80 x 25 viewer to page, search and print\n\
+them; an area-list manager names the areas and their header lines.")
 set(CPACK_PACKAGE_CONTACT "Rukanda maintainers <maintainers@rukanda.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
