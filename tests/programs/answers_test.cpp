@@ -1,12 +1,18 @@
 // Every program answers --help and --version before anything else (no
-// terminal, no data file needed), and refuses an option it does not know.
+// terminal, no data file needed), and refuses an option it does not know;
+// the compilers take a listing named like an option after "--" or as
+// "./-name".
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "program_table.h"
 #include "run_program.h"
 #include "temp_dir.h"
+#include "test_files.h"
 #include "version.h"
 
 namespace {
@@ -43,6 +49,46 @@ TEST(ProgramAnswers, AnUnknownOptionIsRefusedInWordsWithStatusTwo) {
     EXPECT_EQ(r.err.rfind(std::string(p.name) + ": ", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("--no-such-option"), std::string::npos) << r.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+}
+
+const char* path_of(std::string_view name) {
+  for (const ProgramEntry& p : kPrograms)
+    if (p.name == name) return p.path;
+  return "";
+}
+
+TEST(ProgramAnswers, TheCompilersTakeAListingNamedLikeAnOptionAfterDoubleDashOrAsDotSlash) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;
+    int status;
+    const char* compiled;  // the compiled listing written, or "" for none
+  };
+  const Case cases[] = {
+      {"rukms", {"--", "-NEW.LST", "6"}, 0, "Dir6a"},
+      {"rukms", {"./-NEW.LST", "7"}, 0, "Dir7a"},
+      {"rukms", {"-NEW.LST", "8"}, 2, ""},
+      {"rukdor", {"--", "-NEW.LST", "6"}, 0, "Dir6a"},
+      {"rukdor", {"./-NEW.LST", "7"}, 0, "Dir7a"},
+      {"rukdor", {"-NEW.LST", "8"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    ruk::testing::TempDir dir;
+    // One entry in either layout's columns: name 1-12, then size and date.
+    ruk::testing::write_file("-NEW.LST", "GAMES.ZIP       12k 03/15/93 A game\r\n");
+    std::vector<std::string> argv = {path_of(c.program)};
+    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+    SCOPED_TRACE(std::string(c.program) + " " + c.arguments[0]);
+    const auto r = run_program(argv);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    if (*c.compiled != '\0') {
+      EXPECT_GT(ruk::testing::records_of(c.compiled).size(), 0u);
+    } else {
+      EXPECT_EQ(r.err.rfind(std::string(c.program) + ": unknown option -NEW.LST\n", 0), 0u)
+          << r.err;
+      EXPECT_EQ(dir.entries(), (std::set<std::string>{"-NEW.LST"}));
+    }
   }
 }
 
