@@ -35,7 +35,7 @@ constexpr int kReopenIntervalMs = 20;
   fail(failure::kDeviceFault, what, path);
 }
 
-// Closes on every way out of print_line().
+// Closes on every way out of send_line().
 class FileDescriptor {
  public:
   explicit FileDescriptor(int fd) : fd_(fd) {}
@@ -93,13 +93,29 @@ Printer::Printer() {
 Printer Printer::named_by_setting() {
   Printer printer;
   if (!printer.create_missing_) printer.path_.clear();
+  printer.for_door_ = true;
   return printer;
+}
+
+bool Printer::print_line(std::string_view text) {
+  if (!for_door_) {
+    send_line(text);
+    return true;
+  }
+  // The failure becomes the answer: the caller hears the tone instead of
+  // losing the session (a termination signal still ends the wait).
+  try {
+    send_line(text);
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
 }
 
 Printer::Printer(std::string path, bool create_missing, int ready_wait_ms)
     : path_(std::move(path)), create_missing_(create_missing), ready_wait_ms_(ready_wait_ms) {}
 
-void Printer::print_line(std::string_view text) {
+void Printer::send_line(std::string_view text) {
   if (!attached()) fail(failure::kDeviceFault, "no printer");
   const long long deadline = monotonic_ms() + ready_wait_ms_;
   // Non-blocking throughout: a named pipe without a reader fails the open

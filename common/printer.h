@@ -29,18 +29,24 @@ class Printer {
   Printer();
   explicit Printer(std::string path, bool create_missing, int ready_wait_ms = kDefaultReadyWaitMs);
 
-  // The printer that RUK_PRINTER names, or no printer at all when it is not
-  // set (a door's caller has no /dev/lp0): attached() is then false.
+  // A door's printer: the one that RUK_PRINTER names, or no printer at all
+  // when it is not set (a caller has no /dev/lp0), attached() then false.
+  // A caller is never thrown out by a key the screen offers, so this
+  // printer's print_line() returns false where another raises a failure.
   static Printer named_by_setting();
-  // False for no printer; print_line() then raises failure 25.
   bool attached() const { return !path_.empty(); }
 
-  void print_line(std::string_view text);
+  // True when the line went out. A printer that is not ready (or none)
+  // raises its failure; a door's returns false instead.
+  bool print_line(std::string_view text);
   const std::string& path() const { return path_; }
 
  private:
+  void send_line(std::string_view text);
+
   std::string path_;
   bool create_missing_;
+  bool for_door_ = false;
   int ready_wait_ms_ = kDefaultReadyWaitMs;
 };
 

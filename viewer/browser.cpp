@@ -23,11 +23,14 @@ void run_browser(Console& console, ViewerState& viewer, Printer& printer) {
     } else if (k == key::kF3) {
       repeat_search(console, viewer, state);
     } else if (k == key::kF5) {
-      // Without a printer (a door's caller) F5 only sounds the tone.
-      if (!printer.attached())
+      // Without a printer (a door's caller), or with a door's printer that
+      // is not ready, F5 only sounds the tone.
+      if (!printer.attached()) {
         console.tone(1000, 0.2);
-      else if (state.real.count() > 0)
-        print_record(printer, state.listing.read(state.real.record(state.current)));
+      } else if (state.real.count() > 0 &&
+                 !print_record(printer, state.listing.read(state.real.record(state.current)))) {
+        console.tone(1000, 0.2);
+      }
     } else if (k == key::kF7) {
       toggle_date_column(console.screen(), viewer);
     }

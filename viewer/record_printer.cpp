@@ -17,8 +17,8 @@ std::string printed_line(const FileRecord& r) {
   return line;
 }
 
-void print_record(Printer& printer, const FileRecord& r) {
-  printer.print_line(printed_line(r));
+bool print_record(Printer& printer, const FileRecord& r) {
+  return printer.print_line(printed_line(r));
 }
 
 }  // namespace ruk::viewer

@@ -14,7 +14,8 @@ namespace ruk::viewer {
 std::string printed_line(const FileRecord& r);
 
 // Sends printed_line(r); the printer adds CR LF. A printer that is not
-// ready raises its failure, which ends the program.
-void print_record(Printer& printer, const FileRecord& r);
+// ready raises its failure, which ends the program; a door's printer
+// returns false instead.
+bool print_record(Printer& printer, const FileRecord& r);
 
 }  // namespace ruk::viewer

@@ -362,14 +362,28 @@ TEST_F(Door, NoTimeLeftOrNoAnsiTerminalEndsWithOneLine) {
   EXPECT_EQ(d.received(), "Sorry, this door needs an ANSI terminal.\r\n");
 }
 
-TEST_F(Door, F5PrintsToRukPrinterWhenSet) {
+TEST_F(Door, F5PrintsToRukPrinterWhenSetAndNeverThrowsTheCallerOut) {
+  {
+    DoorLink::Start start = on_socket(60);
+    start.env["RUK_PRINTER"] = (dir.path() / "lpt1").string();
+    DoorLink d(std::move(start));
+    enter_games(d);
+    d.send("\x1b[15~");
+    ASSERT_TRUE(d.wait_until([&] { return std::filesystem::exists(dir.path() / "lpt1"); }));
+    EXPECT_EQ(ruk::testing::read_file(dir.path() / "lpt1").substr(0, 9), "FILE1.ZIP");
+    d.send("\x1b\x1b");
+    expect_exit(d, 0);
+  }
+  // A printer that cannot be opened: the tone, and the caller stays.
   DoorLink::Start start = on_socket(60);
-  start.env["RUK_PRINTER"] = (dir.path() / "lpt1").string();
+  start.env["RUK_PRINTER"] = (dir.path() / "no-such-dir" / "lpt1").string();
   DoorLink d(std::move(start));
   enter_games(d);
+  const int bells = d.bells();
   d.send("\x1b[15~");
-  ASSERT_TRUE(d.wait_until([&] { return std::filesystem::exists(dir.path() / "lpt1"); }));
-  EXPECT_EQ(ruk::testing::read_file(dir.path() / "lpt1").substr(0, 9), "FILE1.ZIP");
+  ASSERT_TRUE(d.wait_until([&] { return d.bells() > bells; })) << d.screen_dump();
+  d.send("\x1b[B");
+  ASSERT_TRUE(d.wait_for_text(5, "File [   2]")) << d.screen_dump();
   d.send("\x1b\x1b");
   expect_exit(d, 0);
 }

@@ -114,7 +114,6 @@ Dropfile parse_door_sys(const Lines& lines) {
     lines.fail(1, "COM port", "\"" + std::string(port) + "\" is not a COM port such as COM0:");
   }
   d.user_name = std::string(trimmed(lines.text(10, "user name")));
-  lines.number(18, "seconds left", 0, kMaxMinutes * 60);
   d.minutes_left = lines.number(19, "minutes left", 0, kMaxMinutes);
   const std::string_view mode = trimmed(lines.text(20, "graphics mode"));
   if (same_name_ignoring_case(mode, "GR") || same_name_ignoring_case(mode, "RIP")) {
@@ -138,7 +137,7 @@ Dropfile parse_dorinfo(const Lines& lines) {
   const std::string last(trimmed(lines.text(8, "user's last name")));
   d.user_name = last.empty() ? first : first + " " + last;
   d.ansi = lines.number(10, "graphics", 0, 3) != 0;
-  lines.number(11, "security level", 0, 1 << 20);
+  lines.text(11, "security level");
   d.minutes_left = lines.number(12, "minutes left", 0, kMaxMinutes);
   return d;
 }

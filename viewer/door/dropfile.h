@@ -8,7 +8,7 @@
 //   7 alias, 8 security level, 9 minutes left, 10 emulation (0 ASCII,
 //   1 ANSI, 2 Avatar, 3 RIP, 4 Max Graphics), 11 node.
 // - DOOR.SYS, the 52-line form: 1 COM port ("COM0:" local), 10 user full
-//   name, 18 seconds left, 19 minutes left, 20 graphics mode (GR graphics,
+//   name, 19 minutes left, 20 graphics mode (GR graphics,
 //   RIP, NG no graphics, 7E 7-bit), the rest not used here.
 // - DORINFO1.DEF: 1 system name, 2-3 sysop's first and last name, 4 COM
 //   port, 5 baud line ("2400 BAUD,N,8,1"), 6 "0", 7-8 user's first and last
