@@ -149,8 +149,10 @@ void AreaList::close() {
       if (!write_all(out.fd(), part)) fail_errno(errno, "write " + out.temporary(), path_);
       at += got;
     }
-    // Once per run, and the list is small: worth the wait for the disk.
-    out.flush_to_disk();
+    // Not flushed to the disk, like the compiled listings written with it:
+    // a failure or a kill cannot harm the old list, and a file system that
+    // orders a rename after the data it replaces keeps it through a power
+    // cut too.
     out.commit();
     changed_ = false;
   }
