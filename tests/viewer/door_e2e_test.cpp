@@ -213,6 +213,17 @@ TEST_F(Door, OverAPipePairEveryEnterFormIsOneEnter) {
   expect_exit(d, 0);
 }
 
+TEST_F(Door, Utf8OnRequest) {
+  DoorLink::Start start = on_pipes("DOOR.SYS", door_sys(60), {"--utf8"});
+  start.utf8 = true;
+  DoorLink d(std::move(start));
+  wait_for_picker(d);
+  EXPECT_NE(d.received().find("\xE2\x95\x92"), std::string::npos) << "the list box's corner";
+  EXPECT_EQ(d.received().find('\xD5'), std::string::npos) << "no code page 437 byte";
+  d.send("\x1b");
+  expect_exit(d, 0);
+}
+
 TEST_F(Door, OnAPseudoTerminalInRawModeAndBack) {
   write_file("DORINFO1.DEF", crlf({"Test BBS", "Sam", "Sysop", "COM0", "0 BAUD,N,8,1", "0", "CAROL",
                                    "CALLER", "Here", "1", "20", "30"}));

@@ -41,6 +41,7 @@ class DoorLink {
     int read_fd = -1;   // the test reads the door's output here (-1: none)
     int write_fd = -1;  // and sends keys here (may equal read_fd; -1: none)
     bool telnet = false;
+    bool utf8 = false;  // the door sends UTF-8 rather than code page 437
   };
 
   explicit DoorLink(Start start) : start_(std::move(start)) {
@@ -255,7 +256,7 @@ class DoorLink {
         continue;
       }
       if (b == 0x07) ++bells_;
-      if (b < 0x80) {
+      if (b < 0x80 || start_.utf8) {
         translated += ch;
       } else {
         append_utf8(translated, cp437_to_unicode(b));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,7 +115,10 @@ void DoorConsole::set_up() {
   }
   active_ = true;
 
-  if (::isatty(options_.input_fd)) {
+  // Only a character device can be a terminal: on a pipe or a socket not
+  // even the question goes to the terminal layer.
+  struct stat st {};
+  if (::fstat(options_.input_fd, &st) == 0 && S_ISCHR(st.st_mode) && ::isatty(options_.input_fd)) {
     termios modes{};
     if (::tcgetattr(options_.input_fd, &modes) == 0) {
       saved_modes_ = modes;
