@@ -21,6 +21,7 @@
 
 #include "browser_test_support.h"
 #include "pty_session.h"
+#include "record_printer.h"
 
 namespace ruk::testing {
 namespace {
@@ -306,10 +307,14 @@ TEST_F(BrowserEndToEnd, ASpoolerLoopServesEveryPrint) {
       s.send(keys::kDown);
     }
     EXPECT_TRUE(s.running());
-    const std::string text = read_file(printed);
-    EXPECT_EQ(text.substr(0, 10), "GAMES.ZIP ");
-    EXPECT_NE(text.find("\r\nCHESS.ZIP"), std::string::npos);
-    EXPECT_NE(text.find("\r\nDOOMSDAY.ARJ"), std::string::npos);
+    // The first three entries, each its own job, in order.
+    const std::string listing = read_file(dir.path() / "Dir1a");
+    std::string expected;
+    for (int k = 0; k < 3; ++k) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(listing.data()) + k * 80;
+      expected += viewer::printed_line(decode_file_record(bytes)) + "\r\n";
+    }
+    EXPECT_EQ(read_file(printed), expected);
   }
   ::kill(-spooler, SIGKILL);
   ::waitpid(spooler, nullptr, 0);
