@@ -51,21 +51,7 @@ std::uint64_t byte_of(char c) {
 
 void DateConversion::update(std::string_view date_text) {
   const std::size_t length = date_text.size();
-  // The usual date, "MM/DD/YY" with a month number and no "01/../01": the
-  // month's text, a blank and the year, whatever came before.
-  if (length == 8) {
-    const auto tens = static_cast<unsigned>(static_cast<unsigned char>(date_text[0]) - '0');
-    const auto ones = static_cast<unsigned>(static_cast<unsigned char>(date_text[1]) - '0');
-    const unsigned number = tens * 10 + ones;
-    const bool no_date = number == 1 && date_text[6] == '0' && date_text[7] == '1';
-    if (tens <= 1 && ones <= 9 && number - 1 < 12 && !no_date) {
-      text_ = (kMonths[number - 1] & 0xFFFFFFULL) | (byte_of(' ') << 24) |
-              (byte_of(date_text[6]) << 32) | (byte_of(date_text[7]) << 40) |
-              (kBlanks & 0xFFFF000000000000ULL);
-      size_ = 6;
-      return;
-    }
-  }
+  if (update_usual(date_text)) return;
   // Month: the first two characters; year: the last two (or the whole text
   // when it is shorter).
   const char* year = date_text.data() + (length < 2 ? 0 : length - 2);

@@ -26,6 +26,19 @@
 
 namespace ruk {
 
+namespace detail {
+// The months' three letters, character i in byte i.
+constexpr std::uint64_t three_letters(const char (&text)[4]) {
+  return std::uint64_t{static_cast<unsigned char>(text[0])} |
+         (std::uint64_t{static_cast<unsigned char>(text[1])} << 8) |
+         (std::uint64_t{static_cast<unsigned char>(text[2])} << 16);
+}
+inline constexpr std::uint64_t kMonthText[12] = {
+    three_letters("Jan"), three_letters("Feb"), three_letters("Mar"), three_letters("Apr"),
+    three_letters("May"), three_letters("Jun"), three_letters("Jul"), three_letters("Aug"),
+    three_letters("Sep"), three_letters("Oct"), three_letters("Nov"), three_letters("Dec")};
+}  // namespace detail
+
 class DateConversion {
  public:
   static constexpr std::size_t kFieldWidth = 8;
@@ -39,7 +52,7 @@ class DateConversion {
   // The same conversion, the result put into a record's date field, blank
   // padded (by one store of 8 bytes).
   void convert_into(std::string_view date_text, char (&field)[kFieldWidth]) {
-    update(date_text);
+    if (!update_usual(date_text)) update(date_text);
     if constexpr (std::endian::native == std::endian::little) {
       std::memcpy(field, &text_, kFieldWidth);
     } else {
@@ -58,6 +71,24 @@ class DateConversion {
   static constexpr std::uint64_t kBlanks = 0x2020202020202020ULL;
   // The month text as the date text leaves it.
   void update(std::string_view date_text);
+  // update() of the usual date, "MM/DD/YY" with a month number and not
+  // "01/../01": the month's text, a blank and the year, whatever came
+  // before. Inline, as nearly every line has one; false (and nothing
+  // changed) for any other text.
+  bool update_usual(std::string_view date_text) {
+    if (date_text.size() != 8) return false;
+    const auto tens = static_cast<unsigned>(static_cast<unsigned char>(date_text[0]) - '0');
+    const auto ones = static_cast<unsigned>(static_cast<unsigned char>(date_text[1]) - '0');
+    const unsigned number = tens * 10 + ones;
+    if (tens > 1 || ones > 9 || number - 1 >= 12) return false;
+    if (number == 1 && date_text[6] == '0' && date_text[7] == '1') return false;
+    text_ = detail::kMonthText[number - 1] | (std::uint64_t{' '} << 24) |
+            (std::uint64_t{static_cast<unsigned char>(date_text[6])} << 32) |
+            (std::uint64_t{static_cast<unsigned char>(date_text[7])} << 40) |
+            (kBlanks & 0xFFFF000000000000ULL);
+    size_ = 6;
+    return true;
+  }
   bool three_blanks() const { return size_ == 3 && (text_ & 0xFFFFFF) == (kBlanks & 0xFFFFFF); }
   // The kept text, character i in byte i (counted from the low end) of
   // text_, size_ characters long; the bytes past it are blanks, so text_ is
