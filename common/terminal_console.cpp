@@ -236,7 +236,7 @@ TerminalConsole::~TerminalConsole() {
 }
 
 void TerminalConsole::set_up() {
-  if (!::isatty(kInputFd) || !::isatty(kOutputFd)) return;
+  if (!options_.use_terminal || !::isatty(kInputFd) || !::isatty(kOutputFd)) return;
   if (g_console_active) fail(failure::kInternalError, "a second terminal console");
   g_console_active = true;
   undo_.push([] { g_console_active = false; });

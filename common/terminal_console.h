@@ -48,6 +48,9 @@ class TerminalConsole : public Console {
     // Ctrl-Z and SIGTSTP suspend the program. Off (door mode), Ctrl-Z is an
     // ordinary key and SIGTSTP keeps the action the program started with.
     bool job_control = true;
+    // Off, the console leaves the terminal as it is, even when there is one
+    // (has_terminal() is then false): for a run that only prints lines.
+    bool use_terminal = true;
   };
 
   TerminalConsole();

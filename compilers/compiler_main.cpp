@@ -5,6 +5,7 @@
 #include <exception>
 #include <new>
 
+#include "compiler_options.h"
 #include "failure.h"
 #include "failure_words.h"
 #include "fd_write.h"
@@ -56,7 +57,12 @@ int compiler_main(int argc, char** argv, const CompilerAbout& about, const Usage
     words = failure_line(about.name, subject, number);
   };
   try {
-    console.emplace();
+    // --check only prints its report: the terminal is left as it is.
+    CompilerOptions options;
+    (void)take_compiler_options(args, options);
+    TerminalConsole::Options console_options;
+    console_options.use_terminal = !options.check;
+    console.emplace(console_options);
     status = run(*console, args, out);
   } catch (const Failure& f) {
     failed(f.number(), f.subject());

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "compiler_test_support.h"
+#include "pty_rows.h"
+#include "pty_session.h"
 #include "rukdor_run.h"
 #include "rukms_run.h"
 
@@ -138,6 +140,26 @@ TEST(CompilerReportRun, CheckWritesNothingAndTellsTheLayoutAndTheCommand) {
             "Layout seen in area 5: wildcat\n"
             "To compile it: rukms --layout auto MIX.LST 4 /L\n");
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"M.LST", "MIX.LST"}));
+}
+
+// On a terminal --check prints its lines as any program does: no progress
+// screen, the terminal's modes left as they were.
+TEST(CompilerReportRun, CheckOnATerminalOnlyPrints) {
+  TempDir dir;
+  write_file("M.LST", kMaster);
+  pty::PtySession s(program_in(RUKMS_PATH, dir, {"--check", "M.LST", "1", "/L", "/A"}));
+  ASSERT_EQ(s.wait_for_exit(), pty::ExitStatus::Code(0)) << s.screen_dump();
+  EXPECT_EQ(s.row_text(1).substr(0, 40), "Area 1: Games -> Dir1a: 2 files, 0 conti");
+  EXPECT_EQ(s.row_text(2).substr(0, 29), "line 1: entry dropped before ");
+  bool command_shown = false;  // below the report's lines, some of which wrap
+  for (int row = 3; row <= 25; ++row)
+    command_shown = command_shown || s.row_text(row).rfind(
+                                         "To compile it: rukms --layout wildcat "
+                                         "M.LST 1 /L /A",
+                                         0) == 0;
+  EXPECT_TRUE(command_shown) << s.screen_dump();
+  EXPECT_TRUE(s.terminal_modes().c_lflag & ICANON);
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"M.LST"});
 }
 
 TEST(CompilerReportRun, AnUnknownLayoutIsAFailureBeforeAnythingIsTouched) {
