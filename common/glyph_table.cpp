@@ -67,6 +67,17 @@ void GlyphTable::set(std::uint8_t code, std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size(); ++i) e.bytes[i] = bytes[i];
 }
 
+std::optional<std::uint8_t> GlyphTable::code_of_byte(std::uint8_t byte) const {
+  if (byte < 0x80) return std::nullopt;
+  for (int code = 0; code < 256; ++code) {
+    const Entry& e = entries_[static_cast<std::size_t>(code)];
+    if (e.length == 1 && static_cast<std::uint8_t>(e.bytes[0]) == byte) {
+      return static_cast<std::uint8_t>(code);
+    }
+  }
+  return std::nullopt;
+}
+
 GlyphTable GlyphTable::utf8() {
   GlyphTable table;
   for (int code = 0; code < 256; ++code) {

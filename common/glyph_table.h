@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,10 @@ class GlyphTable {
     const Entry& e = entries_[code];
     return {e.bytes, e.length};
   }
+  // For typed input in the same set: the code whose entry is the one byte
+  // `byte` (0x80 and up; a stand-in is never one), if there is one.
+  std::optional<std::uint8_t> code_of_byte(std::uint8_t byte) const;
+
   // Appends the entry of `code` to `out`.
   void append(std::uint8_t code, std::string& out) const {
     const Entry& e = entries_[code];

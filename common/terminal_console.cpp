@@ -248,7 +248,11 @@ void TerminalConsole::set_up() {
   undo_.push([previous_locale] { std::setlocale(LC_CTYPE, previous_locale.c_str()); });
   const bool utf8 = options_.charset == Charset::kUtf8 ||
                     (options_.charset == Charset::kLocale && locale_is_utf8());
-  presenter_ = Presenter(glyphs_for(options_.charset, utf8));
+  const GlyphTable glyphs = glyphs_for(options_.charset, utf8);
+  presenter_ = Presenter(glyphs);
+  // Typed in the locale's own set, a character is taken back to its code
+  // page 437 code by the same table.
+  if (!utf8 && options_.charset == Charset::kLocale) input_glyphs_ = glyphs;
   decoder_ = KeyDecoder(utf8);
 
   // The modes to go back to, also for the crash handler.
@@ -477,6 +481,12 @@ std::size_t TerminalConsole::take_input(long long now_ms) {
 std::optional<Key> TerminalConsole::next_passed_key() {
   follow_resize();
   while (std::optional<Key> key = decoder_.next_key()) {
+    if (input_glyphs_ && key->is_character() && key->code() >= 0x80) {
+      // A byte of the locale's set; one that stands for no glyph is dropped.
+      const std::optional<std::uint8_t> code = input_glyphs_->code_of_byte(key->code());
+      if (!code) continue;
+      key = Key::character(*code);
+    }
     // While the notice is up, Esc leaves, as it says, and nothing else
     // passes.
     if (options_.require_full_size && too_small()) {

@@ -30,6 +30,7 @@
 
 #include "charset.h"
 #include "console.h"
+#include "glyph_table.h"
 #include "key_decoder.h"
 #include "presenter.h"
 
@@ -124,6 +125,9 @@ class TerminalConsole : public Console {
   bool active_ = false;
   Presenter presenter_{true};
   KeyDecoder decoder_{true};
+  // Set under a locale that is neither UTF-8 nor taken as code page 437:
+  // the table typed characters are read back through.
+  std::optional<GlyphTable> input_glyphs_;
   int term_rows_ = Screen::kRows;
   int term_cols_ = Screen::kCols;
   bool notice_shown_ = false;  // the enlarge notice is on the terminal

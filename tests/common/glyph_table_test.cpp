@@ -75,6 +75,13 @@ TEST(GlyphTable, GlyphsConvertedOrStoodInFor) {
     EXPECT_EQ(unknown[c.code], c.unknown);
     EXPECT_EQ(koi8r[c.code], c.koi8r);
   }
+  // Typed bytes read back: only a byte that is a glyph's whole entry.
+  EXPECT_EQ(latin1.code_of_byte(0xE9), 0x82);
+  EXPECT_EQ(latin1.code_of_byte(0xA0), 0xFF);
+  EXPECT_EQ(latin1.code_of_byte(0x85), std::nullopt);  // C1: no entry
+  EXPECT_EQ(latin1.code_of_byte('A'), std::nullopt);   // ASCII is not looked up
+  EXPECT_EQ(ibm437.code_of_byte(0xC4), 0xC4);
+  EXPECT_EQ(ibm437.code_of_byte(0x82), std::nullopt);  // stood in for
   // UTF-8 and raw code page 437 as ever.
   EXPECT_EQ(GlyphTable::utf8()[0xC9], "╔");
   EXPECT_EQ(GlyphTable::cp437()[0xC9], "\xC9");

@@ -2,6 +2,8 @@
 // test screen read back cell by cell, and keys decoded end to end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "cp437.h"
@@ -207,6 +209,48 @@ TEST(ConsoleRendering, ALocaleWithoutUtf8GetsItsOwnCharacterSet) {
     ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "a byte beyond ASCII";
   }
   EXPECT_EQ(s->bells(), 0);
+}
+
+// A locale of ISO-8859-1, made for the test in a directory of its own (the
+// machine may have none installed); empty when localedef cannot make it.
+std::string latin1_locale_dir() {
+  std::string dir = (std::filesystem::temp_directory_path() / "ruk-locale-XXXXXX").string();
+  if (::mkdtemp(dir.data()) == nullptr) return "";
+  const std::string command =
+      "localedef -i en_US -f ISO-8859-1 '" + dir + "/en_US.ISO-8859-1' >/dev/null 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    std::filesystem::remove_all(dir);
+    return "";
+  }
+  return dir;
+}
+
+TEST(ConsoleRendering, ALatin1LocaleGetsLatin1BothWays) {
+  const std::string locales = latin1_locale_dir();
+  if (locales.empty()) GTEST_SKIP() << "localedef cannot make an ISO-8859-1 locale here";
+  Options o = probe_options();
+  o.env["LOCPATH"] = locales;
+  o.env["LANG"] = "en_US.ISO-8859-1";
+  o.utf8 = false;  // the emulator takes each byte as one character
+  auto s = start_probe(o);
+  // Row 5: smiley and bar as '?', box line and corner and block as their
+  // shapes, the inverted question mark (code page 437 0xA8) as ISO-8859-1's
+  // 0xBF.
+  EXPECT_EQ(s->row_text(5).substr(0, 6), "??|+#\xBF");
+  for (const char c : s->output_since_mark()) {
+    const auto b = static_cast<unsigned char>(c);
+    ASSERT_FALSE(b >= 0x80 && b <= 0x9F) << "a C1 byte";
+  }
+  // Typed in ISO-8859-1: e acute comes as its code page 437 code; a byte
+  // that is no character there (0x85) is dropped.
+  s->send("\xE9");
+  ASSERT_TRUE(s->wait_for_text(18, "key 1: 82 ")) << s->screen_dump();
+  s->send("\x85");
+  ASSERT_TRUE(press(*s, "x", 2));
+  EXPECT_EQ(s->row_text(18).substr(0, 10), "key 2: 78 ");
+  s->send("q");
+  EXPECT_EQ(s->wait_for_exit(), ExitStatus::Code(0));
+  std::filesystem::remove_all(locales);
 }
 
 }  // namespace
