@@ -17,10 +17,6 @@
 #include "file_names.h"
 #include "record_file.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace ruk {
 
 // One file record. Text fields are code page 437, blank padded, never
@@ -47,44 +43,50 @@ bool is_filler(const FileRecord& r);
 // A record with a blank filename continues the description of the one before.
 bool is_continuation(const FileRecord& r);
 
-// The 80 bytes of a record's object, copied by five moves of 16: a memcpy
-// of 80 may become a string instruction, whose start-up costs more than the
-// copy.
-inline void copy_record_bytes(const void* from, void* to) {
-  static_assert(sizeof(FileRecord) == 80);
-#if defined(__SSE2__)
-  const auto* in = static_cast<const __m128i*>(from);
-  auto* out = static_cast<__m128i*>(to);
-  const __m128i a = _mm_loadu_si128(in + 0), b = _mm_loadu_si128(in + 1),
-                c = _mm_loadu_si128(in + 2), d = _mm_loadu_si128(in + 3),
-                e = _mm_loadu_si128(in + 4);
-  _mm_storeu_si128(out + 0, a);
-  _mm_storeu_si128(out + 1, b);
-  _mm_storeu_si128(out + 2, c);
-  _mm_storeu_si128(out + 3, d);
-  _mm_storeu_si128(out + 4, e);
-#else
-  std::memcpy(to, from, sizeof(FileRecord));
-#endif
+// Copies N bytes in pieces of 16, then at most one each of 8, 4, 2 and 1,
+// none overlapping another. A compiler builds a record field by field and
+// then encodes it: when both copy a field in the same pieces, every read of
+// the record takes bytes one earlier store wrote whole, which the processor
+// passes on from its store buffer. (A plain memcpy of 53 bytes may end in a
+// piece that overlaps the one before; a read of the bytes both wrote must
+// wait until they reach the cache.)
+template <std::size_t N>
+inline void copy_in_pieces(void* to, const void* from) {
+  auto* const out = static_cast<unsigned char*>(to);
+  const auto* const in = static_cast<const unsigned char*>(from);
+  constexpr std::size_t kWhole = N / 16 * 16;
+  for (std::size_t i = 0; i < kWhole; i += 16) std::memcpy(out + i, in + i, 16);
+  std::size_t at = kWhole;
+  for (const std::size_t piece : {8, 4, 2, 1}) {
+    if ((N - kWhole) & piece) {
+      std::memcpy(out + at, in + at, piece);
+      at += piece;
+    }
+  }
 }
 
-// Inline: a compiler encodes a record per listing line.
+// A copy of a record field by field, in the pieces it was built in (see
+// copy_in_pieces()).
+inline void copy_record(const FileRecord& from, FileRecord& to) {
+  copy_in_pieces<12>(to.filename, from.filename);
+  copy_in_pieces<5>(to.size_text, from.size_text);
+  copy_in_pieces<8>(to.date, from.date);
+  copy_in_pieces<53>(to.description, from.description);
+  to.dl_factor = from.dl_factor;
+}
+
+// Inline: a compiler encodes a record per listing line, field by field in
+// the pieces it built them in (see copy_in_pieces()).
 inline void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
-  if constexpr (std::endian::native == std::endian::little) {
-    // The struct is the record's bytes as stored: the fields in order
-    // without gaps, dl_factor low byte first.
-    static_assert(offsetof(FileRecord, size_text) == 12 && offsetof(FileRecord, date) == 17 &&
-                  offsetof(FileRecord, description) == 25 && offsetof(FileRecord, dl_factor) == 78);
-    copy_record_bytes(&r, out);
-  } else {
-    std::memcpy(out + 0, r.filename, 12);
-    std::memcpy(out + 12, r.size_text, 5);
-    std::memcpy(out + 17, r.date, 8);
-    std::memcpy(out + 25, r.description, 53);
-    const auto v = static_cast<std::uint16_t>(r.dl_factor);
-    out[78] = static_cast<std::uint8_t>(v & 0xFF);
-    out[79] = static_cast<std::uint8_t>(v >> 8);
-  }
+  copy_in_pieces<12>(out + 0, r.filename);
+  copy_in_pieces<5>(out + 12, r.size_text);
+  copy_in_pieces<8>(out + 17, r.date);
+  copy_in_pieces<53>(out + 25, r.description);
+  // The factor read as the one piece it was stored in.
+  auto v = static_cast<std::uint16_t>(r.dl_factor);
+  if constexpr (std::endian::native == std::endian::big)
+    v = static_cast<std::uint16_t>(v << 8 | v >> 8);
+  std::memcpy(out + 78, &v, 2);
 }
 
 FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]);

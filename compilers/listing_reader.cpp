@@ -4,11 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -24,24 +21,30 @@ namespace ruk {
 
 namespace {
 
-// Bit i set when p[i] is a CR or an LF, for i in 0..63.
+// Bit i set when p[i] is a CR or an LF, for i in 0..63. Each compare puts
+// the bit of its place within its eight (1, 2, 4 ... 128) into a byte of its
+// own, a loop the compiler vectorises; each eight bytes are then joined
+// into one by a multiplication, whatever the byte order.
 std::uint64_t line_end_bits(const char* p) {
-#if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8('\r');
-  const __m128i lf = _mm_set1_epi8('\n');
+  static constexpr std::array<unsigned char, 64> kPlaces = [] {
+    std::array<unsigned char, 64> places{};
+    for (std::size_t i = 0; i < 64; ++i) places[i] = static_cast<unsigned char>(1u << (i % 8));
+    return places;
+  }();
+  unsigned char hit[64];
+  for (std::size_t i = 0; i < 64; ++i) {
+    const unsigned char end = (p[i] == '\r') | (p[i] == '\n');
+    hit[i] = static_cast<unsigned char>(-end) & kPlaces[i];
+  }
   std::uint64_t bits = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf));
-    bits |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hit))) << (16 * i);
+  for (std::size_t w = 0; w < 8; ++w) {
+    std::uint64_t eight;
+    std::memcpy(&eight, hit + 8 * w, 8);
+    // The eight bytes summed into the top one: each holds its own bit, so
+    // the sum carries nowhere and is their OR.
+    bits |= ((eight * 0x0101010101010101ULL) >> 56) << (8 * w);
   }
   return bits;
-#else
-  std::uint64_t bits = 0;
-  for (std::size_t i = 0; i < 64; ++i)
-    if (p[i] == '\r' || p[i] == '\n') bits |= std::uint64_t{1} << i;
-  return bits;
-#endif
 }
 
 constexpr std::size_t kBufferAlignment = 64;

@@ -195,16 +195,7 @@ namespace {
 std::size_t size_width_bound(const FileRecord& r) {
   // Bit i set when character i is not a blank.
   unsigned shown = 0;
-#if defined(__SSE2__)
-  static_assert(offsetof(FileRecord, size_text) == 12 && sizeof(FileRecord) == 80);
-  const __m128i bytes =
-      _mm_loadu_si128(reinterpret_cast<const __m128i*>(reinterpret_cast<const char*>(&r) + 8));
-  const auto blanks =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' '))));
-  shown = ~blanks >> 4 & 0x1Fu;
-#else
   for (unsigned i = 0; i < 5; ++i) shown |= unsigned{r.size_text[i] != ' '} << i;
-#endif
   // Without a branch on what the text holds (blank size texts and others
   // alternate at random in a listing with continuation lines): a blank text
   // gives first 4 and last 0, and the bound 1 is chosen at the end.

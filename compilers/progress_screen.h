@@ -62,7 +62,7 @@ class ProgressScreen {
 
   void set_time_left(long seconds);
   void set_entry(const FileRecord& record) {
-    copy_record_bytes(&record, &recent_[recent_count_]);
+    copy_record(record, recent_[recent_count_]);
     if (++recent_count_ == kRecent) take_recent();
   }
   void set_percent(int percent);

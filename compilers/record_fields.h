@@ -4,25 +4,16 @@
 // Both line layouts fill a record the same way: the name from columns 1-12,
 // four size characters and a blank, the converted date, 53 description
 // characters, the factor; only the columns of the size characters and of the
-// description differ. build_record() makes the record's 80 bytes as five
-// blocks of 16 in registers, from blocks of the line loaded whole (the line
-// guarantees that they may be read) with blanks put past the line's end, and
-// stores each block once. No field is filled byte by byte, nothing is
-// stored twice, and no copy of the record later reads a block that was put
-// together in memory from smaller pieces (which the processor cannot pass on
-// from its store buffer, and waits for). Without SSE2 the same bytes are
-// made field by field.
+// description differ. The line is first copied once, blank padded, to the
+// full width kept of a line; every field is then a copy of fixed size from
+// that copy, which the compiler turns into a few moves.
 #pragma once
 
-#include <bit>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "compiled_listing.h"
 #include "listing_reader.h"
@@ -31,58 +22,51 @@ namespace ruk {
 
 class LineColumns {
  public:
-  explicit LineColumns(const ListingLine& line)
-      : text_(line.text().data()), length_(line.text().size()) {
-#if defined(__SSE2__)
-    length_bytes_ = _mm_set1_epi8(static_cast<char>(length_ < 127 ? length_ : 127));
-#endif
+  // Every column a record takes from a line lies within the first 96 (the
+  // description runs at the latest from column 34 to 86).
+  static constexpr std::size_t kWidth = 96;
+
+  explicit LineColumns(const ListingLine& line) : length_(line.text().size()) {
+    // Every one of the kWidth bytes is read (the line guarantees that they
+    // may be: see ListingLine::kReadableBytes) and kept or blanked by a mask
+    // of byte operations only, so the loop has no branch and is vectorised.
+    static_assert(kWidth <= ListingLine::kReadableBytes);
+    const auto* const text = reinterpret_cast<const unsigned char*>(line.text().data());
+    const unsigned char* const keep = kKeep.data() + kWidth - (length_ < kWidth ? length_ : kWidth);
+    auto* const out = reinterpret_cast<unsigned char*>(padded_.data());
+    for (std::size_t i = 0; i < kWidth; ++i)
+      out[i] = static_cast<unsigned char>((text[i] & keep[i]) | (' ' & ~keep[i]));
   }
 
-  std::size_t length() const {
-    return length_;
-  }
+  std::size_t length() const { return length_; }
 
-  // Columns from..from+width-1 (1-based), as far as the line reaches.
+  // Columns from..from+width-1 (1-based), as far as the line reaches within
+  // the first kWidth.
   std::string_view columns(std::size_t from, std::size_t width) const {
-    if (length_ < from) return {};
-    const std::size_t left = length_ - (from - 1);
-    return std::string_view(text_ + from - 1, left < width ? left : width);
+    const std::size_t reach = length_ < kWidth ? length_ : kWidth;
+    if (reach < from) return {};
+    const std::size_t left = reach - (from - 1);
+    return std::string_view(padded_.data() + from - 1, left < width ? left : width);
   }
 
   // The byte at `offset` (0-based), a blank past the line's end.
-  char at(std::size_t offset) const {
-    return offset < length_ ? text_[offset] : ' ';
-  }
+  char at(std::size_t offset) const { return offset < kWidth ? padded_[offset] : ' '; }
 
-#if defined(__SSE2__)
-  // The 16 bytes from `offset` (at most kLastBlock), blanks past the line's
-  // end: a byte is kept when its place in the line, compared as a signed
-  // byte, is below the length (at most 127, which no place reaches).
-  template <std::size_t offset>
-  __m128i block() const {
-    static_assert(offset <= kLastBlock && offset + 15 < 127);
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text_ + offset));
-    // The columns before the description lie within almost every line: for
-    // them a test costs less than the blanking.
-    if constexpr (offset < 32) {
-      if (length_ >= offset + 16) return bytes;
-    }
-    const __m128i places =
-        _mm_add_epi8(_mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15),
-                     _mm_set1_epi8(static_cast<char>(offset)));
-    const __m128i inside = _mm_cmplt_epi8(places, length_bytes_);
-    return _mm_or_si128(_mm_and_si128(inside, bytes), _mm_andnot_si128(inside, _mm_set1_epi8(' ')));
-  }
-#endif
-
-  static constexpr std::size_t kLastBlock = ListingLine::kReadableBytes - 16;
+  // The line's bytes from `offset` (0-based) on, blanks past its end; `offset`
+  // plus the bytes used at most kWidth.
+  const char* from(std::size_t offset) const { return padded_.data() + offset; }
 
  private:
-  const char* text_;
+  // kWidth bytes 0xFF then kWidth zero bytes: from kWidth - n on, the mask
+  // that keeps the first n bytes of a line.
+  static constexpr std::array<unsigned char, 2 * kWidth> kKeep = [] {
+    std::array<unsigned char, 2 * kWidth> keep{};
+    for (std::size_t i = 0; i < kWidth; ++i) keep[i] = 0xFF;
+    return keep;
+  }();
+
   std::size_t length_;
-#if defined(__SSE2__)
-  __m128i length_bytes_;  // the length in every byte, at most 127
-#endif
+  std::array<char, kWidth> padded_;
 };
 
 // The record of a line: filename its columns 1-12, size_text the four
@@ -91,41 +75,14 @@ class LineColumns {
 template <std::size_t size_at, std::size_t description_at>
 inline FileRecord build_record(const LineColumns& line, const char (&date)[8],
                                std::int16_t dl_factor) {
-  static_assert(description_at >= 9 && description_at + 39 <= LineColumns::kLastBlock);
-  static_assert(size_at <= LineColumns::kLastBlock);
+  static_assert(size_at + 4 <= LineColumns::kWidth && description_at + 53 <= LineColumns::kWidth);
   FileRecord r;
-#if defined(__SSE2__)
-  if constexpr (std::endian::native == std::endian::little) {
-    // Record bytes 0-15: name 0-11, size 12-15.
-    const __m128i name = _mm_and_si128(line.block<0>(), _mm_setr_epi32(-1, -1, -1, 0));
-    const __m128i b0 = _mm_or_si128(name, _mm_slli_si128(line.block<size_at>(), 12));
-    // 16-31: the blank after the size, the date 17-24, description 25-31.
-    const __m128i date_bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(date));
-    const __m128i blank_and_date =
-        _mm_or_si128(_mm_cvtsi32_si128(' '), _mm_slli_si128(date_bytes, 1));
-    const __m128i description_head =
-        _mm_andnot_si128(_mm_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0),
-                         line.block<description_at - 9>());
-    const __m128i b1 = _mm_or_si128(blank_and_date, description_head);
-    // 32-63: description; 64-79: its last 14 characters and the factor.
-    const __m128i b2 = line.block<description_at + 7>();
-    const __m128i b3 = line.block<description_at + 23>();
-    const __m128i b4 = _mm_insert_epi16(line.block<description_at + 39>(),
-                                        static_cast<std::uint16_t>(dl_factor), 7);
-    auto* out = reinterpret_cast<__m128i*>(&r);
-    _mm_storeu_si128(out + 0, b0);
-    _mm_storeu_si128(out + 1, b1);
-    _mm_storeu_si128(out + 2, b2);
-    _mm_storeu_si128(out + 3, b3);
-    _mm_storeu_si128(out + 4, b4);
-    return r;
-  }
-#endif
-  for (std::size_t i = 0; i < 12; ++i) r.filename[i] = line.at(i);
-  for (std::size_t i = 0; i < 4; ++i) r.size_text[i] = line.at(size_at + i);
+  // In the pieces that encode() reads them in (see copy_in_pieces()).
+  copy_in_pieces<12>(r.filename, line.from(0));
+  copy_in_pieces<4>(r.size_text, line.from(size_at));
   r.size_text[4] = ' ';
-  std::memcpy(r.date, date, 8);
-  for (std::size_t i = 0; i < 53; ++i) r.description[i] = line.at(description_at + i);
+  copy_in_pieces<8>(r.date, date);
+  copy_in_pieces<53>(r.description, line.from(description_at));
   r.dl_factor = dl_factor;
   return r;
 }

@@ -12,13 +12,7 @@ FileRecord pcboard_record(const LineColumns& line, DateConversion& dates) {
   // A whole number of bytes: its hundreds, by integer division, are what
   // the division in floating point rounded down gives.
   long long bytes;
-#if defined(__SSE2__)
-  const bool whole = leading_whole_number<7>(line.block<13>(), bytes);
-#else
-  char size_column[7];
-  for (std::size_t i = 0; i < 7; ++i) size_column[i] = line.at(13 + i);
-  const bool whole = leading_whole_number<7>(size_column, bytes);
-#endif
+  const bool whole = leading_whole_number<7>(line.from(13), bytes);
   const std::int16_t factor = whole ? download_factor_of_whole(bytes / 100)
                                     : download_factor(leading_number(line.columns(14, 7)) / 100);
   return build_record<14, 33>(line, date, factor);

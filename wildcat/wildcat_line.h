@@ -18,6 +18,8 @@
 // to the end of the line is the area's title.
 #pragma once
 
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 
@@ -34,14 +36,15 @@ std::optional<std::string_view> wildcat_marker_title(std::string_view line);
 // True when the line's name columns hold a full stop: the line is a file
 // entry.
 inline bool is_wildcat_entry(const LineColumns& line) {
-#if defined(__SSE2__)
-  const int stops = _mm_movemask_epi8(_mm_cmpeq_epi8(line.block<0>(), _mm_set1_epi8('.')));
-  return (stops & 0xFFF) != 0;
-#else
-  for (std::size_t i = 0; i < 12; ++i)
-    if (line.at(i) == '.') return true;
-  return false;
-#endif
+  // Twelve columns as two words: a word holds a full stop when the word
+  // XOR stops has a zero byte.
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+  constexpr std::uint64_t kStops = kOnes * '.';
+  std::uint64_t first, last;
+  std::memcpy(&first, line.from(0), 8);
+  std::memcpy(&last, line.from(4), 8);  // columns 5-12; 5-8 looked at twice
+  const std::uint64_t a = first ^ kStops, b = last ^ kStops;
+  return (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
 }
 
 // The record of an entry line: the columns cut or blank padded to their

@@ -43,15 +43,6 @@ void check_width() {
       EXPECT_EQ(download_factor_of_whole(whole), download_factor(leading_number(text)));
       EXPECT_EQ(download_factor_of_whole(whole / 100), download_factor(leading_number(text) / 100));
     }
-#if defined(__SSE2__)
-    long long vector_whole = -1;
-    const bool vector_read = leading_whole_number<N>(
-        _mm_loadu_si128(reinterpret_cast<const __m128i*>(field)), vector_whole);
-    EXPECT_EQ(vector_read, read) << "[" << text << "]";
-    if (read) {
-      EXPECT_EQ(vector_whole, whole) << "[" << text << "]";
-    }
-#endif
   });
   EXPECT_GT(quick, 0u);
 }
@@ -74,11 +65,6 @@ TEST(NumberFields, SevenDigitByteCountsAndTheirFactors) {
     long long whole = -1;
     ASSERT_TRUE(leading_whole_number<7>(field, whole)) << text;
     EXPECT_EQ(whole, value) << text;
-#if defined(__SSE2__)
-    ASSERT_TRUE(
-        leading_whole_number<7>(_mm_loadu_si128(reinterpret_cast<const __m128i*>(field)), whole));
-    EXPECT_EQ(whole, value) << text;
-#endif
   }
   EXPECT_EQ(download_factor_of_whole(3492861 / 100), 32767);
 }
