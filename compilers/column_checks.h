@@ -17,22 +17,19 @@ namespace ruk {
 // whole_number_text() says.
 template <std::size_t offset, std::size_t width>
 inline bool number_columns(const LineColumns& line) {
-  static_assert(width >= 1 && width <= 16);
-#if defined(__SSE2__)
-  const __m128i bytes = line.block<offset>();
-  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8('0' - 1)),
-                                      _mm_cmplt_epi8(bytes, _mm_set1_epi8('9' + 1)));
-  constexpr unsigned kInside = width == 16 ? 0xFFFFu : (1u << width) - 1;
-  const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(digit)) & kInside;
-  const unsigned blanks =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(' ')))) & kInside;
+  static_assert(width >= 1 && width <= 16 && offset + width <= LineColumns::kWidth);
+  // Masks of the digits and blanks, made without a branch per column.
+  const char* const columns = line.from(offset);
+  unsigned digits = 0, blanks = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    digits |= unsigned{columns[i] >= '0' && columns[i] <= '9'} << i;
+    blanks |= unsigned{columns[i] == ' '} << i;
+  }
+  constexpr unsigned kInside = (1u << width) - 1;
   if (digits == 0 || (digits | blanks) != kInside) return false;
   // The digits in one run: shifted down to bit 0, one more is a power of two.
   const unsigned run = digits >> std::countr_zero(digits);
   return (run & (run + 1)) == 0;
-#else
-  return whole_number_text(line.columns(offset + 1, width));
-#endif
 }
 
 // The doubts (kNoMonth, kSizeNotNumber) of an entry whose size stands in
