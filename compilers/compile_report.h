@@ -52,7 +52,8 @@ class CompileReport {
 
   // Holding, for the lines before the first area marker of a master
   // listing: their records are lost if a marker follows. While holding,
-  // stored entries are noted with hold_entry() and warnings are held too;
+  // the entry-like lines stored are noted with hold_entry() and warnings
+  // are held too;
   // drop_held() turns the held entries into "dropped" warnings and forgets
   // the held warnings (the first marker came), keep_held() makes the held
   // warnings the run's own (the listing had no marker).

@@ -155,7 +155,6 @@ void CompileRun::dropped_after_marker(std::string_view text) {
 }
 
 void CompileRun::note_entry(std::string_view text, unsigned doubts) {
-  if (report_.holding()) report_.hold_entry(line_number_, text);
   if (doubts & kNoMonth) report_.warn(Warning::no_month, line_number_, text);
   if (doubts & kSizeNotNumber) report_.warn(Warning::size_not_number, line_number_, text);
 }

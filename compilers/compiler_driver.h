@@ -11,7 +11,7 @@
 //   (record() and doubts() of the line kind() was asked about last) and, for
 //   a compiler of master listings, also
 //     std::optional<std::string_view> marker_title(std::string_view line) const;
-//     bool entry_like(std::string_view line) const;
+//     bool entry_like(std::string_view line) const;  // a name with a full stop and a size
 //   which gives the compiler the /L and /A options (words 3 and 4).
 //   With --layout the compiler's Lines are wrapped in LayoutLines, which
 //   reads them with the layouts of the table (layout_lines.h).
@@ -183,8 +183,12 @@ class CompileRun {
     }
     ++counts_.entries;
     const unsigned found = doubts();
-    if (found != 0 || report_.holding()) note_entry(text, found);
+    if (found != 0) note_entry(text, found);
   }
+  // Before the first marker of a master listing: an entry-like line stored
+  // now is lost if a marker follows.
+  bool holding() const { return report_.holding(); }
+  void hold_entry(std::string_view text) { report_.hold_entry(line_number_, text); }
 
   // The end of the run: the last area ends (see end_area) and the area list
   // is written out, so that a record the disk could not take is reported as
@@ -203,7 +207,7 @@ class CompileRun {
     std::memcpy(&tail, record.filename + sizeof head, sizeof tail);
     return head == 0x2020202020202020ULL && tail == 0x20202020U;
   }
-  // An entry with doubts, or one that may yet be dropped with its area.
+  // An entry with doubts.
   void note_entry(std::string_view text, unsigned doubts);
   // Passes over `count` header lines (all the rest when negative).
   void pass_header_lines(long count);
@@ -280,6 +284,9 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
       const FileRecord record = lines.record(columns, run.dates());
       view.show_entry(record, position);
       run.store(record, line.text(), [&] { return lines.doubts(columns); });
+      if constexpr (MasterListingLines<Lines>) {
+        if (run.holding() && lines.entry_like(line.text())) run.hold_entry(line.text());
+      }
     }
     if (view.escape_pressed()) {
       stopped = true;

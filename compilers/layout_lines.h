@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fixed_text.h"
 #include "layout_detection.h"
 #include "listing_layouts.h"
 #include "listing_reader.h"
@@ -41,8 +42,10 @@ class LayoutLines {
     return layout_record(fields_, dates);
   }
   unsigned doubts(const LineColumns&) const { return entry_doubts(fields_); }
+  // An entry of the layout with a size (where the layout has sizes).
   bool entry_like(std::string_view text) const {
-    return layout_->read(text).kind == LineKind::entry;
+    const LineFields f = layout_->read(text);
+    return f.kind == LineKind::entry && (!f.has_size || !trim(f.size_text).empty());
   }
   std::optional<std::string_view> marker_title(std::string_view line) const requires
       requires(const Own& own, std::string_view text) {

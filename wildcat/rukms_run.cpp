@@ -2,6 +2,7 @@
 
 #include "column_checks.h"
 #include "compiler_driver.h"
+#include "fixed_text.h"
 #include "listing_layouts.h"
 #include "wildcat_line.h"
 
@@ -23,8 +24,10 @@ struct WildcatLines {
   unsigned doubts(const LineColumns& columns) const {
     return fixed_column_doubts<13, 4, 19>(columns);
   }
+  // A name with a full stop and a size: what a lost line is reported as.
   bool entry_like(std::string_view line) const {
-    return line.substr(0, 12).find('.') != std::string_view::npos;
+    return line.substr(0, 12).find('.') != std::string_view::npos && line.size() >= 14 &&
+           !trim(line.substr(13, 4)).empty();
   }
   std::optional<std::string_view> marker_title(std::string_view line) const {
     return wildcat_marker_title(line);

@@ -54,17 +54,20 @@ const std::string kBefore = wildcat("GAMES.ZIP", "219", "03/15/93", "Card games"
 const std::string kAfter = wildcat("CHESS.ZIP", "12", "03/15/93", "Chess");
 const std::string kNoMonth = wildcat("GO.ZIP", "5", "13/15/93", "Go");
 const std::string kNoSize = wildcat("ODD.ZIP", "x1", "03/15/93", "Odd");
-const std::string kMaster = kBefore + "\r\n" +  // before the first marker
-                            "**** Games\r\n" +  //
-                            kAfter + "\r\n" +   // right after the marker: /A skips it
+// A heading with a full stop in its name columns but no size is stored like
+// an entry, yet it is no entry-like line: its loss is not reported.
+const std::string kMaster = "Updated 3.93\r\n" +  //
+                            kBefore + "\r\n" +    // before the first marker
+                            "**** Games\r\n" +    //
+                            kAfter + "\r\n" +     // right after the marker: /A skips it
                             kNoMonth + "\r\n" + "Board games\r\n" +  // a heading
                             kNoSize + "\r\n";
 
 const std::string kMasterWarnings =
-    "line 1: entry dropped before the first area marker: " + kBefore + "\n" +
-    "line 3: entry dropped right after an area marker: " + kAfter + "\n" +
-    "line 4: date with no month number: " + kNoMonth + "\n" +
-    "line 6: size that is no number: " + kNoSize + "\n";
+    "line 2: entry dropped before the first area marker: " + kBefore + "\n" +
+    "line 4: entry dropped right after an area marker: " + kAfter + "\n" +
+    "line 5: date with no month number: " + kNoMonth + "\n" +
+    "line 7: size that is no number: " + kNoSize + "\n";
 
 TEST(CompilerReportRun, PlainLinesAndWarningsOfEachKind) {
   TempDir outputs, dir;  // the programs run in `dir`
@@ -150,7 +153,7 @@ TEST(CompilerReportRun, CheckOnATerminalOnlyPrints) {
   pty::PtySession s(program_in(RUKMS_PATH, dir, {"--check", "M.LST", "1", "/L", "/A"}));
   ASSERT_EQ(s.wait_for_exit(), pty::ExitStatus::Code(0)) << s.screen_dump();
   EXPECT_EQ(s.row_text(1).substr(0, 40), "Area 1: Games -> Dir1a: 2 files, 0 conti");
-  EXPECT_EQ(s.row_text(2).substr(0, 29), "line 1: entry dropped before ");
+  EXPECT_EQ(s.row_text(2).substr(0, 29), "line 2: entry dropped before ");
   bool command_shown = false;  // below the report's lines, some of which wrap
   for (int row = 3; row <= 25; ++row)
     command_shown = command_shown || s.row_text(row).rfind(
