@@ -67,6 +67,22 @@ void Screen::put(std::uint8_t ch) {
 }
 
 void Screen::print(std::string_view text) {
+  // A text that fits in the row from the cursor on (most do) is written in
+  // one pass, without the wrap test per character.
+  if (col_ <= kCols && text.size() <= static_cast<std::size_t>(kCols - col_ + 1)) {
+    Cell* c = &cells_[index(row_, col_)];
+    const auto fg = static_cast<std::uint8_t>(fg_), bg = static_cast<std::uint8_t>(bg_);
+    std::uint64_t changed = 0;
+    for (char ch : text) {
+      const auto code = static_cast<std::uint8_t>(ch);
+      // Compared without a branch: texts and what they replace vary.
+      changed += ((c->ch ^ code) | (c->fg ^ fg) | (c->bg ^ bg)) != 0;
+      *c++ = Cell{code, fg, bg};
+    }
+    generation_ += changed;
+    col_ += static_cast<int>(text.size());
+    return;
+  }
   for (char ch : text) put(static_cast<std::uint8_t>(ch));
 }
 

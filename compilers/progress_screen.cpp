@@ -1,7 +1,6 @@
 #include "progress_screen.h"
 
-#include <algorithm>
-#include <bit>
+#include <array>
 #include <charconv>
 #include <cstddef>
 #include <cstdio>
@@ -31,63 +30,28 @@ bool is_whole(double v, long long& whole) {
   return static_cast<double>(whole) == v;
 }
 
-// A number as the screen shows it, followed by `tail`: decimal without a
-// leading blank; a fraction (a size column holding "1.5") keeps its point.
-std::string_view number_text(double v, std::string_view tail, std::array<char, 40>& buf) {
-  char* end;
-  long long whole;
-  if (is_whole(v, whole))
-    end = std::to_chars(buf.data(), buf.data() + 24, whole).ptr;
-  else
-    end = buf.data() + std::snprintf(buf.data(), 24, "%g", v);
+// `tail` put at `end` in `buf`; the text from the start of `buf` to its end.
+inline std::string_view with_tail(std::array<char, 40>& buf, char* end, std::string_view tail) {
   if (!tail.empty()) std::memcpy(end, tail.data(), tail.size());
   return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()) + tail.size());
 }
 
-// The length of number_text(n, "") for a whole number of at most 15 digits.
-std::size_t whole_width(long long n) {
-  // Counted four digits at a time.
-  std::size_t width = n < 0 ? 2 : 1;
-  unsigned long long u = static_cast<unsigned long long>(n < 0 ? -n : n);
-  for (; u >= 10000; u /= 10000) width += 4;
-  return width + (u >= 10) + (u >= 100) + (u >= 1000);
+// A whole number as the screen shows it, followed by `tail`: decimal
+// without a leading blank.
+inline std::string_view whole_number_text(long long n, std::string_view tail,
+                                          std::array<char, 40>& buf) {
+  return with_tail(buf, std::to_chars(buf.data(), buf.data() + 24, n).ptr, tail);
 }
 
-// The length of number_text(v, ""), cheaply for whole numbers.
-std::size_t number_width(double v) {
-  long long n;
-  if (is_whole(v, n)) return whole_width(n);
-  std::array<char, 40> buf;
-  return number_text(v, "", buf).size();
+// Any number as the screen shows it, followed by `tail`: a fraction (a size
+// column holding "1.5") keeps its point.
+std::string_view number_text(double v, std::string_view tail, std::array<char, 40>& buf) {
+  long long whole;
+  if (is_whole(v, whole)) return whole_number_text(whole, tail, buf);
+  return with_tail(buf, buf.data() + std::snprintf(buf.data(), 24, "%g", v), tail);
 }
 
 }  // namespace
-
-void ProgressScreen::Field::put(std::string_view value) {
-  const std::size_t n = std::min(value.size(), text.size());
-  if (n > 0) std::memcpy(text.data(), value.data(), n);
-  extent = std::max(extent, n);
-}
-
-void ProgressScreen::NumberField::set(double value) {
-  // A number's text is at most 23 characters (see number_text()).
-  set(value, std::min(number_width(value), kWidths - 1));
-}
-
-void ProgressScreen::NumberField::settle() {
-  // At most one value per width: a few, written oldest first.
-  std::array<const Latest*, kWidths> order;
-  std::size_t n = 0;
-  for (std::size_t w = 0; w < kWidths; ++w)
-    if (widths & (std::uint32_t{1} << w)) order[n++] = &latest[w];
-  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n),
-            [](const Latest* a, const Latest* b) { return a->order < b->order; });
-  for (std::size_t i = 0; i < n; ++i) {
-    std::array<char, 40> buf;
-    field.put(number_text(order[i]->value, tail, buf));
-  }
-  widths = 0;
-}
 
 ProgressScreen::ProgressScreen(Screen& screen, std::string title)
     : screen_(screen), title_(std::move(title)) {}
@@ -99,11 +63,8 @@ void ProgressScreen::draw() {
   s.cls();
   message_rows_blank_ = false;
   has_entry_ = false;
-  recent_count_ = 0;
-  for (Field* f : {&filename_, &percent_, &date_, &description_, &size_.field, &dl_factor_.field,
-                   &time_left_.field})
-    f->extent = 0;
-  for (NumberField* f : {&size_, &dl_factor_, &time_left_}) f->widths = 0;
+  sizes_.take([](const SizeText&) {});
+  factors_.take([](std::int16_t) {});
 
   auto rule = [&](int row, const std::string& left, const std::string& right) {
     s.locate(row, 1);
@@ -177,132 +138,48 @@ void ProgressScreen::draw_message_rows() {
   message_rows_blank_ = true;
 }
 
+void ProgressScreen::write_value(int row, std::string_view text) {
+  Screen& s = screen_;
+  s.color(colour::kBlack, kFrameBg);
+  s.locate(row, kValueColumn);
+  s.print(text);
+  s.line_break();
+}
+
 void ProgressScreen::set_time_left(long seconds) {
-  time_left_.set(static_cast<double>(seconds));
+  std::array<char, 40> buf;
+  write_value(17, number_text(static_cast<double>(seconds), " ", buf));
 }
 
-void ProgressScreen::set_percent(int percent) {
-  percent_value_ = percent;
-}
-
-namespace {
-
-// At least the length of number_text(leading_number(size text)): the
-// characters from the first to the last that is not a blank, and one more
-// when the first is a point or a sign (".5" shows as "0.5", "-.5" as
-// "-0.5"); 1 for a blank text (it shows "0"). A fraction shows no more
-// digits than the text has, a whole number no more characters.
-std::size_t size_width_bound(const FileRecord& r) {
-  // Bit i set when character i is not a blank.
-  unsigned shown = 0;
-  for (unsigned i = 0; i < 5; ++i) shown |= unsigned{r.size_text[i] != ' '} << i;
-  // Without a branch on what the text holds (blank size texts and others
-  // alternate at random in a listing with continuation lines): a blank text
-  // gives first 4 and last 0, and the bound 1 is chosen at the end.
-  const auto first = static_cast<unsigned>(std::countr_zero(shown | 0x10u));
-  const unsigned last = 31 - static_cast<unsigned>(std::countl_zero(shown | 1u));
-  // '+' is 0x2B, '-' 0x2D and '.' 0x2E: 0, 2 and 3 above '+'.
-  const unsigned above_plus = static_cast<unsigned char>(r.size_text[first]) - 0x2Bu;
-  const unsigned extra = above_plus < 4 ? (0b1101u >> above_plus) & 1u : 0u;
-  const unsigned bound = last + 1 - first + extra;
-  return shown != 0 ? bound : 1;
-}
-
-// The length of the text of a factor: a sign and one to five digits.
-std::size_t factor_width(int factor) {
-  const unsigned magnitude = static_cast<unsigned>(factor < 0 ? -factor : factor);
-  return std::size_t{1} + (factor < 0) + (magnitude >= 10) + (magnitude >= 100) +
-         (magnitude >= 1000) + (magnitude >= 10000);
-}
-
-}  // namespace
-
-void ProgressScreen::take_recent() {
-  if (recent_count_ == 0) return;
-  has_entry_ = true;
-  entry_ = recent_[recent_count_ - 1];
-  // Newest first: an entry's number is seen only if it is wider than every
-  // newer one (a narrower or equal one is wholly written over); the values
-  // seen are then set oldest first.
-  struct Seen {
-    double value;
-    std::size_t width;
-  };
-  std::array<Seen, NumberField::kWidths> sizes, factors;
-  std::size_t size_count = 0, factor_count = 0;
-  std::size_t size_cover = 0;
-  // A factor is wider than the widest newer one (w characters) when it is
-  // at least 10^w, or negative with a magnitude of at least 10^(w - 1).
-  int factor_above = 0, factor_below = 0;
-  for (std::size_t i = recent_count_; i-- > 0;) {
-    const FileRecord& r = recent_[i];
-    // The usual size text: four characters and a blank, the first no point
-    // or sign, so at most 4 wide; most often a newer one covers that.
-    const char first = r.size_text[0];
-    const bool within_four = r.size_text[4] == ' ' && first != '.' && first != '+' && first != '-';
-    if (!(within_four && size_cover >= 4) && size_width_bound(r) > size_cover) {
-      const double value = leading_number(view(r.size_text));
-      const std::size_t width = std::min(number_width(value), NumberField::kWidths - 1);
-      if (width > size_cover) {
-        sizes[size_count++] = {value, width};
-        size_cover = width;
-      }
-    }
-    if (r.dl_factor >= factor_above || r.dl_factor <= factor_below) {
-      const std::size_t width = factor_width(r.dl_factor);
-      factors[factor_count++] = {static_cast<double>(r.dl_factor), width};
-      static constexpr int kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
-      factor_above = kPowers[width];
-      factor_below = -kPowers[width - 1];
-    }
-  }
-  while (size_count > 0) {
-    const Seen& seen = sizes[--size_count];
-    size_.set(seen.value, seen.width);
-  }
-  while (factor_count > 0) {
-    const Seen& seen = factors[--factor_count];
-    dl_factor_.set(seen.value, seen.width);
-  }
-  recent_count_ = 0;
+std::size_t ProgressScreen::odd_size_width(const SizeText& text) {
+  std::array<char, 40> buf;
+  const double value = leading_number(std::string_view(text.data(), text.size()));
+  return std::min(number_text(value, "", buf).size(), kMaxWidth - 1);
 }
 
 void ProgressScreen::draw_values() {
-  take_recent();
-  if (has_entry_) {
-    filename_.put(view(entry_.filename));
-    if (trim_right(view(entry_.filename)).empty()) filename_.put("VERBOSE");
-    // Right-aligned in 3, then "%"; the percent is 0 to 100.
-    char pct[4] = {' ', ' ', ' ', '%'};
-    for (int i = 2, p = percent_value_; i >= 0 && (p > 0 || i == 2); --i, p /= 10)
-      pct[i] = static_cast<char>('0' + p % 10);
-    percent_.put(std::string_view(pct, 4));
-    date_.put(view(entry_.date).substr(0, 6));
-    description_.put(view(entry_.description));
-  }
-  for (NumberField* f : {&size_, &dl_factor_, &time_left_}) f->settle();
-  Screen& s = screen_;
-  s.color(colour::kBlack, kFrameBg);
-  for (const Field* f : {&filename_, &percent_, &date_, &size_.field, &description_,
-                         &dl_factor_.field, &time_left_.field}) {
-    if (f->extent == 0) continue;
-    s.locate(f->row, kValueColumn);
-    s.print(std::string_view(f->text.data(), f->extent));
-    s.line_break();
-  }
+  std::array<char, 40> buf;
+  sizes_.take([&](const SizeText& text) {
+    write_value(
+        14, number_text(leading_number(std::string_view(text.data(), text.size())), "K  ", buf));
+  });
+  factors_.take([&](std::int16_t factor) { write_value(16, number_text(factor, "  ", buf)); });
+  if (!has_entry_) return;
+  const std::string_view name = view(entry_.filename);
+  write_value(11, trim_right(name).empty() ? std::string_view("VERBOSE     ") : name);
+  // Right-aligned in 3, then "%"; the percent is 0 to 100.
+  char pct[4] = {' ', ' ', ' ', '%'};
+  for (int i = 2, p = percent_; i >= 0 && (p > 0 || i == 2); --i, p /= 10)
+    pct[i] = static_cast<char>('0' + p % 10);
+  write_value(12, std::string_view(pct, 4));
+  write_value(13, view(entry_.date).substr(0, 6));
+  write_value(15, view(entry_.description));
 }
 
 void ProgressScreen::show_end(bool complete) {
   draw_values();
   Screen& s = screen_;
-  if (complete) {
-    percent_value_ = 100;
-    percent_.put("100%");
-    s.color(colour::kBlack, kFrameBg);
-    s.locate(12, kValueColumn);
-    s.print("100%");
-    s.line_break();
-  }
+  if (complete) write_value(12, "100%");
   s.color(colour::kBrightWhite, colour::kBlack);
   s.locate(22, 1);
   s.println(complete ? "All done!" : "Aborted.");

@@ -12,18 +12,21 @@
 // characters of a longer earlier value further right stay until overwritten
 // (a DL Factor of 1234 followed by 5 shows "5  4  ").
 //
-// Setting a value is cheap and draws nothing; draw_values() brings every
-// value set since draw() onto the screen exactly as if each had been written
-// the moment it was set. That lets a compiler keep the screen current per
-// line while drawing it only as often as a terminal can show it. An entry
-// set costs a copy of the record: entries are looked at in batches, newest
-// first, and one whose numbers newer ones cover wholly is passed over after
-// a glance at its size text.
+// The screen itself keeps what each value leaves of the ones before: every
+// value is written into it, at the latest when the values are drawn. A
+// compiler sets values per line and draws only as often as a terminal can
+// show it, so between two drawings a number field of varying width (Size,
+// DL Factor) keeps only the numbers set since that no later one covers
+// wholly (one at least as wide): writing those, oldest first, leaves the
+// screen as writing every number would have. The fields of fixed width
+// (Filename, Percent, Date, Desc #1) show the latest entry whole.
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -42,6 +45,8 @@ struct AreaHeader {
 
 class ProgressScreen {
  public:
+  static constexpr std::size_t kMaxWidth = 32;
+
   // `title` is the program's title and version, e.g.
   // "RUKMS Rukanda Data Maker (Wildcat!) v1.05"; it stands on row 2.
   ProgressScreen(Screen& screen, std::string title);
@@ -60,12 +65,22 @@ class ProgressScreen {
     if (!message_rows_blank_) draw_message_rows();
   }
 
-  void set_time_left(long seconds);
+  // The entry just compiled (the last one set is the one the fixed-width
+  // fields show). Inline and without a branch on what the record holds: it
+  // is called for every line.
   void set_entry(const FileRecord& record) {
-    copy_record(record, recent_[recent_count_]);
-    if (++recent_count_ == kRecent) take_recent();
+    has_entry_ = true;
+    copy_record(record, entry_);
+    SizeText size;
+    std::memcpy(size.data(), record.size_text, size.size());
+    sizes_.add(size, size_width(size));
+    factors_.add(record.dl_factor, factor_width(record.dl_factor));
   }
-  void set_percent(int percent);
+  // Written into the screen at once (a compiler sets it only to draw).
+  void set_time_left(long seconds);
+  void set_percent(int percent) { percent_ = percent; }
+  // Writes into the screen every value set since the last time; the percent
+  // and the fixed-width fields only once an entry has been set since draw().
   void draw_values();
 
   // Draws the values; a complete run then shows "100%" and "All done!",
@@ -77,60 +92,76 @@ class ProgressScreen {
   void show_summary(std::string_view summary, std::string_view note);
 
  private:
-  // What has been written into one value field since draw(): the field's
-  // characters from column 16 as the latest writes left them.
-  struct Field {
-    int row = 0;
-    std::array<char, 64> text{};
-    std::size_t extent = 0;
-    void put(std::string_view value);
-  };
-  // A number field whose width varies (Size, DL Factor, Time Left): a
-  // shorter value leaves the tail of a longer one before it. Setting a value
-  // costs no formatting: the field keeps the latest value of each width set
-  // since it was last written, and when it was set. Writing those in the
-  // order they were set leaves the field exactly as writing every value
-  // would have, since a value is wholly overwritten by any later one at
-  // least as wide.
-  struct NumberField {
-    static constexpr std::size_t kWidths = 32;  // more than any number's text
-    struct Latest {
-      double value = 0;
-      std::uint64_t order = 0;
-    };
-    Field field;
-    std::string_view tail;
-    std::array<Latest, kWidths> latest{};
-    std::uint32_t widths = 0;  // bit w: latest[w] holds a value not yet written
-    std::uint64_t count = 0;
-    void set(double value);
-    // The same for a value whose text is `width` characters long.
-    void set(double value, std::size_t width) {
-      latest[width] = {value, ++count};
-      widths |= std::uint32_t{1} << width;
+  using SizeText = std::array<char, 5>;
+
+  // The numbers of one field set since it was last written that no later
+  // one covers wholly. Their widths fall from the oldest to the newest, so
+  // one number per width is enough and the widths give the order: bit w of
+  // `widths_` is set while slot w holds a number w characters wide.
+  template <typename Number>
+  class PendingNumbers {
+   public:
+    // A number `width` characters wide (1 to kMaxWidth - 1): those it covers
+    // are dropped.
+    void add(const Number& number, std::size_t width) {
+      widths_ = (widths_ & ~((std::uint64_t{2} << width) - 1)) | std::uint64_t{1} << width;
+      slots_[width] = number;
     }
-    void settle();
+    // Each number, oldest (widest) first, then none.
+    template <typename Write>
+    void take(Write write) {
+      while (widths_ != 0) {
+        const int width = 63 - std::countl_zero(widths_);
+        write(slots_[static_cast<std::size_t>(width)]);
+        widths_ &= ~(std::uint64_t{1} << width);
+      }
+    }
+
+   private:
+    std::array<Number, kMaxWidth> slots_{};
+    std::uint64_t widths_ = 0;
   };
+
+  // How many characters a size text's number shows in (see number_text()).
+  static std::size_t size_width(const SizeText& text) {
+    // The usual text, blanks and then digits up to a blank or the end,
+    // told from masks of its characters without a branch.
+    unsigned blanks = 0, digits = 0, nonzero = 0;
+    for (unsigned i = 0; i < 5; ++i) {
+      const char c = text[i];
+      blanks |= unsigned{c == ' '} << i;
+      digits |= unsigned{c >= '0' && c <= '9'} << i;
+      nonzero |= unsigned{c >= '1' && c <= '9'} << i;
+    }
+    const auto first = static_cast<unsigned>(std::countr_one(blanks));
+    const auto run = static_cast<unsigned>(std::countr_one(digits >> first));
+    const unsigned end = first + run;
+    if (end < 5 && text[end] != ' ') return odd_size_width(text);
+    // Leading zeros are not shown; no digit, or only zeros, show "0".
+    const auto zeros = static_cast<unsigned>(std::countr_zero((nonzero >> first) | 1u << run));
+    return run > zeros ? run - zeros : 1;
+  }
+  // size_width() of any other text, read in full.
+  static std::size_t odd_size_width(const SizeText& text);
+  // A sign and one to five digits.
+  static std::size_t factor_width(std::int16_t factor) {
+    const int magnitude = factor < 0 ? -factor : factor;
+    return std::size_t{1} + (factor < 0) + (magnitude >= 10) + (magnitude >= 100) +
+           (magnitude >= 1000) + (magnitude >= 10000);
+  }
 
   void draw_message_rows();
-  // Takes the entries set since the last time into the fields, as setting
-  // each in turn would have; the last one becomes the entry shown.
-  void take_recent();
-
-  // Entries set and not yet taken, oldest first.
-  static constexpr std::size_t kRecent = 64;
-  std::array<FileRecord, kRecent> recent_;
-  std::size_t recent_count_ = 0;
+  // `text` at column 16 of `row`, black on light grey, then a line break.
+  void write_value(int row, std::string_view text);
 
   Screen& screen_;
   std::string title_;
   bool message_rows_blank_ = false;
-  // The fields of fixed width show the latest record's fields whole.
   bool has_entry_ = false;
   FileRecord entry_{};
-  int percent_value_ = 0;
-  Field filename_{11}, percent_{12}, date_{13}, description_{15};
-  NumberField size_{{14}, "K  "}, dl_factor_{{16}, "  "}, time_left_{{17}, " "};
+  int percent_ = 0;
+  PendingNumbers<SizeText> sizes_;
+  PendingNumbers<std::int16_t> factors_;
 };
 
 }  // namespace ruk
