@@ -2,7 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "cp437.h"
 
@@ -62,9 +64,11 @@ class Converter {
 }  // namespace
 
 void GlyphTable::set(std::uint8_t code, std::string_view bytes) {
+  // Longer texts never come from the tables; cut rather than overrun.
+  const std::size_t n = std::min(bytes.size(), sizeof(Entry::bytes));
   Entry& e = entries_[code];
-  e.length = static_cast<std::uint8_t>(bytes.size());
-  for (std::size_t i = 0; i < bytes.size(); ++i) e.bytes[i] = bytes[i];
+  e.length = static_cast<std::uint8_t>(n);
+  std::memcpy(e.bytes, bytes.data(), n);
 }
 
 std::optional<std::uint8_t> GlyphTable::code_of_byte(std::uint8_t byte) const {

@@ -13,7 +13,9 @@ namespace ruk::area {
 namespace {
 
 std::string quoted(const std::string& cp437, Charset charset) {
-  return "\"" + cp437_to_terminal(cp437, charset) + "\"";
+  std::string text = "\"";
+  text.append(cp437_to_terminal(cp437, charset)).append("\"");
+  return text;
 }
 
 // What the viewer's picker will show for a list of `count` areas.

@@ -140,10 +140,11 @@ TEST(ListingLayouts, OwnLayoutsGiveTheCompilersRecords) {
       const LineColumns columns(line);
       const LineFields w = wildcat_layout().read(line.text());
       EXPECT_EQ(w.kind == LineKind::entry, is_wildcat_entry(columns));
-      if (w.kind == LineKind::entry)
+      if (w.kind == LineKind::entry) {
         EXPECT_EQ(bytes_of(layout_record(w, wildcat_table_dates)),
                   bytes_of(wildcat_record(columns, wildcat_dates)))
             << entry.path() << " line " << lines;
+      }
       const LineFields p = pcboard_layout().read(line.text());
       const FileRecord compiled = pcboard_record(columns, pcboard_dates);
       if (p.kind != LineKind::other)

@@ -71,7 +71,9 @@ class Lines {
     long value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (s.empty() || ec != std::errc{} || end != s.data() + s.size()) {
-      fail(n, what, "\"" + std::string(s) + "\" is not a whole number");
+      std::string message = "\"";
+      message.append(s).append("\" is not a whole number");
+      fail(n, what, message);
     }
     if (value < low || value > high) {
       fail(n, what,
