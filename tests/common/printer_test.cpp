@@ -12,13 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <thread>
 
 #include "failure.h"
+#include "temp_dir.h"
 #include "termination.h"
+#include "test_files.h"
 
 namespace ruk {
 namespace {
@@ -27,21 +28,7 @@ namespace fs = std::filesystem;
 
 class PrinterTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "printer_test.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::permissions(dir_, fs::perms::owner_all, ec);
-    fs::remove_all(dir_, ec);
-  }
-
-  static std::string contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
+  static std::string contents(const fs::path& p) { return testing::read_file(p); }
 
   // The failure number print_line raises, or nullopt when it printed.
   static std::optional<int> failure_of(Printer& printer) {
@@ -53,7 +40,8 @@ class PrinterTest : public ::testing::Test {
     return std::nullopt;
   }
 
-  fs::path dir_;
+  testing::TempDir temp_;
+  const fs::path dir_ = temp_.path();
 };
 
 TEST_F(PrinterTest, AppendsEachLineWithCrLf) {

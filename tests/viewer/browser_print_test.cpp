@@ -1,8 +1,6 @@
 // F5 printing the current record and F7 hiding and showing the date column.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "browser_test_support.h"
@@ -13,13 +11,6 @@ namespace ruk::testing {
 namespace {
 
 using viewer::ViewerState;
-
-std::string read_all(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 void expect_same_screen(const Screen& a, const Screen& b) {
   for (int row = 1; row <= Screen::kRows; ++row)
@@ -53,7 +44,7 @@ TEST_F(BrowserPrint, F5SendsTheExactLine) {
   ASSERT_EQ(games.size(), 83U);  // 77 + the size text "   5", then CR LF
   const std::string continuation =
       std::string(13, ' ') + "K Apr 93   more about the game" + std::string(34, ' ') + "\r\n";
-  EXPECT_EQ(read_all(lpt1), games + continuation);
+  EXPECT_EQ(read_file(lpt1), games + continuation);
   // Nothing on the screen changes.
   ASSERT_EQ(console.waits.size(), 4U);
   expect_same_screen(console.waits[1], console.waits[0]);

@@ -9,8 +9,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -100,10 +98,7 @@ TEST(ViewerStart, WithoutATerminalSaysSoOnStandardErrorAndTouchesNothing) {
   const int raw = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 2);
-  std::ifstream err(out.path() / "stderr");
-  std::stringstream read;
-  read << err.rdbuf();
-  const std::string text = read.str();
+  const std::string text = ruk::testing::read_file(out.path() / "stderr");
   EXPECT_NE(text.find("terminal"), std::string::npos) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
   EXPECT_EQ(std::filesystem::file_size(out.path() / "stdout"), 0u);
