@@ -195,7 +195,9 @@ TEST(CompilerFaults, EachCaseLeavesTheFilesItShould) {
     std::string what = fs::path(c.program).filename().string();
     for (const std::string& a : c.args) what += " " + a;
     EXPECT_EQ(o.status, c.status) << what << "\n" << o.err;
-    if (!c.message.empty()) EXPECT_NE(o.err.find(c.message), std::string::npos) << what << o.err;
+    if (!c.message.empty()) {
+      EXPECT_NE(o.err.find(c.message), std::string::npos) << what << o.err;
+    }
     Files after = c.after;
     after["L.LST"] = kListing;
     EXPECT_EQ(files(), after) << what;

@@ -369,7 +369,9 @@ TEST_F(BrowserEndToEnd, APrintThatCannotGoOnEndsCleanly) {
     const auto status = s.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << s.screen_dump();
     EXPECT_EQ(*status, c.status) << pty::describe(*status);
-    if (c.reader_leaves) EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready");
+    if (c.reader_leaves) {
+      EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready");
+    }
     EXPECT_TRUE(s.terminal_modes().c_lflag & ICANON);
     EXPECT_TRUE(s.cursor().visible);
     if (reader >= 0) ::close(reader);
