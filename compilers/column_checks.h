@@ -6,7 +6,9 @@
 
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 
+#include "byte_masks.h"
 #include "listing_layouts.h"
 #include "record_fields.h"
 
@@ -17,14 +19,11 @@ namespace ruk {
 // whole_number_text() says.
 template <std::size_t offset, std::size_t width>
 inline bool number_columns(const LineColumns& line) {
-  static_assert(width >= 1 && width <= 16 && offset + width <= LineColumns::kWidth);
-  // Masks of the digits and blanks, made without a branch per column.
-  const char* const columns = line.from(offset);
-  unsigned digits = 0, blanks = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    digits |= unsigned{columns[i] >= '0' && columns[i] <= '9'} << i;
-    blanks |= unsigned{columns[i] == ' '} << i;
-  }
+  static_assert(width >= 1 && width <= 8 && offset + width <= LineColumns::kWidth);
+  // Masks of the digits and blanks, from one word of the columns.
+  const std::uint64_t w = byte_masks::load<width>(line.from(offset));
+  const unsigned digits = byte_masks::bits(byte_masks::digits(w));
+  const unsigned blanks = byte_masks::bits(byte_masks::equal(w, ' '));
   constexpr unsigned kInside = (1u << width) - 1;
   if (digits == 0 || (digits | blanks) != kInside) return false;
   // The digits in one run: shifted down to bit 0, one more is a power of two.

@@ -30,6 +30,7 @@
 #include <string>
 #include <string_view>
 
+#include "byte_masks.h"
 #include "compiled_listing.h"
 #include "screen.h"
 
@@ -126,13 +127,11 @@ class ProgressScreen {
   static std::size_t size_width(const SizeText& text) {
     // The usual text, blanks and then digits up to a blank or the end,
     // told from masks of its characters without a branch.
-    unsigned blanks = 0, digits = 0, nonzero = 0;
-    for (unsigned i = 0; i < 5; ++i) {
-      const char c = text[i];
-      blanks |= unsigned{c == ' '} << i;
-      digits |= unsigned{c >= '0' && c <= '9'} << i;
-      nonzero |= unsigned{c >= '1' && c <= '9'} << i;
-    }
+    const std::uint64_t w = byte_masks::load<5>(text.data());
+    const std::uint64_t digit_bytes = byte_masks::digits(w);
+    const unsigned blanks = byte_masks::bits(byte_masks::equal(w, ' '));
+    const unsigned digits = byte_masks::bits(digit_bytes);
+    const unsigned nonzero = byte_masks::bits(digit_bytes & ~byte_masks::equal(w, '0'));
     const auto first = static_cast<unsigned>(std::countr_one(blanks));
     const auto run = static_cast<unsigned>(std::countr_one(digits >> first));
     const unsigned end = first + run;
