@@ -21,30 +21,45 @@ namespace ruk {
 
 namespace {
 
-// Bit i set when p[i] is a CR or an LF, for i in 0..63. Each compare puts
-// the bit of its place within its eight (1, 2, 4 ... 128) into a byte of its
-// own, a loop the compiler vectorises; each eight bytes are then joined
-// into one by a multiplication, whatever the byte order.
+// Bit i set when p[i] is a CR or an LF, for i in 0..63. The 64 bytes are
+// eight rows of eight: each compare puts the bit of its row (1, 2, 4 ...
+// 128) into its byte, a loop the compiler vectorises, and the rows ORed
+// together give a word whose byte j holds bit k for byte 8 k + j, which a
+// transposition of that 8 x 8 matrix of bits turns into bit 8 k + j. So a
+// block costs vector compares, seven ORs and three exchange steps, not a
+// multiplication per row.
 std::uint64_t line_end_bits(const char* p) {
-  static constexpr std::array<unsigned char, 64> kPlaces = [] {
-    std::array<unsigned char, 64> places{};
-    for (std::size_t i = 0; i < 64; ++i) places[i] = static_cast<unsigned char>(1u << (i % 8));
-    return places;
+  static constexpr std::array<unsigned char, 64> kRows = [] {
+    std::array<unsigned char, 64> rows{};
+    for (std::size_t i = 0; i < 64; ++i) rows[i] = static_cast<unsigned char>(1u << (i / 8));
+    return rows;
   }();
   unsigned char hit[64];
   for (std::size_t i = 0; i < 64; ++i) {
     const unsigned char end = (p[i] == '\r') | (p[i] == '\n');
-    hit[i] = static_cast<unsigned char>(-end) & kPlaces[i];
+    hit[i] = static_cast<unsigned char>(-end) & kRows[i];
   }
-  std::uint64_t bits = 0;
-  for (std::size_t w = 0; w < 8; ++w) {
+  std::uint64_t x = 0;
+  for (std::size_t row = 0; row < 8; ++row) {
     std::uint64_t eight;
-    std::memcpy(&eight, hit + 8 * w, 8);
-    // The eight bytes summed into the top one: each holds its own bit, so
-    // the sum carries nowhere and is their OR.
-    bits |= ((eight * 0x0101010101010101ULL) >> 56) << (8 * w);
+    std::memcpy(&eight, hit + 8 * row, 8);
+    x |= eight;
   }
-  return bits;
+  // Byte j of the rows in bits 8 j to 8 j + 7, whatever the byte order.
+  if constexpr (std::endian::native == std::endian::big) {
+    std::uint64_t swapped = 0;
+    for (int j = 0; j < 8; ++j) swapped |= ((x >> (8 * j)) & 0xFF) << (56 - 8 * j);
+    x = swapped;
+  }
+  // Bit 8 j + k to bit 8 k + j: swaps of bit pairs, of 2 x 2 and of 4 x 4
+  // blocks across the diagonal.
+  std::uint64_t t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+  x ^= t ^ (t << 7);
+  t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+  x ^= t ^ (t << 14);
+  t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+  x ^= t ^ (t << 28);
+  return x;
 }
 
 constexpr std::size_t kBufferAlignment = 64;

@@ -29,13 +29,15 @@ class LineColumns {
   explicit LineColumns(const ListingLine& line) : length_(line.text().size()) {
     // Every one of the kWidth bytes is read (the line guarantees that they
     // may be: see ListingLine::kReadableBytes) and kept or blanked by a mask
-    // of byte operations only, so the loop has no branch and is vectorised.
+    // of byte operations only, so the loop has no branch and is vectorised
+    // (a byte XOR a blank, masked, XOR a blank again is the byte where the
+    // mask keeps it and a blank where it does not).
     static_assert(kWidth <= ListingLine::kReadableBytes);
     const auto* const text = reinterpret_cast<const unsigned char*>(line.text().data());
     const unsigned char* const keep = kKeep.data() + kWidth - (length_ < kWidth ? length_ : kWidth);
     auto* const out = reinterpret_cast<unsigned char*>(padded_.data());
     for (std::size_t i = 0; i < kWidth; ++i)
-      out[i] = static_cast<unsigned char>((text[i] & keep[i]) | (' ' & ~keep[i]));
+      out[i] = static_cast<unsigned char>(((text[i] ^ ' ') & keep[i]) ^ ' ');
   }
 
   std::size_t length() const { return length_; }
