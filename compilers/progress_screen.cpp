@@ -63,6 +63,7 @@ void ProgressScreen::draw() {
   s.cls();
   message_rows_blank_ = false;
   has_entry_ = false;
+  recent_count_ = 0;
   sizes_.take([](const SizeText&) {});
   factors_.take([](std::int16_t) {});
 
@@ -157,7 +158,24 @@ std::size_t ProgressScreen::odd_size_width(const SizeText& text) {
   return std::min(number_text(value, "", buf).size(), kMaxWidth - 1);
 }
 
+void ProgressScreen::take_recent() {
+  // Once a newer number is 4 wide, an older one known to be no wider is
+  // passed over without its width worked out: most are.
+  std::size_t size_cover = 0, factor_cover = 0;
+  for (std::size_t i = recent_count_; i-- > 0;) {
+    const Recent& recent = recent_[i];
+    if (size_cover < 4 || !narrow_size(recent.size))
+      sizes_.add_older(recent.size, size_width(recent.size), size_cover);
+    if (factor_cover < 4 || recent.factor < 0 || recent.factor > 9999)
+      factors_.add_older(recent.factor, factor_width(recent.factor), factor_cover);
+  }
+  sizes_.end_batch(size_cover);
+  factors_.end_batch(factor_cover);
+  recent_count_ = 0;
+}
+
 void ProgressScreen::draw_values() {
+  take_recent();
   std::array<char, 40> buf;
   sizes_.take([&](const SizeText& text) {
     write_value(

@@ -68,14 +68,15 @@ class ProgressScreen {
 
   // The entry just compiled (the last one set is the one the fixed-width
   // fields show). Inline and without a branch on what the record holds: it
-  // is called for every line.
+  // is called for every line, and only keeps the entry's size and factor
+  // among the recent ones, which take_recent() looks at a batch at a time.
   void set_entry(const FileRecord& record) {
     has_entry_ = true;
     copy_record(record, entry_);
-    SizeText size;
-    std::memcpy(size.data(), record.size_text, size.size());
-    sizes_.add(size, size_width(size));
-    factors_.add(record.dl_factor, factor_width(record.dl_factor));
+    Recent& recent = recent_[recent_count_];
+    std::memcpy(recent.size.data(), record.size_text, recent.size.size());
+    recent.factor = record.dl_factor;
+    if (++recent_count_ == kRecentEntries) take_recent();
   }
   // Written into the screen at once (a compiler sets it only to draw).
   void set_time_left(long seconds);
@@ -102,11 +103,21 @@ class ProgressScreen {
   template <typename Number>
   class PendingNumbers {
    public:
-    // A number `width` characters wide (1 to kMaxWidth - 1): those it covers
-    // are dropped.
-    void add(const Number& number, std::size_t width) {
-      widths_ = (widths_ & ~((std::uint64_t{2} << width) - 1)) | std::uint64_t{1} << width;
+    // The numbers set since the last batch are added newest first: each is
+    // kept only when it is wider than every newer one (`cover`, 0 before the
+    // newest), as adding them oldest first, each dropping those it covers,
+    // would leave them. end_batch() then drops the older numbers the batch
+    // covers. (A slot a batch number takes held a number of no greater
+    // width, which the batch covers.)
+    void add_older(const Number& number, std::size_t width, std::size_t& cover) {
+      if (width <= cover) return;
+      batch_ |= std::uint64_t{1} << width;
       slots_[width] = number;
+      cover = width;
+    }
+    void end_batch(std::size_t cover) {
+      widths_ = (widths_ & ~((std::uint64_t{2} << cover) - 1)) | batch_;
+      batch_ = 0;
     }
     // Each number, oldest (widest) first, then none.
     template <typename Write>
@@ -121,7 +132,15 @@ class ProgressScreen {
    private:
     std::array<Number, kMaxWidth> slots_{};
     std::uint64_t widths_ = 0;
+    std::uint64_t batch_ = 0;  // the widths the batch being added keeps
   };
+
+  // The size and factor of an entry set since the last batch.
+  struct Recent {
+    SizeText size;
+    std::int16_t factor;
+  };
+  static constexpr std::size_t kRecentEntries = 64;
 
   // How many characters a size text's number shows in (see number_text()).
   static std::size_t size_width(const SizeText& text) {
@@ -149,6 +168,20 @@ class ProgressScreen {
            (magnitude >= 1000) + (magnitude >= 10000);
   }
 
+  // The recent entries' sizes and factors into the pending numbers, newest
+  // first (see PendingNumbers), then none recent.
+  void take_recent();
+  // True when a size text's number is at most 4 characters wide: the text
+  // holds only blanks and digits and ends with a blank, so its number is
+  // one run of at most four digits (leading zeros not shown). Cheaper than
+  // size_width(), for the older entries of a batch, which a number at least
+  // 4 wide already covers.
+  static bool narrow_size(const SizeText& text) {
+    const std::uint64_t w = byte_masks::load<5>(text.data());
+    return ((byte_masks::digits(w) | byte_masks::equal(w, ' ')) == byte_masks::kHighs >> 24) &&
+           text[4] == ' ';
+  }
+
   void draw_message_rows();
   // `text` at column 16 of `row`, black on light grey, then a line break.
   void write_value(int row, std::string_view text);
@@ -161,6 +194,8 @@ class ProgressScreen {
   int percent_ = 0;
   PendingNumbers<SizeText> sizes_;
   PendingNumbers<std::int16_t> factors_;
+  std::array<Recent, kRecentEntries> recent_;
+  std::size_t recent_count_ = 0;
 };
 
 }  // namespace ruk
