@@ -147,6 +147,11 @@ TEST_F(PrinterTest, NamedPipeReadersThatComeGoOrStall) {
   };
   const Case cases[] = {
       {"no reader ever", nullptr, nullptr, Outcome::kNotReady},
+      // A spooler holding the pipe open both ways for its whole session:
+      // the open and the write go through at once, within the short wait.
+      {"a reader that keeps the pipe open for reading and writing",
+       [](const fs::path& fifo, int& reader) { reader = ::open(fifo.c_str(), O_RDWR); }, nullptr,
+       Outcome::kPrinted},
       {"the spooler's next job opens the pipe a moment later", nullptr,
        [](const fs::path& fifo, int& reader) {
          ::usleep(50 * 1000);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "child_guard.h"
 #include "file_records.h"
 #include "temp_dir.h"
 #include "test_files.h"
@@ -282,12 +283,12 @@ std::string long_listing(int lines) {
 }
 
 // Waits until a temporary of the run has grown, then returns.
-void wait_for_temporary(pid_t pid) {
+void wait_for_temporary(ChildGuard& compiler) {
   for (int i = 0; i < 2000; ++i) {
     for (const auto& e : fs::directory_iterator("."))
       if (e.path().filename().string().ends_with(".ruk-tmp") && fs::file_size(e.path()) > 0) return;
     int status;
-    if (::waitpid(pid, &status, WNOHANG) == pid) FAIL() << "the run ended too soon";
+    if (compiler.reap(status, WNOHANG)) FAIL() << "the run ended too soon";
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   FAIL() << "no temporary appeared";
@@ -297,11 +298,9 @@ TEST(CompilerFaults, AKilledRunLeavesTheOldAreaAndTheNextRunNoStrayFile) {
   TempDir dir;
   write_file("BIG.LST", long_listing(400000));
   write_file("Dir1a", kOld);
-  const pid_t pid = start(RUKMS_PATH, {"BIG.LST", "1"}, {});
-  wait_for_temporary(pid);
-  ::kill(pid, SIGKILL);
-  int status;
-  ::waitpid(pid, &status, 0);
+  ChildGuard rukms(start(RUKMS_PATH, {"BIG.LST", "1"}, {}));
+  wait_for_temporary(rukms);
+  rukms.kill_and_reap();
   EXPECT_EQ(read_file("Dir1a"), kOld);
 
   write_file("L.LST", kListing);
@@ -322,10 +321,10 @@ TEST(CompilerFaults, AReaderHoldingTheAreaOpenSeesTheOldRecordsThroughout) {
   write_file("BIG.LST", long_listing(200000));
   const int reader = ::open("Dir1a", O_RDONLY);
   ASSERT_GE(reader, 0);
-  const pid_t pid = start(RUKMS_PATH, {"BIG.LST", "1"}, {});
+  ChildGuard rukms(start(RUKMS_PATH, {"BIG.LST", "1"}, {}));
   int status = 0, reads = 0;
   bool same = true;
-  while (::waitpid(pid, &status, WNOHANG) != pid) {
+  while (!rukms.reap(status, WNOHANG)) {
     std::string seen(old.size() + 80, '\0');
     const ssize_t n = ::pread(reader, seen.data(), seen.size(), 0);
     same = same && n == static_cast<ssize_t>(old.size()) && seen.compare(0, old.size(), old) == 0;

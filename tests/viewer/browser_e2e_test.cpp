@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "browser_test_support.h"
+#include "child_guard.h"
 #include "pty_session.h"
 #include "record_printer.h"
 
@@ -279,45 +280,46 @@ TEST_F(BrowserEndToEnd, PrinterThatCannotBeWrittenEndsWithTheMessage) {
   for (int row = 3; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' ')) << row;
 }
 
-// The spooler example of the README, with `cat >>` in place of `lpr`: a
-// reader per print, started again in a loop, serves every print.
-TEST_F(BrowserEndToEnd, ASpoolerLoopServesEveryPrint) {
+// The spooler example of the README, with `cat >>printed` in place of
+// `lpr`: one reader holding the pipe open (both ways, so that it never
+// reads an end of file) for the whole session, one job per printed line.
+// Prints in quick succession all arrive, each its own job, in order.
+TEST_F(BrowserEndToEnd, ASpoolerHoldingThePipeServesEveryPrint) {
   const std::filesystem::path fifo = dir.path() / "lpt1";
   const std::filesystem::path printed = dir.path() / "printed";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const pid_t spooler = ::fork();
-  ASSERT_GE(spooler, 0);
-  if (spooler == 0) {
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
     ::setpgid(0, 0);
-    ::execl("/bin/sh", "sh", "-c", "while :; do cat <\"$0\" >>\"$1\"; done", fifo.c_str(),
-            printed.c_str(), static_cast<char*>(nullptr));
+    ::execl("/bin/sh", "sh", "-c",
+            "while IFS= read -r line; do printf '%s\\n' \"$line\" | cat >>\"$1\"; done <>\"$0\"",
+            fifo.c_str(), printed.c_str(), static_cast<char*>(nullptr));
     ::_exit(127);
   }
-  ::setpgid(spooler, spooler);
-  {
-    PtySession s(viewer(fifo));
-    open_area(s, 1, "Games");
-    const auto lines = [&] {
-      const std::string text = read_file(printed);
-      return std::count(text.begin(), text.end(), '\n');
-    };
-    for (int k = 1; k <= 3; ++k) {
-      s.send(keys::kF5);
-      ASSERT_TRUE(s.wait_until([&] { return lines() == k; })) << "print " << k;
-      s.send(keys::kDown);
-    }
-    EXPECT_TRUE(s.running());
-    // The first three entries, each its own job, in order.
-    const std::string listing = read_file(dir.path() / "Dir1a");
-    std::string expected;
-    for (int k = 0; k < 3; ++k) {
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(listing.data()) + k * 80;
-      expected += viewer::printed_line(decode_file_record(bytes)) + "\r\n";
-    }
-    EXPECT_EQ(read_file(printed), expected);
+  ::setpgid(pid, pid);
+  const ChildGuard spooler(pid, ChildGuard::Scope::kProcessGroup);
+  PtySession s(viewer(fifo));
+  open_area(s, 1, "Games");
+  const auto lines = [&] {
+    const std::string text = read_file(printed);
+    return std::count(text.begin(), text.end(), '\n');
+  };
+  // No wait for a job between the prints: the next one follows at once.
+  for (int k = 1; k <= 3; ++k) {
+    s.send(keys::kF5);
+    s.send(keys::kDown);
   }
-  ::kill(-spooler, SIGKILL);
-  ::waitpid(spooler, nullptr, 0);
+  ASSERT_TRUE(s.wait_until([&] { return lines() == 3; })) << read_file(printed);
+  EXPECT_TRUE(s.running());
+  // The first three entries, each its own job, in order.
+  const std::string listing = read_file(dir.path() / "Dir1a");
+  std::string expected;
+  for (int k = 0; k < 3; ++k) {
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(listing.data()) + k * 80;
+    expected += viewer::printed_line(decode_file_record(bytes)) + "\r\n";
+  }
+  EXPECT_EQ(read_file(printed), expected);
 }
 
 // True while process `pid` holds `path` open.
