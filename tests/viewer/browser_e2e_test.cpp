@@ -310,7 +310,8 @@ TEST_F(BrowserEndToEnd, ASpoolerHoldingThePipeServesEveryPrint) {
     s.send(keys::kF5);
     s.send(keys::kDown);
   }
-  ASSERT_TRUE(s.wait_until([&] { return lines() == 3; })) << read_file(printed);
+  ASSERT_TRUE(s.wait_until([&] { return lines() == 3; })) << "printed:\n"
+                                                          << read_file(printed) << s.screen_dump();
   EXPECT_TRUE(s.running());
   // The first three entries, each its own job, in order.
   const std::string listing = read_file(dir.path() / "Dir1a");
