@@ -38,9 +38,13 @@ inline bool number_columns(const LineColumns& line) {
 template <std::size_t size_at, std::size_t size_width, std::size_t date_at>
 inline unsigned fixed_column_doubts(const LineColumns& line) {
   unsigned doubts = number_columns<size_at, size_width>(line) ? 0 : kSizeNotNumber;
-  const char tens = line.at(date_at), ones = line.at(date_at + 1);
-  const bool usual =
-      (tens == '0' && ones >= '1' && ones <= '9') || (tens == '1' && ones >= '0' && ones <= '2');
+  // Three tests that each hold for every usual month, so that a branch the
+  // compiler makes on any of them goes the same way line after line (one
+  // on the tens alone would follow the months of the listing, which come in
+  // no order).
+  const unsigned tens = static_cast<unsigned char>(line.at(date_at)) - unsigned{'0'};
+  const unsigned ones = static_cast<unsigned char>(line.at(date_at + 1)) - unsigned{'0'};
+  const bool usual = (tens < 2) & (ones < 10) & (tens * 10 + ones - 1 < 12);
   if (!usual && detail::date_names_no_month(line.columns(date_at + 1, 8))) doubts |= kNoMonth;
   return doubts;
 }

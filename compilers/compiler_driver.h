@@ -199,13 +199,15 @@ class CompileRun {
   int status(bool complete) const;
 
  private:
-  // A blank name, told by two word compares.
+  // A blank name, told by two words compared at once: a short name leaves
+  // the last four characters blank, so a branch on each word alone would
+  // often go the other way from the line before.
   static bool is_continuation(const FileRecord& record) {
     std::uint64_t head;
     std::uint32_t tail;
     std::memcpy(&head, record.filename, sizeof head);
     std::memcpy(&tail, record.filename + sizeof head, sizeof tail);
-    return head == 0x2020202020202020ULL && tail == 0x20202020U;
+    return ((head ^ 0x2020202020202020ULL) | (tail ^ 0x20202020U)) == 0;
   }
   // An entry with doubts.
   void note_entry(std::string_view text, unsigned doubts);

@@ -2,9 +2,12 @@
 // number of the command line.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "byte_masks.h"
 
 namespace ruk {
 
@@ -15,20 +18,36 @@ namespace ruk {
 // holds no number there reads 0.
 double leading_number(std::string_view text);
 
-// The leading number of a fixed-width field of N characters (N at most 15)
+// The leading number of a fixed-width field of N characters (N at most 7)
 // when it is a whole number read the quick way: blanks, then digits up to
 // the field's end or to a character that cannot go on a number. False for
 // every other field (a sign, a fraction), whose number leading_number()
-// reads. Inline for the size columns of every listing line: its loops run a
-// known number of times.
+// reads. Inline, for the size columns of every listing line.
 template <std::size_t N>
 inline bool leading_whole_number(const char* field, long long& whole) {
-  static_assert(N >= 1 && N <= 15, "at most 15 digits are summed exactly");
-  std::size_t i = 0;
-  while (i < N && field[i] == ' ') ++i;
-  whole = 0;
-  for (; i < N && field[i] >= '0' && field[i] <= '9'; ++i) whole = whole * 10 + (field[i] - '0');
-  return i == N || (field[i] != '.' && field[i] != '+' && field[i] != '-');
+  static_assert(N >= 1 && N < 8, "the field and a byte past it are read as one word");
+  // Where the blanks end and where the digits after them end, from masks
+  // of one word of the field (byte_masks.h), whose bytes past the field are
+  // zero: neither blanks nor digits. No branch follows the field's text, so
+  // sizes of every width in a row cost no mispredicted jump.
+  const std::uint64_t w = byte_masks::load<N>(field);
+  const std::uint64_t not_blank = ~byte_masks::equal(w, ' ') & byte_masks::kHighs;
+  const std::uint64_t not_digit = ~byte_masks::digits(w) & byte_masks::kHighs;
+  const auto first = static_cast<unsigned>(std::countr_zero(not_blank)) / 8;
+  const auto end = first + static_cast<unsigned>(std::countr_zero(not_digit >> (8 * first))) / 8;
+  // The digits' values (a digit XOR '0'), the blanks before them cleared,
+  // shifted up until the last digit is the top byte: eight digits, with
+  // leading zeros where there are fewer. The shift is made in two halves,
+  // so that none is by 64.
+  std::uint64_t v = (w ^ (byte_masks::kOnes * '0')) & (~std::uint64_t{0} << (8 * first));
+  v = (v << (4 * (8 - end))) << (4 * (8 - end));
+  // Neighbouring digits joined into pairs, pairs into fours, fours into the
+  // whole number (byte 0 holds the first of the eight digits).
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+  v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+  whole = static_cast<long long>(v);
+  return end == N || (field[end] != '.' && field[end] != '+' && field[end] != '-');
 }
 
 // A download factor: the number rounded down, saturated to the signed 16-bit
