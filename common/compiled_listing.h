@@ -45,11 +45,12 @@ bool is_continuation(const FileRecord& r);
 
 // Copies N bytes in pieces of 16, then at most one each of 8, 4, 2 and 1,
 // none overlapping another. A compiler builds a record field by field and
-// then encodes it: when both copy a field in the same pieces, every read of
-// the record takes bytes one earlier store wrote whole, which the processor
-// passes on from its store buffer. (A plain memcpy of 53 bytes may end in a
-// piece that overlaps the one before; a read of the bytes both wrote must
-// wait until they reach the cache.)
+// the progress screen copies it (copy_record()): when both copy a field in
+// the same pieces, every read of the record takes bytes one earlier store
+// wrote whole, which the processor passes on from its store buffer. (A
+// plain memcpy of 53 bytes may end in a piece that overlaps the one
+// before; a read of the bytes both wrote must wait until they reach the
+// cache.)
 template <std::size_t N>
 inline void copy_in_pieces(void* to, const void* from) {
   auto* const out = static_cast<unsigned char*>(to);
@@ -75,9 +76,16 @@ inline void copy_record(const FileRecord& from, FileRecord& to) {
   to.dl_factor = from.dl_factor;
 }
 
-// Inline: a compiler encodes a record per listing line, field by field in
-// the pieces it built them in (see copy_in_pieces()).
+// Inline: a compiler encodes a record per listing line. Where the fields lie
+// in memory as on disk (little-endian, no padding) that is one copy of 80
+// bytes, fewer moves than one per field; elsewhere field by field.
 inline void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
+  if constexpr (std::endian::native == std::endian::little &&
+                offsetof(FileRecord, size_text) == 12 && offsetof(FileRecord, date) == 17 &&
+                offsetof(FileRecord, description) == 25 && offsetof(FileRecord, dl_factor) == 78) {
+    std::memcpy(out, &r, kFileRecordSize);
+    return;
+  }
   copy_in_pieces<12>(out + 0, r.filename);
   copy_in_pieces<5>(out + 12, r.size_text);
   copy_in_pieces<8>(out + 17, r.date);

@@ -79,7 +79,7 @@ inline FileRecord build_record(const LineColumns& line, const char (&date)[8],
                                std::int16_t dl_factor) {
   static_assert(size_at + 4 <= LineColumns::kWidth && description_at + 53 <= LineColumns::kWidth);
   FileRecord r;
-  // In the pieces that encode() reads them in (see copy_in_pieces()).
+  // In the pieces that copy_record() reads them in (see copy_in_pieces()).
   copy_in_pieces<12>(r.filename, line.from(0));
   copy_in_pieces<4>(r.size_text, line.from(size_at));
   r.size_text[4] = ' ';
