@@ -11,20 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/fuzz_check.h"
 #include "key_decoder.h"
 #include "keys.h"
 
-namespace {
-
-[[noreturn]] void broken(const char* what) {
-  std::fprintf(stderr, "fuzz check failed: %s\n", what);
-  std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ruk;
+  using fuzz::broken;
   if (size == 0) return 0;
   const bool utf8 = data[0] & 1;
   const KeyForms forms = data[0] & 2 ? KeyForms::kBbs : KeyForms::kTerminal;

@@ -14,6 +14,7 @@
 
 #include "export_format.h"
 #include "failure.h"
+#include "fuzz/fuzz_check.h"
 #include "header_detection.h"
 
 namespace {
@@ -21,10 +22,7 @@ namespace {
 using namespace ruk;
 using namespace ruk::area;
 
-[[noreturn]] void broken(const std::string& what) {
-  std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
-  std::abort();
-}
+using fuzz::broken;
 
 void round_trip(const AreaTable& table, Charset charset) {
   const std::string text = export_text(table, charset);

@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "failure.h"
+#include "fuzz/fuzz_check.h"
 #include "glyph_table.h"
 #include "keys.h"
 #include "presenter.h"
@@ -31,10 +32,7 @@ namespace {
 
 using namespace ruk;
 
-[[noreturn]] void broken(const std::string& what) {
-  std::fprintf(stderr, "fuzz check failed: %s\n", what.c_str());
-  std::abort();
-}
+using fuzz::broken;
 
 // The keys ran out: the end of this input's run.
 struct ScriptDone {};
@@ -84,24 +82,11 @@ void write_bytes(const std::string& name, std::string_view bytes) {
   if (!f) broken("cannot write " + name);
 }
 
-void enter_scratch_dir() {
-  static std::string dir;
-  if (!dir.empty()) return;
-  std::string pattern = (std::filesystem::temp_directory_path() / "ruk-fuzz-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) broken("mkdtemp");
-  dir = pattern;
-  std::filesystem::current_path(dir);
-  std::atexit([] {
-    std::error_code ignored;  // at exit there is nobody left to tell
-    std::filesystem::remove_all(dir, ignored);
-  });
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
-  enter_scratch_dir();
+  fuzz::enter_scratch_dir();
   for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e);
   std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
   const auto take = [&rest](std::size_t n) {
