@@ -254,6 +254,7 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
   bool stopped = false;
   bool line_done = true;  // false when Esc stopped before the line was acted on
   ListingLine line;
+  FileRecord record{};  // the entry stored last, which the view may read until it finishes
   while (listing.next_line(line)) {
     run.count_line();
     const std::uint64_t position = listing.position();
@@ -283,7 +284,7 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
       run.pass_over();
     } else {
       view.entry_accepted(position);
-      const FileRecord record = lines.record(columns, run.dates());
+      record = lines.record(columns, run.dates());
       view.show_entry(record, position);
       run.store(record, line.text(), [&] { return lines.doubts(columns); });
       if constexpr (MasterListingLines<Lines>) {

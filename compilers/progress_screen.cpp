@@ -1,5 +1,6 @@
 #include "progress_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstddef>
@@ -158,16 +159,42 @@ std::size_t ProgressScreen::odd_size_width(const SizeText& text) {
   return std::min(number_text(value, "", buf).size(), kMaxWidth - 1);
 }
 
+std::size_t ProgressScreen::widest_size(std::size_t begin, std::size_t end) const {
+  // Blanks and digits only show a number no wider than the text; one with a
+  // blank last shows at most four characters.
+  std::uint64_t odd = 0, digit = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    const std::uint64_t w = recent_sizes_[i];
+    const std::uint64_t d = byte_masks::digits(w);
+    digit |= d;
+    odd |= ~(d | byte_masks::equal(w, ' '));
+  }
+  if ((odd & byte_masks::kHighs >> 24) != 0) return kMaxWidth;
+  return (digit >> 32 & 0x80) != 0 ? 5 : 4;
+}
+
+std::size_t ProgressScreen::widest_factor(std::size_t begin, std::size_t end) const {
+  std::int16_t low = 0, high = 0;
+  for (std::size_t i = begin; i < end; ++i) {
+    low = std::min(low, recent_factors_[i]);
+    high = std::max(high, recent_factors_[i]);
+  }
+  return std::max(factor_width(low), factor_width(high));
+}
+
 void ProgressScreen::take_recent() {
-  // Once a newer number is 4 wide, an older one known to be no wider is
-  // passed over without its width worked out: most are.
   std::size_t size_cover = 0, factor_cover = 0;
-  for (std::size_t i = recent_count_; i-- > 0;) {
-    const Recent& recent = recent_[i];
-    if (size_cover < 4 || !narrow_size(recent.size))
-      sizes_.add_older(recent.size, size_width(recent.size), size_cover);
-    if (factor_cover < 4 || recent.factor < 0 || recent.factor > 9999)
-      factors_.add_older(recent.factor, factor_width(recent.factor), factor_cover);
+  for (std::size_t end = recent_count_; end > 0;) {
+    const std::size_t begin = end > kGroup ? end - kGroup : 0;
+    if (widest_size(begin, end) > size_cover)
+      for (std::size_t i = end; i-- > begin;) {
+        const SizeText text = recent_size(i);
+        sizes_.add_older(text, size_width(text), size_cover);
+      }
+    if (widest_factor(begin, end) > factor_cover)
+      for (std::size_t i = end; i-- > begin;)
+        factors_.add_older(recent_factors_[i], factor_width(recent_factors_[i]), factor_cover);
+    end = begin;
   }
   sizes_.end_batch(size_cover);
   factors_.end_batch(factor_cover);

@@ -66,17 +66,25 @@ class ProgressScreen {
     if (!message_rows_blank_) draw_message_rows();
   }
 
-  // The entry just compiled (the last one set is the one the fixed-width
-  // fields show). Inline and without a branch on what the record holds: it
-  // is called for every line, and only keeps the entry's size and factor
-  // among the recent ones, which take_recent() looks at a batch at a time.
+  // The entry just compiled: keep_numbers() and show_fields() of it.
   void set_entry(const FileRecord& record) {
+    keep_numbers(record);
+    show_fields(record);
+  }
+  // The entry's size and factor among the recent ones, whose widths are
+  // looked at when the values are written (take_recent()). Inline and
+  // without a branch on what the record holds: a compiler calls it for
+  // every line.
+  void keep_numbers(const FileRecord& record) {
+    recent_sizes_[recent_count_] = byte_masks::load<5>(record.size_text);
+    recent_factors_[recent_count_] = record.dl_factor;
+    if (++recent_count_ == kRecentEntries) take_recent();
+  }
+  // The entry the fixed-width fields show. A compiler calls it only before
+  // drawing, with the last entry kept.
+  void show_fields(const FileRecord& record) {
     has_entry_ = true;
     copy_record(record, entry_);
-    Recent& recent = recent_[recent_count_];
-    std::memcpy(recent.size.data(), record.size_text, recent.size.size());
-    recent.factor = record.dl_factor;
-    if (++recent_count_ == kRecentEntries) take_recent();
   }
   // Written into the screen at once (a compiler sets it only to draw).
   void set_time_left(long seconds);
@@ -135,12 +143,11 @@ class ProgressScreen {
     std::uint64_t batch_ = 0;  // the widths the batch being added keeps
   };
 
-  // The size and factor of an entry set since the last batch.
-  struct Recent {
-    SizeText size;
-    std::int16_t factor;
-  };
-  static constexpr std::size_t kRecentEntries = 64;
+  // The entries set since the values were last written, at most this many
+  // (a run that sets more between two drawings has the older ones taken
+  // first), looked at in groups of kGroup.
+  static constexpr std::size_t kRecentEntries = 1024;
+  static constexpr std::size_t kGroup = 64;
 
   // How many characters a size text's number shows in (see number_text()).
   static std::size_t size_width(const SizeText& text) {
@@ -169,17 +176,22 @@ class ProgressScreen {
   }
 
   // The recent entries' sizes and factors into the pending numbers, newest
-  // first (see PendingNumbers), then none recent.
+  // first (see PendingNumbers), then none recent. Most entries are covered
+  // by a newer number at least as wide: a group whose widest possible
+  // number a newer one covers is passed over whole, told by word tests of
+  // all its entries (a loop the compiler can do several entries at a time),
+  // and only the others have each entry's width worked out.
   void take_recent();
-  // True when a size text's number is at most 4 characters wide: the text
-  // holds only blanks and digits and ends with a blank, so its number is
-  // one run of at most four digits (leading zeros not shown). Cheaper than
-  // size_width(), for the older entries of a batch, which a number at least
-  // 4 wide already covers.
-  static bool narrow_size(const SizeText& text) {
-    const std::uint64_t w = byte_masks::load<5>(text.data());
-    return ((byte_masks::digits(w) | byte_masks::equal(w, ' ')) == byte_masks::kHighs >> 24) &&
-           text[4] == ' ';
+  // At least the widest number the sizes of recent entries [begin, end) show.
+  std::size_t widest_size(std::size_t begin, std::size_t end) const;
+  // The widest number the factors of recent entries [begin, end) show.
+  std::size_t widest_factor(std::size_t begin, std::size_t end) const;
+  // A recent size back as its text.
+  SizeText recent_size(std::size_t i) const {
+    SizeText text;
+    for (std::size_t k = 0; k < text.size(); ++k)
+      text[k] = static_cast<char>(recent_sizes_[i] >> (8 * k));
+    return text;
   }
 
   void draw_message_rows();
@@ -194,7 +206,8 @@ class ProgressScreen {
   int percent_ = 0;
   PendingNumbers<SizeText> sizes_;
   PendingNumbers<std::int16_t> factors_;
-  std::array<Recent, kRecentEntries> recent_;
+  std::array<std::uint64_t, kRecentEntries> recent_sizes_;  // byte_masks::load() words
+  std::array<std::int16_t, kRecentEntries> recent_factors_;
   std::size_t recent_count_ = 0;
 };
 

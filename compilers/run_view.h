@@ -37,6 +37,8 @@ class RunView {
   // Polls the keyboard once without waiting: true for Esc, any other key is
   // dropped.
   virtual bool escape_pressed() = 0;
+  // `record` stays in place, unchanged, until the next show_entry() or the
+  // end of the run (the screen reads it when it draws).
   virtual void show_entry(const FileRecord& record, std::uint64_t position) = 0;
   // The area's counts; `seen` the layout the detection found for it (with
   // --check or --layout auto), else null.
@@ -80,7 +82,8 @@ class ScreenRunView final : public RunView {
   }
   bool escape_pressed() override { return console_.read_key() == key::kEsc; }
   void show_entry(const FileRecord& record, std::uint64_t position) override {
-    progress_.set_entry(record);
+    progress_.keep_numbers(record);
+    shown_ = &record;
     shown_position_ = position;
   }
   void end_area(const AreaCounts&, const Layout*) override {}
@@ -100,7 +103,8 @@ class ScreenRunView final : public RunView {
   std::uint64_t length_ = 0;
   bool accepted_ = false;
   std::uint64_t accepted_position_ = 0;
-  std::uint64_t shown_position_ = 0;  // of the entry shown last
+  const FileRecord* shown_ = nullptr;  // the area's entry shown last, if any
+  std::uint64_t shown_position_ = 0;   // of the entry shown last
   long long next_draw_ms_ = 0;
   std::uint64_t next_check_position_ = 0;
 };
