@@ -18,6 +18,7 @@
 #include <cstring>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include "clock.h"
 #include "failure.h"
@@ -546,6 +547,11 @@ Key TerminalConsole::read_key() {
     return key::kNone;
   };
   return poll();
+}
+
+unsigned TerminalConsole::take_idle_polls() {
+  if (!active_ || keys_may_wait_ || g_resized || g_signalled) return 0;
+  return std::exchange(calls_to_clock_, 0u);
 }
 
 Key TerminalConsole::wait_key() {

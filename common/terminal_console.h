@@ -60,6 +60,9 @@ class TerminalConsole : public Console {
 
   Key read_key() override;
   Key wait_key() override;
+  // The calls before the clock's next reading, while no key waits and no
+  // resize or signal is to be taken.
+  unsigned take_idle_polls() override;
   void refresh() override;
   void present() override;
   double time_of_day() override;

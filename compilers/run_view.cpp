@@ -34,6 +34,12 @@ void ScreenRunView::check_clock(std::uint64_t position) {
   console_.refresh();
 }
 
+bool ScreenRunView::poll_console() {
+  const bool escape = console_.read_key() == key::kEsc;
+  idle_polls_ = console_.take_idle_polls();
+  return escape;
+}
+
 void ScreenRunView::draw_now() {
   progress_.set_percent(percent_read(shown_position_, length_));
   if (accepted_)

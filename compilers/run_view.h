@@ -55,9 +55,10 @@ class RunView {
 // out at a thirtieth of a second, so every frame shows the screen as drawing
 // every line would have left it a moment before (the values keep the
 // overwrite rules of progress_screen.h exactly), while a fast run does not
-// spend its time drawing values nobody sees. The Esc poll stays per stored line: the
+// spend its time drawing values nobody sees. The Esc poll stays per line read: the
 // console itself looks at the terminal only every few milliseconds, and
-// shows a frame from there when one is due. The Time Left value is worked
+// shows a frame from there when one is due; the polls it says would find
+// nothing are left out. The Time Left value is worked
 // out when it is drawn, from the time elapsed since the run began and the
 // position of the last accepted line.
 class ScreenRunView final : public RunView {
@@ -80,7 +81,15 @@ class ScreenRunView final : public RunView {
     accepted_ = true;
     accepted_position_ = position;
   }
-  bool escape_pressed() override { return console_.read_key() == key::kEsc; }
+  // Most polls are left out, as many as the console says would find
+  // nothing (Console::take_idle_polls()).
+  bool escape_pressed() override {
+    if (idle_polls_ != 0) {
+      --idle_polls_;
+      return false;
+    }
+    return poll_console();
+  }
   void show_entry(const FileRecord& record, std::uint64_t position) override {
     progress_.keep_numbers(record);
     shown_ = &record;
@@ -95,6 +104,8 @@ class ScreenRunView final : public RunView {
   // Draws and refreshes when a draw is due; the next check kCheckBytes on.
   void check_clock(std::uint64_t position);
   void draw_now();
+  // One read_key(): true for Esc; then the polls that may be left out.
+  bool poll_console();
 
   Console& console_;
   ProgressScreen progress_;
@@ -105,6 +116,7 @@ class ScreenRunView final : public RunView {
   std::uint64_t accepted_position_ = 0;
   const FileRecord* shown_ = nullptr;  // the area's entry shown last, if any
   std::uint64_t shown_position_ = 0;   // of the entry shown last
+  unsigned idle_polls_ = 0;
   long long next_draw_ms_ = 0;
   std::uint64_t next_check_position_ = 0;
 };
