@@ -186,14 +186,16 @@ void ProgressScreen::take_recent() {
   std::size_t size_cover = 0, factor_cover = 0;
   for (std::size_t end = recent_count_; end > 0;) {
     const std::size_t begin = end > kGroup ? end - kGroup : 0;
-    if (widest_size(begin, end) > size_cover)
-      for (std::size_t i = end; i-- > begin;) {
-        const SizeText text = recent_size(i);
-        sizes_.add_older(text, size_width(text), size_cover);
-      }
-    if (widest_factor(begin, end) > factor_cover)
-      for (std::size_t i = end; i-- > begin;)
-        factors_.add_older(recent_factors_[i], factor_width(recent_factors_[i]), factor_cover);
+    // Within a group, once the numbers taken cover its widest, the older
+    // ones are passed over too.
+    const std::size_t size_bound = widest_size(begin, end);
+    for (std::size_t i = end; size_cover < size_bound && i-- > begin;) {
+      const SizeText text = recent_size(i);
+      sizes_.add_older(text, size_width(text), size_cover);
+    }
+    const std::size_t factor_bound = widest_factor(begin, end);
+    for (std::size_t i = end; factor_cover < factor_bound && i-- > begin;)
+      factors_.add_older(recent_factors_[i], factor_width(recent_factors_[i]), factor_cover);
     end = begin;
   }
   sizes_.end_batch(size_cover);
