@@ -254,7 +254,10 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
   bool stopped = false;
   bool line_done = true;  // false when Esc stopped before the line was acted on
   ListingLine line;
-  FileRecord record{};  // the entry stored last, which the view may read until it finishes
+  // The entry stored last, kept here for a view that reads it when it draws
+  // (show_entry()); for any other the record stays in the loop, where the
+  // compiler need not store it.
+  FileRecord kept{};
   while (listing.next_line(line)) {
     run.count_line();
     const std::uint64_t position = listing.position();
@@ -284,9 +287,16 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
       run.pass_over();
     } else {
       view.entry_accepted(position);
-      record = lines.record(columns, run.dates());
-      view.show_entry(record, position);
-      run.store(record, line.text(), [&] { return lines.doubts(columns); });
+      const auto store = [&](const FileRecord& record) {
+        view.show_entry(record, position);
+        run.store(record, line.text(), [&] { return lines.doubts(columns); });
+      };
+      if constexpr (View::kReadsEntryWhenDrawing) {
+        kept = lines.record(columns, run.dates());
+        store(kept);
+      } else {
+        store(lines.record(columns, run.dates()));
+      }
       if constexpr (MasterListingLines<Lines>) {
         if (run.holding() && lines.entry_like(line.text())) run.hold_entry(line.text());
       }

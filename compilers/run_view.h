@@ -37,8 +37,8 @@ class RunView {
   // Polls the keyboard once without waiting: true for Esc, any other key is
   // dropped.
   virtual bool escape_pressed() = 0;
-  // `record` stays in place, unchanged, until the next show_entry() or the
-  // end of the run (the screen reads it when it draws).
+  // With kReadsEntryWhenDrawing, `record` stays in place, unchanged, until
+  // the next show_entry() or the end of the run.
   virtual void show_entry(const FileRecord& record, std::uint64_t position) = 0;
   // The area's counts; `seen` the layout the detection found for it (with
   // --check or --layout auto), else null.
@@ -63,6 +63,7 @@ class RunView {
 // position of the last accepted line.
 class ScreenRunView final : public RunView {
  public:
+  static constexpr bool kReadsEntryWhenDrawing = true;
   static constexpr long long kDrawIntervalMs = 1;
   static constexpr std::uint64_t kCheckBytes = 4096;
 
@@ -131,6 +132,7 @@ class ScreenRunView final : public RunView {
 // in place (write_failure()).
 class PlainRunView final : public RunView {
  public:
+  static constexpr bool kReadsEntryWhenDrawing = false;
   PlainRunView(TextOutput& out, TextOutput& errors) : out_(out), errors_(errors) {}
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
@@ -159,6 +161,7 @@ class PlainRunView final : public RunView {
 // line: the compiler's name and its arguments but the options.
 class CheckRunView final : public RunView {
  public:
+  static constexpr bool kReadsEntryWhenDrawing = false;
   CheckRunView(TextOutput& out, std::string_view program, std::vector<std::string> words)
       : out_(out), program_(program), words_(std::move(words)) {}
 
