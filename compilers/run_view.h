@@ -122,6 +122,17 @@ class ScreenRunView final : public RunView {
   std::uint64_t next_check_position_ = 0;
 };
 
+// A view that shows nothing per line and reads no keys: what it tells, it
+// tells per area and at the end.
+class LinelessRunView : public RunView {
+ public:
+  static constexpr bool kReadsEntryWhenDrawing = false;
+  void line_begun(std::uint64_t) final {}
+  void entry_accepted(std::uint64_t) final {}
+  bool escape_pressed() final { return false; }
+  void show_entry(const FileRecord&, std::uint64_t) final {}
+};
+
 // Plain lines: "Area 5: Games -> Dir5a: 12 files, 0 continuation lines, 3
 // lines passed over" for every area that ends, and the closing "All done!"
 // or "Aborted."; the warnings, one a line, to `errors` before it. No keys
@@ -130,16 +141,11 @@ class ScreenRunView final : public RunView {
 // A line that cannot be written stops nothing: the compile goes on, no
 // further line is tried, and the run reports the failure once every file is
 // in place (write_failure()).
-class PlainRunView final : public RunView {
+class PlainRunView final : public LinelessRunView {
  public:
-  static constexpr bool kReadsEntryWhenDrawing = false;
   PlainRunView(TextOutput& out, TextOutput& errors) : out_(out), errors_(errors) {}
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
-  void line_begun(std::uint64_t) override {}
-  void entry_accepted(std::uint64_t) override {}
-  bool escape_pressed() override { return false; }
-  void show_entry(const FileRecord&, std::uint64_t) override {}
   void end_area(const AreaCounts& counts, const Layout* seen) override;
   void finish(bool complete, const CompileReport& report) override;
 
@@ -159,17 +165,12 @@ class PlainRunView final : public RunView {
 // area when the areas differ) and the command line that would compile the
 // listing with it, all to `out`. `program` and `words` make that command
 // line: the compiler's name and its arguments but the options.
-class CheckRunView final : public RunView {
+class CheckRunView final : public LinelessRunView {
  public:
-  static constexpr bool kReadsEntryWhenDrawing = false;
   CheckRunView(TextOutput& out, std::string_view program, std::vector<std::string> words)
       : out_(out), program_(program), words_(std::move(words)) {}
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
-  void line_begun(std::uint64_t) override {}
-  void entry_accepted(std::uint64_t) override {}
-  bool escape_pressed() override { return false; }
-  void show_entry(const FileRecord&, std::uint64_t) override {}
   void end_area(const AreaCounts& counts, const Layout* seen) override;
   void finish(bool complete, const CompileReport& report) override;
 

@@ -71,6 +71,22 @@ inline void check_reader(std::string_view bytes, std::size_t buffer) {
   if (reader.position() != bytes.size()) broken("position at the end");
 }
 
+// A compiler target's input: the first byte its options, the rest the
+// listing. Starts the run in an empty scratch directory and checks the
+// listing reader on the listing first (buffer size from the top bits).
+struct CompilerInput {
+  std::uint8_t options;
+  std::string_view listing;
+};
+inline CompilerInput begin_compiler_run(const std::uint8_t* data, std::size_t size) {
+  enter_scratch_dir();
+  clear_dir();
+  const CompilerInput input{data[0],
+                            std::string_view(reinterpret_cast<const char*>(data + 1), size - 1)};
+  check_reader(input.listing, 1 + (input.options >> 4));
+  return input;
+}
+
 // Area 1's header-line count in the area list; 0 leaves no area list.
 inline void set_skip_lines(int skip) {
   if (skip == 0) return;

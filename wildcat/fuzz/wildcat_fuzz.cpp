@@ -15,12 +15,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ruk;
   if (size == 0) return 0;
-  fuzz::enter_scratch_dir();
-  fuzz::clear_dir();
-  const std::uint8_t options = data[0];
-  const std::string_view listing(reinterpret_cast<const char*>(data + 1), size - 1);
-
-  fuzz::check_reader(listing, 1 + (options >> 4));
+  const auto [options, listing] = fuzz::begin_compiler_run(data, size);
 
   const bool markers = options & 1, names = options & 2;
   const int skip = static_cast<int>((options >> 2) & 3) - 1;  // -1 to 2
