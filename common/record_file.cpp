@@ -30,6 +30,21 @@ std::uint64_t length_of(int fd, const std::string& path) {
   return static_cast<std::uint64_t>(st.st_size);
 }
 
+// Writes every byte (through short writes and EINTR); 0, or the error
+// number of the write that failed.
+int write_all(int fd, const std::uint8_t* data, std::size_t bytes, std::uint64_t offset) {
+  std::size_t done = 0;
+  while (done < bytes) {
+    const ssize_t w = ::pwrite(fd, data + done, bytes - done, static_cast<off_t>(offset + done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return 0;
+}
+
 }  // namespace
 
 RecordFile::RecordFile(std::string path, std::size_t record_size, OpenMode mode)
@@ -60,7 +75,9 @@ RecordFile::RecordFile(std::string path, std::size_t record_size, OpenMode mode)
 RecordFile::~RecordFile() {
   if (replacement_) {
     // Not closed: a failure is on its way out, and the old file stays as
-    // it was (the replacement's destructor removes the new one).
+    // it was (the replacement's destructor removes the new one, once a
+    // block still being written is done).
+    writer_.reset();
     fd_ = -1;
     return;
   }
@@ -73,6 +90,7 @@ RecordFile::~RecordFile() {
     flush();
   } catch (const Failure&) {
   }
+  writer_.reset();
   ::close(fd_);
 }
 
@@ -89,6 +107,9 @@ RecordFile::RecordFile(RecordFile&& other) noexcept
       pending_bytes_(std::exchange(other.pending_bytes_, 0)),
       write_capacity_(std::exchange(other.write_capacity_, 0)),
       pending_(std::move(other.pending_)),
+      spare_(std::move(other.spare_)),
+      in_flight_(std::exchange(other.in_flight_, false)),
+      writer_(std::move(other.writer_)),
       cache_first_(other.cache_first_),
       cache_count_(std::exchange(other.cache_count_, 0)),
       cache_(std::move(other.cache_)) {}
@@ -108,6 +129,9 @@ RecordFile& RecordFile::operator=(RecordFile&& other) noexcept {
   std::swap(pending_bytes_, old.pending_bytes_);
   std::swap(write_capacity_, old.write_capacity_);
   std::swap(pending_, old.pending_);
+  std::swap(spare_, old.spare_);
+  std::swap(in_flight_, old.in_flight_);
+  std::swap(writer_, old.writer_);
   std::swap(cache_first_, old.cache_first_);
   std::swap(cache_count_, old.cache_count_);
   std::swap(cache_, old.cache_);
@@ -125,7 +149,7 @@ void RecordFile::check_number(long n) const {
 
 void RecordFile::read(long n, std::uint8_t* out) {
   check_number(n);
-  if (pending_bytes_ != 0) flush();
+  if (pending_bytes_ != 0 || in_flight_) flush();
   if (cache_count_ > 0 && n >= cache_first_ && n < cache_first_ + cache_count_) {
     std::memcpy(out, cache_.data() + (n - cache_first_) * record_size_, record_size_);
     return;
@@ -168,8 +192,12 @@ std::uint8_t* RecordFile::write_space_in_full(long n) {
   if (fd_ < 0) fail(failure::kBadFileNameOrNumber, "write to read-only " + path_, path_);
   drop_read_cache();
   // A full buffer goes out when the next record comes, not when it fills: a
-  // record is only ever handed out into a buffer with room for it.
-  if (pending_bytes_ != 0 && (n != pending_next_ || pending_bytes_ == write_capacity_)) flush();
+  // record is only ever handed out into a buffer with room for it. One
+  // followed by the next record in order is written in the background.
+  if (pending_bytes_ != 0 && n == pending_next_ && pending_bytes_ == write_capacity_)
+    hand_over();
+  else if (pending_bytes_ != 0 && n != pending_next_)
+    flush();
   if (pending_bytes_ == 0) {
     if (!pending_) {
       write_capacity_ = std::max<std::size_t>(1, kWriteBufferBytes / record_size_) * record_size_;
@@ -184,6 +212,35 @@ std::uint8_t* RecordFile::write_space_in_full(long n) {
   return space;
 }
 
+void RecordFile::hand_over() {
+  settle();
+  if (!writer_) {
+    spare_.reset(new std::uint8_t[write_capacity_]);
+    writer_ = std::make_unique<Writer>();
+  }
+  const std::uint64_t offset = static_cast<std::uint64_t>(pending_first_ - 1) * record_size_;
+  in_flight_ = true;
+  writer_->task.start([w = writer_.get(), fd = fd_, data = pending_.get(), bytes = pending_bytes_,
+                       offset] { w->error = write_all(fd, data, bytes, offset); });
+  file_length_ = std::max(file_length_, offset + pending_bytes_);
+  std::swap(pending_, spare_);
+  pending_first_ = pending_next_;
+  pending_bytes_ = 0;
+}
+
+void RecordFile::settle() {
+  if (!in_flight_) return;
+  in_flight_ = false;
+  writer_->task.finish();
+  if (const int err = std::exchange(writer_->error, 0); err != 0) fail_write(err);
+}
+
+void RecordFile::fail_write(int err) {
+  pending_bytes_ = 0;
+  file_length_ = length_of(fd_, path_);
+  fail_errno(err, "write " + path_, path_);
+}
+
 std::uint64_t RecordFile::length() {
   if (pending_bytes_ == 0) return file_length_;
   const std::uint64_t end =
@@ -192,23 +249,11 @@ std::uint64_t RecordFile::length() {
 }
 
 void RecordFile::flush() {
+  settle();
   if (pending_bytes_ == 0 || fd_ < 0) return;
   const std::uint64_t offset = static_cast<std::uint64_t>(pending_first_ - 1) * record_size_;
-  std::size_t done = 0;
-  while (done < pending_bytes_) {
-    const ssize_t w = ::pwrite(fd_, pending_.get() + done, pending_bytes_ - done,
-                               static_cast<off_t>(offset + done));
-    if (w < 0) {
-      if (errno == EINTR) continue;
-      const int err = errno;
-      // What did reach the file stays; the rest is dropped so that the
-      // failure is reported once.
-      pending_bytes_ = 0;
-      file_length_ = length_of(fd_, path_);
-      fail_errno(err, "write " + path_, path_);
-    }
-    done += static_cast<std::size_t>(w);
-  }
+  if (const int err = write_all(fd_, pending_.get(), pending_bytes_, offset); err != 0)
+    fail_write(err);
   file_length_ = std::max(file_length_, offset + pending_bytes_);
   pending_bytes_ = 0;
 }

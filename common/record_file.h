@@ -12,6 +12,10 @@
 // large (a file written record by record in order goes out in large blocks,
 // which a file system takes much faster than small ones); it is allocated on
 // the first write, and its memory is touched only as far as records fill it.
+// A file that fills it gets a second one and a background writer
+// (background_task.h): each full buffer is written while the next one
+// fills. An error of such a write is raised by the next call that writes,
+// flushes, reads or closes, and drops the records buffered since.
 //
 // Only regular files are opened (regular_file.h): a named pipe, device or
 // socket under the name is failure 75, and no open waits.
@@ -29,6 +33,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "background_task.h"
 
 namespace ruk {
 
@@ -83,6 +88,15 @@ class RecordFile {
 
  private:
   void check_number(long n) const;
+  // The full write buffer handed to the background writer, and the spare
+  // one taken to fill next.
+  void hand_over();
+  // Waits for the block in the background writer's hand; raises its error.
+  void settle();
+  // A write error `err`: what reached the file stays, the records still
+  // buffered are dropped (so that the failure is reported once), and the
+  // failure is raised.
+  [[noreturn]] void fail_write(int err);
   // write_space() for every case: the first write, a full buffer, a write
   // elsewhere in the file, the errors.
   std::uint8_t* write_space_in_full(long n);
@@ -104,6 +118,16 @@ class RecordFile {
   std::size_t pending_bytes_ = 0;
   std::size_t write_capacity_ = 0;
   std::unique_ptr<std::uint8_t[]> pending_;
+  // Once a buffer has filled: the buffer the background writer may hold,
+  // and the writer (destroyed first, so that no write outlives the file).
+  std::unique_ptr<std::uint8_t[]> spare_;
+  // The writer lives apart from the object, which may move while it writes.
+  struct Writer {
+    int error = 0;        // the last write's error number, once it is done
+    BackgroundTask task;  // last: destroyed first, done with `error`
+  };
+  bool in_flight_ = false;  // the writer holds `spare_`
+  std::unique_ptr<Writer> writer_;
 
   // Read-ahead: cache_count_ records starting at cache_first_.
   long cache_first_ = 0;

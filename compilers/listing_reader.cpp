@@ -101,6 +101,7 @@ ListingReader::ListingReader(int fd, std::uint64_t length, std::size_t buffer_by
       ends_((buffer_bytes + kBlockBytes - 1) / kBlockBytes) {}
 
 ListingReader::~ListingReader() {
+  ahead_.reset();
   // Read-only: closing cannot lose data, so its result has nothing to tell.
   if (fd_ >= 0) ::close(fd_);
 }
@@ -115,31 +116,66 @@ ListingReader::ListingReader(ListingReader&& other) noexcept
       cur_(std::exchange(other.cur_, nullptr)),
       end_(std::exchange(other.end_, nullptr)),
       ends_(std::move(other.ends_)),
-      words_(std::exchange(other.words_, 0)) {}
+      words_(std::exchange(other.words_, 0)),
+      ahead_(std::move(other.ahead_)) {}
+
+void ListingReader::read_block(int fd, std::uint64_t offset, std::size_t want, Block& block) {
+  ssize_t got;
+  do {
+    got = ::pread(fd, block.bytes.get(), want, static_cast<off_t>(offset));
+  } while (got < 0 && errno == EINTR);
+  block.got = got;
+  block.error = got < 0 ? errno : 0;
+  if (got <= 0) return;
+  // The last block reads on into the slack; its bits past the bytes read
+  // are cleared.
+  const auto bytes = static_cast<std::size_t>(got);
+  block.words = (bytes + kBlockBytes - 1) / kBlockBytes;
+  for (std::size_t w = 0; w < block.words; ++w)
+    block.ends[w] = line_end_bits(block.bytes.get() + w * kBlockBytes);
+  if (const std::size_t tail = bytes % kBlockBytes; tail != 0)
+    block.ends[block.words - 1] &= (std::uint64_t{1} << tail) - 1;
+}
 
 bool ListingReader::fill() {
   if (loaded_ >= length_) return false;
-  const std::size_t want =
-      static_cast<std::size_t>(std::min<std::uint64_t>(buffer_bytes_, length_ - loaded_));
-  ssize_t got;
-  do {
-    got = ::pread(fd_, buffer_.get(), want, static_cast<off_t>(loaded_));
-  } while (got < 0 && errno == EINTR);
-  if (got < 0) fail_errno(errno, "read " + path_, path_);
-  if (got == 0) {
+  const auto want_at = [&](std::uint64_t offset) {
+    return static_cast<std::size_t>(std::min<std::uint64_t>(buffer_bytes_, length_ - offset));
+  };
+  Block block;
+  block.bytes = std::move(buffer_);
+  block.ends = std::move(ends_);
+  if (ahead_ && ahead_->busy) {
+    // The block read ahead becomes current; the old one is read into next.
+    ahead_->task.finish();
+    ahead_->busy = false;
+    std::swap(block, ahead_->block);
+  } else {
+    read_block(fd_, loaded_, want_at(loaded_), block);
+  }
+  buffer_ = std::move(block.bytes);
+  ends_ = std::move(block.ends);
+  words_ = block.words;
+  if (block.got < 0) fail_errno(block.error, "read " + path_, path_);
+  if (block.got == 0) {
     // The file became shorter than it was: the listing ends here.
     length_ = loaded_;
     return false;
   }
-  loaded_ += static_cast<std::uint64_t>(got);
+  loaded_ += static_cast<std::uint64_t>(block.got);
   cur_ = buffer_.get();
-  end_ = cur_ + got;
-  // The last block reads on into the slack; its bits past end_ are cleared.
-  const auto bytes = static_cast<std::size_t>(got);
-  words_ = (bytes + kBlockBytes - 1) / kBlockBytes;
-  for (std::size_t w = 0; w < words_; ++w) ends_[w] = line_end_bits(cur_ + w * kBlockBytes);
-  if (const std::size_t tail = bytes % kBlockBytes; tail != 0)
-    ends_[words_ - 1] &= (std::uint64_t{1} << tail) - 1;
+  end_ = cur_ + block.got;
+  if (loaded_ < length_) {
+    if (!ahead_) {
+      ahead_ = std::make_unique<ReadAhead>();
+      ahead_->block.bytes.reset(allocate_buffer(buffer_bytes_ + kSlackBytes));
+      ahead_->block.ends.resize(ends_.size());
+    }
+    ahead_->busy = true;
+    ahead_->task.start([fd = fd_, offset = loaded_, want = want_at(loaded_), a = ahead_.get()] {
+      read_block(fd, offset, want, a->block);
+    });
+  }
   return true;
 }
 

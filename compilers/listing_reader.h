@@ -10,7 +10,10 @@
 // being stored, so memory stays flat whatever the listing holds, even a file
 // of 100 MB without a single line end.
 //
-// The listing is read up to the length it had when it was opened.
+// The listing is read up to the length it had when it was opened. A listing
+// longer than one buffer is read ahead: while the lines of one buffer are
+// handed out, the next buffer is read, and its line ends marked, on a
+// background thread (background_task.h).
 #pragma once
 
 #include <array>
@@ -21,6 +24,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "background_task.h"
 
 namespace ruk {
 
@@ -43,9 +48,10 @@ static_assert(ListingLine::kReadableBytes <= ListingLine::kKeptBytes);
 
 class ListingReader {
  public:
-  // Small enough that a buffer read is still in the cache when it is parsed,
-  // large enough that the system calls do not count.
-  static constexpr std::size_t kDefaultBufferBytes = 128 * 1024;
+  // Small enough that a buffer read ahead is still in the cache when it is
+  // parsed, large enough that neither the system calls nor the hand-overs
+  // to the reading thread count.
+  static constexpr std::size_t kDefaultBufferBytes = 256 * 1024;
 
   // The listing named on the command line: the file as typed or, when no
   // such file exists, the first file whose name matches without regard to
@@ -100,9 +106,30 @@ class ListingReader {
   static constexpr std::size_t kSlackBytes = ListingLine::kReadableBytes;
   static_assert(kSlackBytes >= kBlockBytes);
 
+  struct FreeBuffer {
+    void operator()(char* p) const;
+  };
+  using Buffer = std::unique_ptr<char, FreeBuffer>;
+  // A buffer's bytes read at one offset, and its line ends (see ends_).
+  struct Block {
+    Buffer bytes;
+    std::vector<std::uint64_t> ends;
+    std::size_t words = 0;
+    long long got = 0;  // bytes read, or -1
+    int error = 0;      // the read's error number when got is -1
+  };
+  // The block read ahead, apart from the reader, which may move meanwhile.
+  struct ReadAhead {
+    Block block;
+    bool busy = false;    // the task holds `block`
+    BackgroundTask task;  // last: destroyed first, done with `block`
+  };
+
   ListingReader(int fd, std::uint64_t length, std::size_t buffer_bytes, std::string path);
-  // Reads the next buffer and marks its line ends; false at the end of the
-  // listing.
+  // Reads `want` bytes at `offset` into `block` and marks their line ends.
+  static void read_block(int fd, std::uint64_t offset, std::size_t want, Block& block);
+  // Makes the next buffer current, read ahead or read now, and starts
+  // reading the one after it; false at the end of the listing.
   bool fill();
   // The first CR or LF in [cur_, end_), or end_ (cur_ < end_).
   const char* find_line_end() const {
@@ -122,13 +149,10 @@ class ListingReader {
   int fd_ = -1;
   std::string path_;
   std::uint64_t length_ = 0;
-  std::uint64_t loaded_ = 0;  // bytes read from the file into buffers so far
-  struct FreeBuffer {
-    void operator()(char* p) const;
-  };
+  std::uint64_t loaded_ = 0;  // bytes read from the file into current buffers so far
   // The buffer's bytes, and kSlackBytes more; aligned to a cache line, as
   // the system copies into a misaligned buffer at a fraction of the speed.
-  std::unique_ptr<char, FreeBuffer> buffer_;
+  Buffer buffer_;
   std::size_t buffer_bytes_ = 0;
   const char* cur_ = nullptr;
   const char* end_ = nullptr;
@@ -138,6 +162,9 @@ class ListingReader {
   // shift and a bit count, whatever the line's length.
   std::vector<std::uint64_t> ends_;
   std::size_t words_ = 0;
+  // Made once a second buffer is read; destroyed first, so that no read
+  // outlives the descriptor.
+  std::unique_ptr<ReadAhead> ahead_;
 };
 
 }  // namespace ruk

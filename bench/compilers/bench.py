@@ -53,7 +53,7 @@ def timed(cmd, on_pty=False, clean=()):
             os.close(master)
             code = os.waitstatus_to_exitcode(status)
         else:
-            code = subprocess.call(full, stdout=subprocess.DEVNULL)
+            code = subprocess.call(full, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         elapsed = time.perf_counter() - start
         if code not in (0, 1):
             sys.exit("%s ended with status %d" % (" ".join(cmd), code))

@@ -125,6 +125,11 @@ TEST_F(PrinterTest, NamedPipeReadersThatComeGoOrStall) {
   struct sigaction wake {};
   wake.sa_handler = [](int) {};
   ::sigaction(SIGUSR1, &wake, nullptr);
+  // A handler that notes a termination, as the console's does, run on the
+  // printing thread by the signal sent to it.
+  struct sigaction terminate {};
+  terminate.sa_handler = [](int) { termination::note(SIGTERM); };
+  ::sigaction(SIGUSR2, &terminate, nullptr);
   const pthread_t printing_thread = ::pthread_self();
 
   enum class Outcome { kPrinted, kNotReady, kInterrupted };
@@ -169,8 +174,7 @@ TEST_F(PrinterTest, NamedPipeReadersThatComeGoOrStall) {
       {"a termination signal while the pipe is full", fill,
        [printing_thread](const fs::path&, int&) {
          ::usleep(50 * 1000);
-         termination::note(SIGTERM);
-         ::pthread_kill(printing_thread, SIGUSR1);
+         ::pthread_kill(printing_thread, SIGUSR2);
        },
        Outcome::kInterrupted},
   };
@@ -207,6 +211,7 @@ TEST_F(PrinterTest, NamedPipeReadersThatComeGoOrStall) {
     if (reader >= 0) ::close(reader);
   }
   ::signal(SIGPIPE, SIG_DFL);
+  ::signal(SIGUSR2, SIG_DFL);
 }
 
 }  // namespace

@@ -140,6 +140,25 @@ TEST(CompiledListing, BufferedWritesAreReadBackAndReachTheFileOnClose) {
   EXPECT_EQ(fs::file_size("Dir1a"), 2001u * 80);
 }
 
+TEST(CompiledListing, RecordsPastManyWriteBuffersLandInOrderAndReadBackMidway) {
+  // Full write buffers go out in the background while the next fills; a
+  // read in between sees every record written so far.
+  TempDir dir;
+  const long total = 60000, midway = 31000;
+  auto record_of = [](long k) { return entry("F.ZIP", "", "", std::to_string(k), 0); };
+  auto out = CompiledListing::replace(1);
+  for (long k = 1; k <= midway; ++k) out.write(k, record_of(k));
+  EXPECT_EQ(out.count(), midway);
+  for (const long k : {1L, 13107L, 13108L, midway})
+    EXPECT_EQ(trim_right(view(out.read(k).description)), std::to_string(k));
+  for (long k = midway + 1; k <= total; ++k) out.write(k, record_of(k));
+  out.close();
+  ASSERT_EQ(fs::file_size("Dir1a"), static_cast<std::uintmax_t>(total) * 80);
+  auto in = CompiledListing::open_read_only(1);
+  for (long k = 1; k <= total; ++k)
+    ASSERT_EQ(trim_right(view(in.read(k).description)), std::to_string(k)) << "record " << k;
+}
+
 TEST(AreaList, RecordsOfFortyFourBytesWithLittleEndianSkipLines) {
   TempDir dir;
   {
@@ -199,30 +218,43 @@ TEST(Failures, OpeningADirectoryOrAMissingPathFails) {
 }
 
 TEST(Failures, AFullDiskIsFailure61AndKeepsTheOldListing) {
-  TempDir dir;
-  write_file("Dir2a", "old records");
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{800, 800};  // room for ten records
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    int number = 0;
-    try {
-      auto out = CompiledListing::replace(2);
-      for (long k = 1; k <= 5000; ++k) out.write(k, blank_file_record());
-      out.close();
-    } catch (const Failure& e) {
-      number = e.number();
+  // Within the first write buffer (reported at the close); past it, where
+  // full buffers are written in the background, with the limit reached in
+  // the first of them and in a later one.
+  const struct {
+    rlim_t limit;
+    long records;
+  } cases[] = {{800, 5000}, {800, 60000}, {1500000, 60000}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file("Dir2a", "old records");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      std::signal(SIGXFSZ, SIG_IGN);
+      const rlimit limit{c.limit, c.limit};
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      int number = 0;
+      long k = 1;
+      try {
+        auto out = CompiledListing::replace(2);
+        for (; k <= c.records; ++k) out.write(k, blank_file_record());
+        out.close();
+      } catch (const Failure& e) {
+        number = e.number();
+      }
+      // Raised at the latest two write buffers (of 13107 records) after
+      // the record the disk had no room for, not only at the end.
+      const long room = static_cast<long>(c.limit / 80);
+      ::_exit(k <= room + 1 + 2 * 13107 ? number : 99);
     }
-    ::_exit(number);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 61) << c.limit << " bytes, " << c.records << " records";
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir2a"}));
+    EXPECT_EQ(read_file("Dir2a"), "old records");
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 61);
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir2a"}));
-  EXPECT_EQ(read_file("Dir2a"), "old records");
 }
 
 TEST(FileNames, CompiledListingNamesComeFromTheNumberAlone) {

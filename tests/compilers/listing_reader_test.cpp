@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "compiler_test_support.h"
 #include "failure.h"
 
@@ -71,6 +74,37 @@ TEST(ListingReader, SkipsHeaderLinesOrAllTheRestForANegativeCount) {
     ListingLine line;
     while (reader.next_line(line)) got.emplace_back(line.text());
     EXPECT_EQ(got, lines) << "skip " << count;
+  }
+}
+
+TEST(ListingReader, ReadsNoFurtherThanTheLengthAtOpeningNorPastAShortenedEnd) {
+  // The buffers after the first are read ahead: what was read ahead before
+  // the file changed may still come, but only whole bytes of the file as it
+  // was, in order, and the listing then ends without an error.
+  TempDir dir;
+  std::string bytes;
+  for (int i = 0; i < 2000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  for (const bool shorten : {false, true}) {
+    write_file("L.TXT", bytes);
+    ListingReader reader = ListingReader::open_listing("L.TXT", 100);
+    ListingLine line;
+    std::string got;
+    for (int i = 0; i < 5 && reader.next_line(line); ++i) got += std::string(line.text()) + "\r\n";
+    if (shorten)
+      std::filesystem::resize_file("L.TXT", 500);
+    else
+      std::ofstream("L.TXT", std::ios::binary | std::ios::app) << "appended\r\n";
+    while (reader.next_line(line)) got += std::string(line.text()) + "\r\n";
+    EXPECT_TRUE(reader.at_end());
+    if (!shorten) {
+      EXPECT_EQ(got, bytes);
+      continue;
+    }
+    // At most the line cut by the new end differs from the old bytes.
+    const std::size_t whole = got.rfind("\r\n", got.size() - 3);
+    ASSERT_NE(whole, std::string::npos);
+    EXPECT_EQ(got.substr(0, whole), bytes.substr(0, whole));
+    EXPECT_LT(got.size(), bytes.size());
   }
 }
 
