@@ -37,6 +37,12 @@ void Screen::locate(int row, int col) {
   col_ = col;
 }
 
+void Screen::bad_put_text(int row, int col, int fg, int bg) {
+  fail(failure::kIllegalFunctionCall, "text at " + std::to_string(row) + "," + std::to_string(col) +
+                                          " in " + std::to_string(fg) + " on " +
+                                          std::to_string(bg));
+}
+
 void Screen::scroll_up() {
   auto first = cells_.begin() + index(view_top_, 1);
   auto last = cells_.begin() + index(view_bottom_, 1) + kCols;

@@ -67,6 +67,25 @@ class Screen {
   // blank: " 5 ", "-5 ". No line break.
   void print_number(long n);
 
+  // `text` from (row, col) in `fg` on `bg` (checked as by locate() and
+  // color()), cut at the end of the row, with each cell as print() would
+  // leave it there. Unlike print(), the cursor and the current colours stay
+  // as they are: for a value written again and again between two frames,
+  // where only the cells count. Inline, for a value of every listing line.
+  void put_text(int row, int col, std::string_view text, int fg, int bg) {
+    if (row < 1 || row > kRows || col < 1 || col > kCols || fg < 0 || fg > 31 || bg < 0 || bg > 15)
+      bad_put_text(row, col, fg, bg);
+    const auto room = static_cast<std::size_t>(kCols - col + 1);
+    const std::size_t n = text.size() < room ? text.size() : room;
+    Cell* const c = &cells_[index(row, col)];
+    const auto f = static_cast<std::uint8_t>(fg), b = static_cast<std::uint8_t>(bg);
+    for (std::size_t i = 0; i < n; ++i) c[i] = Cell{static_cast<std::uint8_t>(text[i]), f, b};
+    // Counted as a change whether or not a cell changed: a value written
+    // again and again is not compared cell by cell, and an equal
+    // generation still means an unchanged screen.
+    ++generation_;
+  }
+
   // Text viewport rows top to bottom (1 <= top <= bottom <= 25); the cursor
   // moves to (top, 1).
   void view_print(int top, int bottom);
@@ -80,11 +99,14 @@ class Screen {
   const Cell& cell(int row, int col) const { return cells_[index(row, col)]; }
   // Row as its 80 code page 437 characters.
   std::string row_text(int row) const;
-  // Counts every change; equal values mean an unchanged screen.
+  // Counts every change (put_text() counts one even when it changes no
+  // cell); equal values mean an unchanged screen.
   std::uint64_t generation() const { return generation_; }
 
  private:
   static int index(int row, int col) { return (row - 1) * kCols + (col - 1); }
+  // Failure 5 for put_text() out of range.
+  [[noreturn]] static void bad_put_text(int row, int col, int fg, int bg);
   void put(std::uint8_t ch);
   void next_row();
   void scroll_up();

@@ -51,6 +51,7 @@
 #include <concepts>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -292,7 +293,10 @@ int compile_listing(CompileRun& run, Lines& lines, View& view) {
         run.store(record, line.text(), [&] { return lines.doubts(columns); });
       };
       if constexpr (View::kReadsEntryWhenDrawing) {
-        kept = lines.record(columns, run.dates());
+        // Built in place: an assignment would build the record elsewhere
+        // and copy it in blocks that straddle the fields just stored, which
+        // the processor cannot pass on from its store buffer.
+        ::new (static_cast<void*>(&kept)) FileRecord(lines.record(columns, run.dates()));
         store(kept);
       } else {
         store(lines.record(columns, run.dates()));

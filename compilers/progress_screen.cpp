@@ -15,7 +15,6 @@ namespace ruk {
 
 namespace {
 
-constexpr int kValueColumn = 16;
 constexpr int kFrameFg = colour::kBrightWhite, kFrameBg = colour::kLightGrey;
 constexpr int kLabelFg = colour::kBlue;
 
@@ -64,9 +63,8 @@ void ProgressScreen::draw() {
   s.cls();
   message_rows_blank_ = false;
   has_entry_ = false;
-  recent_count_ = 0;
-  sizes_.take([](const SizeText&) {});
-  factors_.take([](std::int16_t) {});
+  size_cells_ = {};
+  factor_cells_ = {};
 
   auto rule = [&](int row, const std::string& left, const std::string& right) {
     s.locate(row, 1);
@@ -142,7 +140,7 @@ void ProgressScreen::draw_message_rows() {
 
 void ProgressScreen::write_value(int row, std::string_view text) {
   Screen& s = screen_;
-  s.color(colour::kBlack, kFrameBg);
+  s.color(kValueFg, kValueBg);
   s.locate(row, kValueColumn);
   s.print(text);
   s.line_break();
@@ -153,64 +151,32 @@ void ProgressScreen::set_time_left(long seconds) {
   write_value(17, number_text(static_cast<double>(seconds), " ", buf));
 }
 
-std::size_t ProgressScreen::odd_size_width(const SizeText& text) {
+void ProgressScreen::put(NumberCells& cells, int row) {
+  char text[8];
+  for (unsigned i = 0; i < 8; ++i) text[i] = static_cast<char>(cells.text >> (8 * i));
+  if (cells.width != 0)
+    screen_.put_text(row, kValueColumn, std::string_view(text, cells.width), kValueFg, kValueBg);
+  cells.width = 0;
+}
+
+void ProgressScreen::put_long(NumberCells& cells, int row, std::string_view text) {
+  put(cells, row);
+  screen_.put_text(row, kValueColumn, text, kValueFg, kValueBg);
+}
+
+void ProgressScreen::write_odd_size(const char (&text)[5]) {
   std::array<char, 40> buf;
-  const double value = leading_number(std::string_view(text.data(), text.size()));
-  return std::min(number_text(value, "", buf).size(), kMaxWidth - 1);
-}
-
-std::size_t ProgressScreen::widest_size(std::size_t begin, std::size_t end) const {
-  // Blanks and digits only show a number no wider than the text; one with a
-  // blank last shows at most four characters.
-  std::uint64_t odd = 0, digit = 0;
-  for (std::size_t i = begin; i < end; ++i) {
-    const std::uint64_t w = recent_sizes_[i];
-    const std::uint64_t d = byte_masks::digits(w);
-    digit |= d;
-    odd |= ~(d | byte_masks::equal(w, ' '));
-  }
-  if ((odd & byte_masks::kHighs >> 24) != 0) return kMaxWidth;
-  return (digit >> 32 & 0x80) != 0 ? 5 : 4;
-}
-
-std::size_t ProgressScreen::widest_factor(std::size_t begin, std::size_t end) const {
-  std::int16_t low = 0, high = 0;
-  for (std::size_t i = begin; i < end; ++i) {
-    low = std::min(low, recent_factors_[i]);
-    high = std::max(high, recent_factors_[i]);
-  }
-  return std::max(factor_width(low), factor_width(high));
-}
-
-void ProgressScreen::take_recent() {
-  std::size_t size_cover = 0, factor_cover = 0;
-  for (std::size_t end = recent_count_; end > 0;) {
-    const std::size_t begin = end > kGroup ? end - kGroup : 0;
-    // Within a group, once the numbers taken cover its widest, the older
-    // ones are passed over too.
-    const std::size_t size_bound = widest_size(begin, end);
-    for (std::size_t i = end; size_cover < size_bound && i-- > begin;) {
-      const SizeText text = recent_size(i);
-      sizes_.add_older(text, size_width(text), size_cover);
-    }
-    const std::size_t factor_bound = widest_factor(begin, end);
-    for (std::size_t i = end; factor_cover < factor_bound && i-- > begin;)
-      factors_.add_older(recent_factors_[i], factor_width(recent_factors_[i]), factor_cover);
-    end = begin;
-  }
-  sizes_.end_batch(size_cover);
-  factors_.end_batch(factor_cover);
-  recent_count_ = 0;
+  const std::string_view shown = number_text(leading_number(std::string_view(text, 5)), "K  ", buf);
+  if (shown.size() > 8) return put_long(size_cells_, 14, shown);
+  std::uint64_t word = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i)
+    word |= std::uint64_t{static_cast<unsigned char>(shown[i])} << (8 * i);
+  size_cells_.write(word, static_cast<unsigned>(shown.size()));
 }
 
 void ProgressScreen::draw_values() {
-  take_recent();
-  std::array<char, 40> buf;
-  sizes_.take([&](const SizeText& text) {
-    write_value(
-        14, number_text(leading_number(std::string_view(text.data(), text.size())), "K  ", buf));
-  });
-  factors_.take([&](std::int16_t factor) { write_value(16, number_text(factor, "  ", buf)); });
+  put(size_cells_, 14);
+  put(factor_cells_, 16);
   if (!has_entry_) return;
   const std::string_view name = view(entry_.filename);
   write_value(11, trim_right(name).empty() ? std::string_view("VERBOSE     ") : name);

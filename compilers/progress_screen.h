@@ -12,18 +12,15 @@
 // characters of a longer earlier value further right stay until overwritten
 // (a DL Factor of 1234 followed by 5 shows "5  4  ").
 //
-// The screen itself keeps what each value leaves of the ones before: every
-// value is written into it, at the latest when the values are drawn. A
-// compiler sets values per line and draws only as often as a terminal can
-// show it, so between two drawings a number field of varying width (Size,
-// DL Factor) keeps only the numbers set since that no later one covers
-// wholly (one at least as wide): writing those, oldest first, leaves the
-// screen as writing every number would have. The fields of fixed width
-// (Filename, Percent, Date, Desc #1) show the latest entry whole.
+// The screen itself keeps what each value leaves of the ones before. A
+// compiler writes every entry's Size and DL Factor into it as the entry is
+// compiled, and draws the other values only as often as a terminal can show
+// them: those fields are of fixed width (Filename, Percent, Date, Desc #1)
+// and show the latest entry whole, or are worked out when drawn (Time Left).
 #pragma once
 
-#include <array>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -46,8 +43,6 @@ struct AreaHeader {
 
 class ProgressScreen {
  public:
-  static constexpr std::size_t kMaxWidth = 32;
-
   // `title` is the program's title and version, e.g.
   // "RUKMS Rukanda Data Maker (Wildcat!) v1.05"; it stands on row 2.
   ProgressScreen(Screen& screen, std::string title);
@@ -66,19 +61,17 @@ class ProgressScreen {
     if (!message_rows_blank_) draw_message_rows();
   }
 
-  // The entry just compiled: keep_numbers() and show_fields() of it.
+  // The entry just compiled: write_numbers() and show_fields() of it.
   void set_entry(const FileRecord& record) {
-    keep_numbers(record);
+    write_numbers(record);
     show_fields(record);
   }
-  // The entry's size and factor among the recent ones, whose widths are
-  // looked at when the values are written (take_recent()). Inline and
-  // without a branch on what the record holds: a compiler calls it for
-  // every line.
-  void keep_numbers(const FileRecord& record) {
-    recent_sizes_[recent_count_] = byte_masks::load<5>(record.size_text);
-    recent_factors_[recent_count_] = record.dl_factor;
-    if (++recent_count_ == kRecentEntries) take_recent();
+  // Writes the entry's Size and DL Factor into their cells (see
+  // NumberCells), which the screen gets when the values are drawn. Inline:
+  // a compiler calls it for every entry.
+  void write_numbers(const FileRecord& record) {
+    write_size(record.size_text);
+    write_factor(record.dl_factor);
   }
   // The entry the fixed-width fields show. A compiler calls it only before
   // drawing, with the last entry kept.
@@ -89,8 +82,8 @@ class ProgressScreen {
   // Written into the screen at once (a compiler sets it only to draw).
   void set_time_left(long seconds);
   void set_percent(int percent) { percent_ = percent; }
-  // Writes into the screen every value set since the last time; the percent
-  // and the fixed-width fields only once an entry has been set since draw().
+  // Writes into the screen the number fields' cells and, once an entry has
+  // been shown since draw(), the percent and the fixed-width fields.
   void draw_values();
 
   // Draws the values; a complete run then shows "100%" and "All done!",
@@ -102,58 +95,38 @@ class ProgressScreen {
   void show_summary(std::string_view summary, std::string_view note);
 
  private:
-  using SizeText = std::array<char, 5>;
+  static constexpr int kValueColumn = 16;
+  static constexpr int kValueFg = colour::kBlack, kValueBg = colour::kLightGrey;
 
-  // The numbers of one field set since it was last written that no later
-  // one covers wholly. Their widths fall from the oldest to the newest, so
-  // one number per width is enough and the widths give the order: bit w of
-  // `widths_` is set while slot w holds a number w characters wide.
-  template <typename Number>
-  class PendingNumbers {
-   public:
-    // The numbers set since the last batch are added newest first: each is
-    // kept only when it is wider than every newer one (`cover`, 0 before the
-    // newest), as adding them oldest first, each dropping those it covers,
-    // would leave them. end_batch() then drops the older numbers the batch
-    // covers. (A slot a batch number takes held a number of no greater
-    // width, which the batch covers.)
-    void add_older(const Number& number, std::size_t width, std::size_t& cover) {
-      if (width <= cover) return;
-      batch_ |= std::uint64_t{1} << width;
-      slots_[width] = number;
-      cover = width;
+  // The cells of a number field (Size, DL Factor) from column 16, as
+  // writing every value into the screen leaves them: a value overwrites as
+  // many cells as it is wide and leaves the rest. The screen gets them when
+  // the values are drawn (put()); until then the first eight cells are kept
+  // here in one word, byte i the character of column 16 + i, so that a
+  // value costs a masked store instead of a loop over cells (a compiler
+  // writes two per entry).
+  struct NumberCells {
+    std::uint64_t text = 0;
+    unsigned width = 0;  // how far values reached since the last put(); 0 to 8
+    // A value of `n` characters (1 to 8), character i in byte i.
+    void write(std::uint64_t value, unsigned n) {
+      const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * n);
+      text = (text & ~mask) | (value & mask);
+      width = n > width ? n : width;
     }
-    void end_batch(std::size_t cover) {
-      widths_ = (widths_ & ~((std::uint64_t{2} << cover) - 1)) | batch_;
-      batch_ = 0;
-    }
-    // Each number, oldest (widest) first, then none.
-    template <typename Write>
-    void take(Write write) {
-      while (widths_ != 0) {
-        const int width = 63 - std::countl_zero(widths_);
-        write(slots_[static_cast<std::size_t>(width)]);
-        widths_ &= ~(std::uint64_t{1} << width);
-      }
-    }
-
-   private:
-    std::array<Number, kMaxWidth> slots_{};
-    std::uint64_t widths_ = 0;
-    std::uint64_t batch_ = 0;  // the widths the batch being added keeps
   };
+  // The field's cells on `row` into the screen; none kept after.
+  void put(NumberCells& cells, int row);
+  // A value longer than a word: the kept cells into the screen, then the
+  // value itself.
+  void put_long(NumberCells& cells, int row, std::string_view text);
 
-  // The entries set since the values were last written, at most this many
-  // (a run that sets more between two drawings has the older ones taken
-  // first), looked at in groups of kGroup.
-  static constexpr std::size_t kRecentEntries = 1024;
-  static constexpr std::size_t kGroup = 64;
-
-  // How many characters a size text's number shows in (see number_text()).
-  static std::size_t size_width(const SizeText& text) {
-    // The usual text, blanks and then digits up to a blank or the end,
-    // told from masks of its characters without a branch.
-    const std::uint64_t w = byte_masks::load<5>(text.data());
+  // The size text's number (see number_text()) and "K  ". The usual text,
+  // blanks and then digits up to a blank or the end, is shown from masks of
+  // its characters without a branch on its width; any other is read in full
+  // (write_odd_size()).
+  void write_size(const char (&text)[5]) {
+    const std::uint64_t w = byte_masks::load<5>(text);
     const std::uint64_t digit_bytes = byte_masks::digits(w);
     const unsigned blanks = byte_masks::bits(byte_masks::equal(w, ' '));
     const unsigned digits = byte_masks::bits(digit_bytes);
@@ -161,37 +134,27 @@ class ProgressScreen {
     const auto first = static_cast<unsigned>(std::countr_one(blanks));
     const auto run = static_cast<unsigned>(std::countr_one(digits >> first));
     const unsigned end = first + run;
-    if (end < 5 && text[end] != ' ') return odd_size_width(text);
+    if (end < 5 && text[end] != ' ') return write_odd_size(text);
     // Leading zeros are not shown; no digit, or only zeros, show "0".
     const auto zeros = static_cast<unsigned>(std::countr_zero((nonzero >> first) | 1u << run));
-    return run > zeros ? run - zeros : 1;
+    const unsigned width = run > zeros ? run - zeros : 1;
+    // The text's digits moved down to byte 0 (or a "0"), cut after `width`
+    // bytes, then "K  ". The shifts stay below 64: the digits shown start at
+    // byte 4 at the latest, and width is 5 at most.
+    const std::uint64_t shown = run > zeros ? w >> (8 * (first + zeros)) : '0';
+    const std::uint64_t digits_shown = shown & ~(~std::uint64_t{0} << (8 * width));
+    size_cells_.write(digits_shown | std::uint64_t{0x20204B} << (8 * width), width + 3);
   }
-  // size_width() of any other text, read in full.
-  static std::size_t odd_size_width(const SizeText& text);
-  // A sign and one to five digits.
-  static std::size_t factor_width(std::int16_t factor) {
-    const int magnitude = factor < 0 ? -factor : factor;
-    return std::size_t{1} + (factor < 0) + (magnitude >= 10) + (magnitude >= 100) +
-           (magnitude >= 1000) + (magnitude >= 10000);
-  }
-
-  // The recent entries' sizes and factors into the pending numbers, newest
-  // first (see PendingNumbers), then none recent. Most entries are covered
-  // by a newer number at least as wide: a group whose widest possible
-  // number a newer one covers is passed over whole, told by word tests of
-  // all its entries (a loop the compiler can do several entries at a time),
-  // and only the others have each entry's width worked out.
-  void take_recent();
-  // At least the widest number the sizes of recent entries [begin, end) show.
-  std::size_t widest_size(std::size_t begin, std::size_t end) const;
-  // The widest number the factors of recent entries [begin, end) show.
-  std::size_t widest_factor(std::size_t begin, std::size_t end) const;
-  // A recent size back as its text.
-  SizeText recent_size(std::size_t i) const {
-    SizeText text;
-    for (std::size_t k = 0; k < text.size(); ++k)
-      text[k] = static_cast<char>(recent_sizes_[i] >> (8 * k));
-    return text;
+  // write_size() of any other text.
+  void write_odd_size(const char (&text)[5]);
+  // The factor in decimal (a sign and at most five digits) and two blanks.
+  void write_factor(std::int16_t factor) {
+    char shown[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    const auto n = static_cast<unsigned>(std::to_chars(shown, shown + 6, factor).ptr - shown);
+    std::uint64_t word = 0;
+    for (unsigned i = 0; i < 8; ++i)
+      word |= std::uint64_t{static_cast<unsigned char>(shown[i])} << (8 * i);
+    factor_cells_.write(word, n + 2);
   }
 
   void draw_message_rows();
@@ -204,11 +167,8 @@ class ProgressScreen {
   bool has_entry_ = false;
   FileRecord entry_{};
   int percent_ = 0;
-  PendingNumbers<SizeText> sizes_;
-  PendingNumbers<std::int16_t> factors_;
-  std::array<std::uint64_t, kRecentEntries> recent_sizes_;  // byte_masks::load() words
-  std::array<std::int16_t, kRecentEntries> recent_factors_;
-  std::size_t recent_count_ = 0;
+  NumberCells size_cells_;    // row 14
+  NumberCells factor_cells_;  // row 16
 };
 
 }  // namespace ruk

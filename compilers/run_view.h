@@ -92,7 +92,7 @@ class ScreenRunView final : public RunView {
     return poll_console();
   }
   void show_entry(const FileRecord& record, std::uint64_t position) override {
-    progress_.keep_numbers(record);
+    progress_.write_numbers(record);
     shown_ = &record;
     shown_position_ = position;
   }

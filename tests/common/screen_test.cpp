@@ -55,6 +55,39 @@ TEST(Screen, RejectsOutOfRangeCallsWithFailure5) {
   EXPECT_EQ(number([&] { s.locate(1, 81); }), 5);
   EXPECT_EQ(number([&] { s.view_print(10, 5); }), 5);
   EXPECT_EQ(number([&] { s.color(15, 15); }), 0);  // background up to 15 is accepted
+  EXPECT_EQ(number([&] { s.put_text(26, 1, "x", 0, 7); }), 5);
+  EXPECT_EQ(number([&] { s.put_text(1, 0, "x", 0, 7); }), 5);
+  EXPECT_EQ(number([&] { s.put_text(1, 1, "x", 32, 7); }), 5);
+  EXPECT_EQ(number([&] { s.put_text(1, 1, "x", 0, 16); }), 5);
+}
+
+TEST(Screen, PutTextLeavesTheCellsPrintWouldAndTheCursorAndColoursAsTheyWere) {
+  const struct {
+    int row, col;
+    const char* text;
+  } cases[] = {{14, 16, "123K  "}, {16, 16, "5  "}, {25, 75, "abcdef"}, {1, 80, "z"}, {3, 1, ""}};
+  for (const auto& c : cases) {
+    Screen printed, put;
+    for (Screen* s : {&printed, &put}) {
+      s->color(15, 7);
+      s->cls();
+    }
+    printed.color(0, 7);
+    printed.locate(c.row, c.col);
+    // Cut at the row's end as put_text() is (print() would go on below).
+    printed.print(std::string(c.text).substr(0, static_cast<std::size_t>(81 - c.col)));
+    put.locate(2, 3);
+    put.color(4, 1);
+    put.put_text(c.row, c.col, c.text, 0, 7);
+    for (int row = 1; row <= Screen::kRows; ++row)
+      for (int col = 1; col <= Screen::kCols; ++col)
+        ASSERT_EQ(put.cell(row, col), printed.cell(row, col))
+            << c.text << " at " << row << "," << col;
+    EXPECT_EQ(put.cursor_row(), 2);
+    EXPECT_EQ(put.cursor_col(), 3);
+    EXPECT_EQ(put.fg(), 4);
+    EXPECT_EQ(put.bg(), 1);
+  }
 }
 
 TEST(Screen, LineBreakMovesToColumnOneOfTheNextRow) {
