@@ -165,7 +165,7 @@ bool ListingReader::fill() {
   loaded_ += static_cast<std::uint64_t>(block.got);
   cur_ = buffer_.get();
   end_ = cur_ + block.got;
-  if (loaded_ < length_) {
+  if (loaded_ < length_ && buffer_bytes_ >= kReadAheadBytes) {
     if (!ahead_) {
       ahead_ = std::make_unique<ReadAhead>();
       ahead_->block.bytes.reset(allocate_buffer(buffer_bytes_ + kSlackBytes));

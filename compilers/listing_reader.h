@@ -13,7 +13,9 @@
 // The listing is read up to the length it had when it was opened. A listing
 // longer than one buffer is read ahead: while the lines of one buffer are
 // handed out, the next buffer is read, and its line ends marked, on a
-// background thread (background_task.h).
+// background thread (background_task.h). Buffers under kReadAheadBytes (the
+// tests' and the fuzzers' few bytes) are read in turn instead, as a
+// hand-over per few bytes would cost more than the read.
 #pragma once
 
 #include <array>
@@ -52,6 +54,7 @@ class ListingReader {
   // parsed, large enough that neither the system calls nor the hand-overs
   // to the reading thread count.
   static constexpr std::size_t kDefaultBufferBytes = 256 * 1024;
+  static constexpr std::size_t kReadAheadBytes = 4096;
 
   // The listing named on the command line: the file as typed or, when no
   // such file exists, the first file whose name matches without regard to

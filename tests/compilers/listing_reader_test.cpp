@@ -77,21 +77,42 @@ TEST(ListingReader, SkipsHeaderLinesOrAllTheRestForANegativeCount) {
   }
 }
 
+TEST(ListingReader, BuffersReadAheadReadLikeOneBufferWhereverTheLineEndsFall) {
+  // Lines of every length up to twice the buffer, with every kind of line
+  // end, so that ends (a CR LF among them) fall on every buffer boundary.
+  TempDir dir;
+  const std::size_t buffer = ListingReader::kReadAheadBytes;
+  const char* const ends[] = {"\r\n", "\n", "\r"};
+  std::string bytes;
+  std::vector<std::string> lines;
+  for (std::size_t n = 0; n < 2 * buffer; n += 97) {
+    lines.push_back(std::string(n % 131, static_cast<char>('a' + n % 26)));
+    bytes += lines.back() + ends[n % 3];
+  }
+  for (const std::size_t size : {buffer, buffer + 1, 3 * buffer - 1}) {
+    std::vector<std::string> kept;
+    for (const std::string& line : lines) kept.push_back(line.substr(0, ListingLine::kKeptBytes));
+    EXPECT_EQ(lines_of(bytes + bytes + bytes, size).size(), 3 * lines.size()) << size;
+    const auto got = lines_of(bytes, size);
+    EXPECT_EQ(got, kept) << "buffer " << size;
+  }
+}
+
 TEST(ListingReader, ReadsNoFurtherThanTheLengthAtOpeningNorPastAShortenedEnd) {
   // The buffers after the first are read ahead: what was read ahead before
   // the file changed may still come, but only whole bytes of the file as it
   // was, in order, and the listing then ends without an error.
   TempDir dir;
   std::string bytes;
-  for (int i = 0; i < 2000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 4000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
   for (const bool shorten : {false, true}) {
     write_file("L.TXT", bytes);
-    ListingReader reader = ListingReader::open_listing("L.TXT", 100);
+    ListingReader reader = ListingReader::open_listing("L.TXT", ListingReader::kReadAheadBytes);
     ListingLine line;
     std::string got;
     for (int i = 0; i < 5 && reader.next_line(line); ++i) got += std::string(line.text()) + "\r\n";
     if (shorten)
-      std::filesystem::resize_file("L.TXT", 500);
+      std::filesystem::resize_file("L.TXT", 5000);
     else
       std::ofstream("L.TXT", std::ios::binary | std::ios::app) << "appended\r\n";
     while (reader.next_line(line)) got += std::string(line.text()) + "\r\n";
