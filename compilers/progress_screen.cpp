@@ -165,13 +165,10 @@ void ProgressScreen::put_long(NumberCells& cells, int row, std::string_view text
 }
 
 void ProgressScreen::write_odd_size(const char (&text)[5]) {
-  std::array<char, 40> buf;
+  std::array<char, 40> buf{};  // the text at its start: 8 bytes readable
   const std::string_view shown = number_text(leading_number(std::string_view(text, 5)), "K  ", buf);
   if (shown.size() > 8) return put_long(size_cells_, 14, shown);
-  std::uint64_t word = 0;
-  for (std::size_t i = 0; i < shown.size(); ++i)
-    word |= std::uint64_t{static_cast<unsigned char>(shown[i])} << (8 * i);
-  size_cells_.write(word, static_cast<unsigned>(shown.size()));
+  size_cells_.write(NumberCells::word_of(shown.data()), static_cast<unsigned>(shown.size()));
 }
 
 void ProgressScreen::draw_values() {

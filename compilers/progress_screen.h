@@ -108,6 +108,14 @@ class ProgressScreen {
   struct NumberCells {
     std::uint64_t text = 0;
     unsigned width = 0;  // how far values reached since the last put(); 0 to 8
+    // The 8 characters from `p` as such a word (a fixed count, which the
+    // compiler makes one load).
+    static std::uint64_t word_of(const char* p) {
+      std::uint64_t word = 0;
+      for (std::size_t i = 0; i < 8; ++i)
+        word |= std::uint64_t{static_cast<unsigned char>(p[i])} << (8 * i);
+      return word;
+    }
     // A value of `n` characters (1 to 8), character i in byte i.
     void write(std::uint64_t value, unsigned n) {
       const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * n);
@@ -151,10 +159,7 @@ class ProgressScreen {
   void write_factor(std::int16_t factor) {
     char shown[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     const auto n = static_cast<unsigned>(std::to_chars(shown, shown + 6, factor).ptr - shown);
-    std::uint64_t word = 0;
-    for (unsigned i = 0; i < 8; ++i)
-      word |= std::uint64_t{static_cast<unsigned char>(shown[i])} << (8 * i);
-    factor_cells_.write(word, n + 2);
+    factor_cells_.write(NumberCells::word_of(shown), n + 2);
   }
 
   void draw_message_rows();
