@@ -17,6 +17,7 @@
 #include "atomic_file.h"
 #include "compiled_listing.h"
 #include "failure.h"
+#include "failure_of.h"
 #include "file_names.h"
 #include "file_records.h"
 #include "fixed_text.h"
@@ -28,15 +29,6 @@ namespace {
 
 using namespace testing;
 namespace fs = std::filesystem;
-
-int failure_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 std::string bytes_of(const FileRecord& r) {
   std::uint8_t b[kFileRecordSize];

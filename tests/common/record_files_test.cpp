@@ -12,6 +12,7 @@
 #include "area_list.h"
 #include "compiled_listing.h"
 #include "failure.h"
+#include "failure_of.h"
 #include "file_names.h"
 #include "file_records.h"
 #include "fixed_text.h"
@@ -24,17 +25,9 @@ namespace {
 using ruk::testing::read_file;
 using ruk::testing::write_file;
 using testing::entry;
+using testing::failure_of;
 using testing::TempDir;
 namespace fs = std::filesystem;
-
-int failure_of(const std::function<void()>& f) {
-  try {
-    f();
-  } catch (const Failure& e) {
-    return e.number();
-  }
-  return 0;
-}
 
 TEST(FixedText, AssignCutsOrPadsToTheFieldWidth) {
   char f[5];
