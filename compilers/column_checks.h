@@ -19,9 +19,8 @@ namespace ruk {
 // whole_number_text() says.
 template <std::size_t offset, std::size_t width>
 inline bool number_columns(const LineColumns& line) {
-  static_assert(width >= 1 && width <= 8 && offset + width <= LineColumns::kWidth);
   // Masks of the digits and blanks, from one word of the columns.
-  const std::uint64_t w = byte_masks::load<width>(line.from(offset));
+  const std::uint64_t w = line.word<offset, width>();
   const unsigned digits = byte_masks::bits(byte_masks::digits(w));
   const unsigned blanks = byte_masks::bits(byte_masks::equal(w, ' '));
   constexpr unsigned kInside = (1u << width) - 1;

@@ -18,19 +18,19 @@ namespace ruk {
 // holds no number there reads 0.
 double leading_number(std::string_view text);
 
-// The leading number of a fixed-width field of N characters (N at most 7)
-// when it is a whole number read the quick way: blanks, then digits up to
-// the field's end or to a character that cannot go on a number. False for
-// every other field (a sign, a fraction), whose number leading_number()
+// The leading number of a fixed-width field of N characters (N at most 7),
+// given as a word of byte_masks.h (character i in byte i, the bytes above
+// zero), when it is a whole number read the quick way: blanks, then digits
+// up to the field's end or to a character that cannot go on a number. False
+// for every other field (a sign, a fraction), whose number leading_number()
 // reads. Inline, for the size columns of every listing line.
 template <std::size_t N>
-inline bool leading_whole_number(const char* field, long long& whole) {
-  static_assert(N >= 1 && N < 8, "the field and a byte past it are read as one word");
+inline bool leading_whole_number(std::uint64_t w, long long& whole) {
+  static_assert(N >= 1 && N < 8, "a byte past the field is needed as a zero");
   // Where the blanks end and where the digits after them end, from masks
-  // of one word of the field (byte_masks.h), whose bytes past the field are
-  // zero: neither blanks nor digits. No branch follows the field's text, so
-  // sizes of every width in a row cost no mispredicted jump.
-  const std::uint64_t w = byte_masks::load<N>(field);
+  // of the word, whose bytes past the field are neither blanks nor digits.
+  // No branch follows the field's text, so sizes of every width in a row
+  // cost no mispredicted jump.
   const std::uint64_t not_blank = ~byte_masks::equal(w, ' ') & byte_masks::kHighs;
   const std::uint64_t not_digit = ~byte_masks::digits(w) & byte_masks::kHighs;
   const auto first = static_cast<unsigned>(std::countr_zero(not_blank)) / 8;
@@ -47,7 +47,14 @@ inline bool leading_whole_number(const char* field, long long& whole) {
   v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
   v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
   whole = static_cast<long long>(v);
-  return end == N || (field[end] != '.' && field[end] != '+' && field[end] != '-');
+  const auto stop = static_cast<unsigned char>(w >> (8 * end));  // 0 at the field's end
+  return stop != '.' && stop != '+' && stop != '-';
+}
+
+// The same of the N characters from `field`.
+template <std::size_t N>
+inline bool leading_whole_number(const char* field, long long& whole) {
+  return leading_whole_number<N>(byte_masks::load<N>(field), whole);
 }
 
 // A download factor: the number rounded down, saturated to the signed 16-bit

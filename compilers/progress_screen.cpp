@@ -171,6 +171,12 @@ void ProgressScreen::write_odd_size(const char (&text)[5]) {
   size_cells_.write(NumberCells::word_of(shown.data()), static_cast<unsigned>(shown.size()));
 }
 
+void ProgressScreen::write_negative_factor(std::int16_t factor) {
+  char shown[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+  const auto n = static_cast<unsigned>(std::to_chars(shown, shown + 6, factor).ptr - shown);
+  factor_cells_.write(NumberCells::word_of(shown), n + 2);
+}
+
 void ProgressScreen::draw_values() {
   put(size_cells_, 14);
   put(factor_cells_, 16);

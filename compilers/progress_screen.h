@@ -20,7 +20,6 @@
 #pragma once
 
 #include <bit>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +28,7 @@
 
 #include "byte_masks.h"
 #include "compiled_listing.h"
+#include "decimal_word.h"
 #include "screen.h"
 
 namespace ruk {
@@ -157,10 +157,12 @@ class ProgressScreen {
   void write_odd_size(const char (&text)[5]);
   // The factor in decimal (a sign and at most five digits) and two blanks.
   void write_factor(std::int16_t factor) {
-    char shown[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-    const auto n = static_cast<unsigned>(std::to_chars(shown, shown + 6, factor).ptr - shown);
-    factor_cells_.write(NumberCells::word_of(shown), n + 2);
+    if (factor < 0) return write_negative_factor(factor);
+    const DecimalWord shown = decimal_word(static_cast<std::uint32_t>(factor));
+    factor_cells_.write(shown.text | std::uint64_t{0x2020} << (8 * shown.count), shown.count + 2);
   }
+  // write_factor() of a factor below 0, which only an odd size gives.
+  void write_negative_factor(std::int16_t factor);
 
   void draw_message_rows();
   // `text` at column 16 of `row`, black on light grey, then a line break.

@@ -4,9 +4,11 @@
 // Both line layouts fill a record the same way: the name from columns 1-12,
 // four size characters and a blank, the converted date, 53 description
 // characters, the factor; only the columns of the size characters and of the
-// description differ. The line is first copied once, blank padded, to the
-// full width kept of a line; every field is then a copy of fixed size from
-// that copy, which the compiler turns into a few moves.
+// description differ. Every field is taken straight from the line's text in
+// pieces of fixed size, each blank padded past the line's end by a mask, so
+// that no copy of the line stands between the text and the record (a read of
+// such a copy that straddles two of its stores would have to wait for both to
+// reach the cache).
 #pragma once
 
 #include <array>
@@ -23,21 +25,17 @@ namespace ruk {
 class LineColumns {
  public:
   // Every column a record takes from a line lies within the first 96 (the
-  // description runs at the latest from column 34 to 86).
+  // description runs at the latest from column 34 to 86); columns past them
+  // are read as blanks.
   static constexpr std::size_t kWidth = 96;
 
-  explicit LineColumns(const ListingLine& line) : length_(line.text().size()) {
-    // Every one of the kWidth bytes is read (the line guarantees that they
-    // may be: see ListingLine::kReadableBytes) and kept or blanked by a mask
-    // of byte operations only, so the loop has no branch and is vectorised
-    // (a byte XOR a blank, masked, XOR a blank again is the byte where the
-    // mask keeps it and a blank where it does not).
+  explicit LineColumns(const ListingLine& line)
+      : text_(reinterpret_cast<const unsigned char*>(line.text().data())),
+        length_(line.text().size()),
+        keep_(kKeep.data() + kWidth - reach_of(length_)) {
+    // The line guarantees that kWidth bytes may be read (see
+    // ListingLine::kReadableBytes), whatever its length.
     static_assert(kWidth <= ListingLine::kReadableBytes);
-    const auto* const text = reinterpret_cast<const unsigned char*>(line.text().data());
-    const unsigned char* const keep = kKeep.data() + kWidth - (length_ < kWidth ? length_ : kWidth);
-    auto* const out = reinterpret_cast<unsigned char*>(padded_.data());
-    for (std::size_t i = 0; i < kWidth; ++i)
-      out[i] = static_cast<unsigned char>(((text[i] ^ ' ') & keep[i]) ^ ' ');
   }
 
   std::size_t length() const { return length_; }
@@ -45,20 +43,83 @@ class LineColumns {
   // Columns from..from+width-1 (1-based), as far as the line reaches within
   // the first kWidth.
   std::string_view columns(std::size_t from, std::size_t width) const {
-    const std::size_t reach = length_ < kWidth ? length_ : kWidth;
+    const std::size_t reach = reach_of(length_);
     if (reach < from) return {};
     const std::size_t left = reach - (from - 1);
-    return std::string_view(padded_.data() + from - 1, left < width ? left : width);
+    return std::string_view(reinterpret_cast<const char*>(text_) + from - 1,
+                            left < width ? left : width);
   }
 
   // The byte at `offset` (0-based), a blank past the line's end.
-  char at(std::size_t offset) const { return offset < kWidth ? padded_[offset] : ' '; }
+  char at(std::size_t offset) const {
+    return offset < reach_of(length_) ? static_cast<char>(text_[offset]) : ' ';
+  }
 
-  // The line's bytes from `offset` (0-based) on, blanks past its end; `offset`
-  // plus the bytes used at most kWidth.
-  const char* from(std::size_t offset) const { return padded_.data() + offset; }
+  // The N bytes (1 to 8) from `offset` (0-based), blanks past the line's
+  // end, as a word of byte_masks.h: byte i the one at offset + i, the bytes
+  // above them zero.
+  template <std::size_t offset, std::size_t N>
+  std::uint64_t word() const {
+    static_assert(N >= 1 && N <= 8 && offset + 8 <= kWidth);
+    std::uint64_t w = blanked<std::uint64_t>(offset);
+    if constexpr (N < 8) w &= ~std::uint64_t{0} >> (64 - 8 * N);
+    return w;
+  }
+
+  // The N bytes from `offset` (0-based) into `out`, blanks past the line's
+  // end, in the pieces of copy_in_pieces().
+  template <std::size_t offset, std::size_t N>
+  void copy_to(char* out) const {
+    static_assert(offset + N <= kWidth);
+    auto* const to = reinterpret_cast<unsigned char*>(out);
+    constexpr std::size_t kWhole = N / 16 * 16;
+    for (std::size_t i = 0; i < kWhole; i += 16) {
+      // Byte operations only, which the compiler makes one vector each.
+      const unsigned char* const text = text_ + offset + i;
+      const unsigned char* const keep = keep_ + offset + i;
+      unsigned char piece[16];
+      for (std::size_t k = 0; k < 16; ++k)
+        piece[k] = static_cast<unsigned char>(((text[k] ^ ' ') & keep[k]) ^ ' ');
+      std::memcpy(to + i, piece, 16);
+    }
+    std::size_t at = kWhole;
+    if constexpr ((N - kWhole) & 8) {
+      put(to, at, blanked<std::uint64_t>(offset + at));
+      at += 8;
+    }
+    if constexpr ((N - kWhole) & 4) {
+      put(to, at, blanked<std::uint32_t>(offset + at));
+      at += 4;
+    }
+    if constexpr ((N - kWhole) & 2) {
+      put(to, at, blanked<std::uint16_t>(offset + at));
+      at += 2;
+    }
+    if constexpr ((N - kWhole) & 1) to[at] = at_blanked(offset + at);
+  }
 
  private:
+  static constexpr std::size_t reach_of(std::size_t length) {
+    return length < kWidth ? length : kWidth;
+  }
+
+  // The sizeof(T) bytes from `offset`, each kept where the line reaches and
+  // a blank where it does not (a byte XOR a blank, masked, XOR a blank again
+  // is the byte where the mask keeps it and a blank where it does not).
+  template <typename T>
+  T blanked(std::size_t offset) const {
+    constexpr T kBlanks = static_cast<T>(0x2020202020202020ULL);
+    T text, keep;
+    std::memcpy(&text, text_ + offset, sizeof text);
+    std::memcpy(&keep, keep_ + offset, sizeof keep);
+    return static_cast<T>(((text ^ kBlanks) & keep) ^ kBlanks);
+  }
+  unsigned char at_blanked(std::size_t offset) const { return blanked<unsigned char>(offset); }
+  template <typename T>
+  static void put(unsigned char* to, std::size_t at, T value) {
+    std::memcpy(to + at, &value, sizeof value);
+  }
+
   // kWidth bytes 0xFF then kWidth zero bytes: from kWidth - n on, the mask
   // that keeps the first n bytes of a line.
   static constexpr std::array<unsigned char, 2 * kWidth> kKeep = [] {
@@ -67,8 +128,9 @@ class LineColumns {
     return keep;
   }();
 
+  const unsigned char* text_;
   std::size_t length_;
-  std::array<char, kWidth> padded_;
+  const unsigned char* keep_;  // kKeep from kWidth - the line's reach
 };
 
 // The record of a line: filename its columns 1-12, size_text the four
@@ -80,11 +142,11 @@ inline FileRecord build_record(const LineColumns& line, const char (&date)[8],
   static_assert(size_at + 4 <= LineColumns::kWidth && description_at + 53 <= LineColumns::kWidth);
   FileRecord r;
   // In the pieces that copy_record() reads them in (see copy_in_pieces()).
-  copy_in_pieces<12>(r.filename, line.from(0));
-  copy_in_pieces<4>(r.size_text, line.from(size_at));
+  line.copy_to<0, 12>(r.filename);
+  line.copy_to<size_at, 4>(r.size_text);
   r.size_text[4] = ' ';
   copy_in_pieces<8>(r.date, date);
-  copy_in_pieces<53>(r.description, line.from(description_at));
+  line.copy_to<description_at, 53>(r.description);
   r.dl_factor = dl_factor;
   return r;
 }

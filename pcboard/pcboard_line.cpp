@@ -12,7 +12,7 @@ FileRecord pcboard_record(const LineColumns& line, DateConversion& dates) {
   // A whole number of bytes: its hundreds, by integer division, are what
   // the division in floating point rounded down gives.
   long long bytes;
-  const bool whole = leading_whole_number<7>(line.from(13), bytes);
+  const bool whole = leading_whole_number<7>(line.word<13, 7>(), bytes);
   const std::int16_t factor = whole ? download_factor_of_whole(bytes / 100)
                                     : download_factor(leading_number(line.columns(14, 7)) / 100);
   return build_record<14, 33>(line, date, factor);

@@ -25,7 +25,7 @@ FileRecord wildcat_record(const LineColumns& line, DateConversion& dates) {
   char date[DateConversion::kFieldWidth];
   dates.convert_into(line.columns(20, 8), date);
   long long kilobytes;
-  const bool whole = leading_whole_number<4>(line.from(13), kilobytes);
+  const bool whole = leading_whole_number<4>(line.word<13, 4>(), kilobytes);
   const std::int16_t factor = whole ? download_factor_of_whole(kilobytes)
                                     : download_factor(leading_number(line.columns(14, 4)));
   return build_record<13, 28>(line, date, factor);

@@ -40,9 +40,8 @@ inline bool is_wildcat_entry(const LineColumns& line) {
   // XOR stops has a zero byte.
   constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
   constexpr std::uint64_t kStops = kOnes * '.';
-  std::uint64_t first, last;
-  std::memcpy(&first, line.from(0), 8);
-  std::memcpy(&last, line.from(4), 8);  // columns 5-12; 5-8 looked at twice
+  const std::uint64_t first = line.word<0, 8>();
+  const std::uint64_t last = line.word<4, 8>();  // columns 5-12; 5-8 looked at twice
   const std::uint64_t a = first ^ kStops, b = last ^ kStops;
   return (((a - kOnes) & ~a) | ((b - kOnes) & ~b)) & kHighs;
 }

@@ -1,11 +1,15 @@
 // The quick readings of the size fields agree with leading_number() and
 // download_factor() wherever they answer, over every field of a small
-// alphabet that holds blanks, digits, zeros, signs, points and letters.
+// alphabet that holds blanks, digits, zeros, signs, points and letters; the
+// digits of a number as a word agree with std::to_chars.
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
+#include "decimal_word.h"
 #include "number_text.h"
 
 namespace ruk {
@@ -67,6 +71,25 @@ TEST(NumberFields, SevenDigitByteCountsAndTheirFactors) {
     EXPECT_EQ(whole, value) << text;
   }
   EXPECT_EQ(download_factor_of_whole(3492861 / 100), 32767);
+}
+
+TEST(NumberFields, DecimalWordsAreTheDigitsToCharsWrites) {
+  // Every number up to a million (each width, every carry between lanes),
+  // then a spread over the rest of the range, and its ends.
+  auto check = [](std::uint32_t n) {
+    char expected[16];
+    const auto count =
+        static_cast<unsigned>(std::to_chars(expected, expected + 16, n).ptr - expected);
+    const DecimalWord word = decimal_word(n);
+    ASSERT_EQ(word.count, count) << n;
+    char got[8];
+    for (unsigned i = 0; i < 8; ++i) got[i] = static_cast<char>(word.text >> (8 * i));
+    ASSERT_EQ(std::string(got, count), std::string(expected, count)) << n;
+    ASSERT_EQ(count == 8 ? 0 : word.text >> (8 * count), 0u) << n;
+  };
+  for (std::uint32_t n = 0; n < 1000000; ++n) check(n);
+  for (std::uint32_t n = 1000000; n < 99999999; n += 9973) check(n);
+  check(99999999);
 }
 
 }  // namespace
