@@ -10,8 +10,9 @@ real 80 x 25 pseudo-terminal and with no terminal; beside them, in the same
 run, cp copies the listing, an awk program does the same column conversion,
 and a bare C loop writes one 80-byte record per line (the floor of any
 compiler of this kind). A 100 MB file without a line end shows that memory
-stays flat. Each figure is the best of a few runs; peak resident memory
-comes from /usr/bin/time. The figures are printed as ratios.
+stays flat. Each figure is the best of a few rounds, in each of which every
+command of a listing runs once in turn; peak resident memory comes from
+/usr/bin/time. The figures are printed as ratios.
 """
 import fcntl
 import os
@@ -25,42 +26,52 @@ import termios
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RUNS = 5
+RUNS = 7
 
 
-def timed(cmd, on_pty=False, clean=()):
-    """Best wall time in seconds and the largest peak RSS in KB of RUNS runs."""
-    best, rss = None, 0
-    for _ in range(RUNS):
-        for path in clean:
-            if os.path.exists(path):
-                os.remove(path)
-        report = os.path.abspath("time.out")
-        full = ["/usr/bin/time", "-f", "%M", "-o", report] + cmd
-        start = time.perf_counter()
-        if on_pty:
-            pid, master = pty.fork()
-            if pid == 0:
-                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
-                os.execv(full[0], full)
-            while True:
-                try:
-                    if not os.read(master, 65536):
-                        break
-                except OSError:
+def run_once(cmd, on_pty=False, clean=()):
+    """Wall time in seconds and peak RSS in KB of one run of cmd."""
+    for path in clean:
+        if os.path.exists(path):
+            os.remove(path)
+    report = os.path.abspath("time.out")
+    full = ["/usr/bin/time", "-f", "%M", "-o", report] + cmd
+    start = time.perf_counter()
+    if on_pty:
+        pid, master = pty.fork()
+        if pid == 0:
+            fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+            os.execv(full[0], full)
+        while True:
+            try:
+                if not os.read(master, 65536):
                     break
-            _, status = os.waitpid(pid, 0)
-            os.close(master)
-            code = os.waitstatus_to_exitcode(status)
-        else:
-            code = subprocess.call(full, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        elapsed = time.perf_counter() - start
-        if code not in (0, 1):
-            sys.exit("%s ended with status %d" % (" ".join(cmd), code))
-        with open(report) as f:
-            rss = max(rss, int(f.read().split()[-1]))
-        best = elapsed if best is None else min(best, elapsed)
-    return best, rss
+            except OSError:
+                break
+        _, status = os.waitpid(pid, 0)
+        os.close(master)
+        code = os.waitstatus_to_exitcode(status)
+    else:
+        code = subprocess.call(full, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    elapsed = time.perf_counter() - start
+    if code not in (0, 1):
+        sys.exit("%s ended with status %d" % (" ".join(cmd), code))
+    with open(report) as f:
+        return elapsed, int(f.read().split()[-1])
+
+
+def timed(runs):
+    """Best wall time and largest peak RSS of each of `runs` (label -> the
+    arguments of run_once), over RUNS rounds in which every one runs once in
+    turn: a shared machine that slows down for a while slows all of them,
+    so the ratios of the best times compare runs made moments apart."""
+    best = {}
+    for _ in range(RUNS):
+        for label, (cmd, on_pty, clean) in runs.items():
+            elapsed, rss = run_once(cmd, on_pty, clean)
+            seconds, peak = best.get(label, (elapsed, 0))
+            best[label] = (min(seconds, elapsed), max(peak, rss))
+    return best
 
 
 def main():
@@ -102,16 +113,20 @@ def main():
             if not os.path.exists(program):
                 print("%s: not built, skipped" % name)
                 continue
-            cp, cp_rss = timed(["cp", listing, "copy.lst"], clean=["copy.lst"])
-            awk_s, awk_rss = timed([awk, "-v", "out=awk.out", "-f",
-                                    os.path.join(HERE, script), listing], clean=["awk.out"])
+            args = [program, listing, "1"]
+            runs = {"cp": (["cp", listing, "copy.lst"], False, ["copy.lst"]),
+                    "plain": (args, False, ["Dir1a"]),
+                    "pty": (args, True, ["Dir1a"])}
+            if floor:
+                runs["floor"] = ([floor, listing, "floor.out"], False, ["floor.out"])
+            runs["awk"] = ([awk, "-v", "out=awk.out", "-f", os.path.join(HERE, script), listing],
+                           False, ["awk.out"])
+            best = timed(runs)
+            (cp, cp_rss), (awk_s, awk_rss) = best["cp"], best["awk"]
+            plain, on_pty = best["plain"], best["pty"]
             rows = [("cp", cp, cp_rss), ("awk conversion", awk_s, awk_rss)]
             if floor:
-                rows.append(("bare 80-byte records (C)",)
-                            + timed([floor, listing, "floor.out"], clean=["floor.out"]))
-            args = [program, listing, "1"]
-            plain = timed(args, clean=["Dir1a"])
-            on_pty = timed(args, on_pty=True, clean=["Dir1a"])
+                rows.append(("bare 80-byte records (C)",) + best["floor"])
             rows += [(name + ", no terminal",) + plain, (name + ", pseudo-terminal",) + on_pty]
             print(name + ":")
             for label, seconds, rss in rows:
@@ -124,7 +139,7 @@ def main():
                     name, label, *("yes" if v else "NO" for v in verdicts)))
         for name, program in (("rukms", rukms), ("rukdor", rukdor)):
             if os.path.exists(program):
-                seconds, rss = timed([program, "noeol.lst", "1"], clean=["Dir1a"])
+                seconds, rss = timed({"noeol": ([program, "noeol.lst", "1"], False, ["Dir1a"])})["noeol"]
                 print("%s, 100 MB without a line end: %.3f s, peak %.1f MB (under 16 MB %s)" % (
                     name, seconds, rss / 1024, "yes" if rss < 16 * 1024 else "NO"))
                 ok = ok and rss < 16 * 1024
