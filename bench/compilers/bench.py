@@ -26,7 +26,7 @@ import termios
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-RUNS = 7
+RUNS = 11
 
 
 def run_once(cmd, on_pty=False, clean=()):
