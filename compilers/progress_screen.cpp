@@ -154,9 +154,9 @@ void ProgressScreen::set_time_left(long seconds) {
 void ProgressScreen::put(NumberCells& cells, int row) {
   char text[8];
   for (unsigned i = 0; i < 8; ++i) text[i] = static_cast<char>(cells.text >> (8 * i));
-  if (cells.width != 0)
-    screen_.put_text(row, kValueColumn, std::string_view(text, cells.width), kValueFg, kValueBg);
-  cells.width = 0;
+  if (cells.reach != 0)
+    screen_.put_text(row, kValueColumn, std::string_view(text, cells.width()), kValueFg, kValueBg);
+  cells.reach = 0;
 }
 
 void ProgressScreen::put_long(NumberCells& cells, int row, std::string_view text) {

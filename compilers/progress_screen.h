@@ -107,7 +107,10 @@ class ProgressScreen {
   // writes two per entry).
   struct NumberCells {
     std::uint64_t text = 0;
-    unsigned width = 0;  // how far values reached since the last put(); 0 to 8
+    // The bytes of `text` that values reached since the last put(), all
+    // bits set: the widest value's mask (every value's mask is the bytes
+    // from 0 on).
+    std::uint64_t reach = 0;
     // The 8 characters from `p` as such a word (a fixed count, which the
     // compiler makes one load).
     static std::uint64_t word_of(const char* p) {
@@ -119,9 +122,11 @@ class ProgressScreen {
     // A value of `n` characters (1 to 8), character i in byte i.
     void write(std::uint64_t value, unsigned n) {
       const std::uint64_t mask = ~std::uint64_t{0} >> (64 - 8 * n);
-      text = (text & ~mask) | (value & mask);
-      width = n > width ? n : width;
+      text ^= (text ^ value) & mask;
+      reach |= mask;
     }
+    // How many cells values reached since the last put(): 0 to 8.
+    unsigned width() const { return static_cast<unsigned>(std::popcount(reach)) / 8; }
   };
   // The field's cells on `row` into the screen; none kept after.
   void put(NumberCells& cells, int row);
@@ -156,6 +161,9 @@ class ProgressScreen {
   // write_size() of any other text.
   void write_odd_size(const char (&text)[5]);
   // The factor in decimal (a sign and at most five digits) and two blanks.
+  // Neither this nor write_size() branches on the value's width or on how
+  // the two values compare: a branch that follows the sizes of a listing
+  // goes wrong at random.
   void write_factor(std::int16_t factor) {
     if (factor < 0) return write_negative_factor(factor);
     const DecimalWord shown = decimal_word(static_cast<std::uint32_t>(factor));

@@ -71,31 +71,27 @@ class LineColumns {
   template <std::size_t offset, std::size_t N>
   void copy_to(char* out) const {
     static_assert(offset + N <= kWidth);
-    auto* const to = reinterpret_cast<unsigned char*>(out);
-    constexpr std::size_t kWhole = N / 16 * 16;
-    for (std::size_t i = 0; i < kWhole; i += 16) {
-      // Byte operations only, which the compiler makes one vector each.
-      const unsigned char* const text = text_ + offset + i;
-      const unsigned char* const keep = keep_ + offset + i;
+    if constexpr (N >= 16) {
+      // Byte operations only, which the compiler makes one vector.
+      const unsigned char* const text = text_ + offset;
+      const unsigned char* const keep = keep_ + offset;
       unsigned char piece[16];
       for (std::size_t k = 0; k < 16; ++k)
         piece[k] = static_cast<unsigned char>(((text[k] ^ ' ') & keep[k]) ^ ' ');
-      std::memcpy(to + i, piece, 16);
+      std::memcpy(out, piece, 16);
+      copy_to<offset + 16, N - 16>(out + 16);
+    } else if constexpr (N >= 8) {
+      put(out, blanked<std::uint64_t>(offset));
+      copy_to<offset + 8, N - 8>(out + 8);
+    } else if constexpr (N >= 4) {
+      put(out, blanked<std::uint32_t>(offset));
+      copy_to<offset + 4, N - 4>(out + 4);
+    } else if constexpr (N >= 2) {
+      put(out, blanked<std::uint16_t>(offset));
+      copy_to<offset + 2, N - 2>(out + 2);
+    } else if constexpr (N == 1) {
+      put(out, blanked<unsigned char>(offset));
     }
-    std::size_t at = kWhole;
-    if constexpr ((N - kWhole) & 8) {
-      put(to, at, blanked<std::uint64_t>(offset + at));
-      at += 8;
-    }
-    if constexpr ((N - kWhole) & 4) {
-      put(to, at, blanked<std::uint32_t>(offset + at));
-      at += 4;
-    }
-    if constexpr ((N - kWhole) & 2) {
-      put(to, at, blanked<std::uint16_t>(offset + at));
-      at += 2;
-    }
-    if constexpr ((N - kWhole) & 1) to[at] = at_blanked(offset + at);
   }
 
  private:
@@ -114,10 +110,9 @@ class LineColumns {
     std::memcpy(&keep, keep_ + offset, sizeof keep);
     return static_cast<T>(((text ^ kBlanks) & keep) ^ kBlanks);
   }
-  unsigned char at_blanked(std::size_t offset) const { return blanked<unsigned char>(offset); }
   template <typename T>
-  static void put(unsigned char* to, std::size_t at, T value) {
-    std::memcpy(to + at, &value, sizeof value);
+  static void put(char* to, T value) {
+    std::memcpy(to, &value, sizeof value);
   }
 
   // kWidth bytes 0xFF then kWidth zero bytes: from kWidth - n on, the mask

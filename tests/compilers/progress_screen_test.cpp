@@ -5,13 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <iterator>
 #include <vector>
 
 #include "compiler_test_support.h"
 #include "end_of_run.h"
 #include "fixed_text.h"
+#include "number_text.h"
 #include "rukms_run.h"
 
 namespace ruk {
@@ -185,6 +188,55 @@ TEST(ProgressScreen, DrawingNowAndThenShowsWhatDrawingEveryValueWouldHave) {
       EXPECT_EQ(now_and_then_screen.row_text(row), each_line_screen.row_text(row))
           << "row " << row << ", drawn every " << every;
   }
+}
+
+// What the Size and DL Factor fields show of one entry on a fresh screen, by
+// the full reading of a size text: its leading number, whole numbers in
+// decimal, any other as printf's %g does, then "K  "; the factor in
+// decimal, then two blanks.
+std::string size_shown(const char (&text)[5]) {
+  const double v = leading_number(std::string_view(text, 5));
+  const auto whole = static_cast<long long>(v);
+  char buf[40];
+  if (static_cast<double>(whole) == v)
+    std::snprintf(buf, sizeof buf, "%lld", whole);
+  else
+    std::snprintf(buf, sizeof buf, "%g", v);
+  return std::string(buf) + "K  ";
+}
+
+TEST(ProgressScreen, SizeAndFactorShowTheFullReadingOfEveryText) {
+  // Every size text over blanks, digits (zeros among them), a point, a
+  // sign, a letter and a zero byte, each with the factor of its own number
+  // (the usual entry, whose digits both fields share), a factor one more,
+  // 0 and a negative one.
+  constexpr char kAlphabet[] = {' ', '0', '3', '9', '.', '-', 'k', '\0'};
+  constexpr std::size_t kLetters = sizeof kAlphabet;
+  Screen screen;
+  ProgressScreen progress(screen, "T");
+  std::size_t shared = 0;
+  for (std::size_t k = 0; k < kLetters * kLetters * kLetters * kLetters * kLetters; ++k) {
+    FileRecord r = blank_file_record();
+    for (std::size_t i = 0, rest = k; i < 5; ++i, rest /= kLetters)
+      r.size_text[i] = kAlphabet[rest % kLetters];
+    const std::string size = size_shown(r.size_text);
+    const double own = leading_number(std::string_view(r.size_text, 5));
+    for (const double factor : {own, own + 1, 0.0, -7.0}) {
+      if (!(factor >= -32768 && factor <= 32767 && factor == static_cast<int>(factor))) continue;
+      r.dl_factor = static_cast<std::int16_t>(factor);
+      progress.draw();
+      progress.set_entry(r);
+      progress.draw_values();
+      const std::string factor_text = std::to_string(r.dl_factor) + "  ";
+      ASSERT_EQ(screen.row_text(14).substr(15, size.size()), size)
+          << "[" << std::string(r.size_text, 5) << "] factor " << r.dl_factor;
+      ASSERT_EQ(screen.row_text(16).substr(15, factor_text.size()), factor_text)
+          << "[" << std::string(r.size_text, 5) << "] factor " << r.dl_factor;
+      if (size.substr(0, size.size() - 3) == factor_text.substr(0, factor_text.size() - 2))
+        ++shared;
+    }
+  }
+  EXPECT_GT(shared, 1000u);
 }
 
 TEST(EndOfRun, CompleteWhenFewerThanTenBytesAreLeft) {
