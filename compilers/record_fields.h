@@ -12,11 +12,13 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
+#include "byte_masks.h"
 #include "compiled_listing.h"
 #include "listing_reader.h"
 
@@ -61,7 +63,12 @@ class LineColumns {
   template <std::size_t offset, std::size_t N>
   std::uint64_t word() const {
     static_assert(N >= 1 && N <= 8 && offset + 8 <= kWidth);
-    std::uint64_t w = blanked<std::uint64_t>(offset);
+    std::uint64_t w = blanked<std::uint64_t>(offset);  // its bytes in the line's order
+    if constexpr (std::endian::native == std::endian::big) {
+      char bytes[8];
+      std::memcpy(bytes, &w, sizeof w);
+      w = byte_masks::load<8>(bytes);
+    }
     if constexpr (N < 8) w &= ~std::uint64_t{0} >> (64 - 8 * N);
     return w;
   }

@@ -7,8 +7,8 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "compiler_test_support.h"
