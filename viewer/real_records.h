@@ -29,7 +29,6 @@ class RealRecords {
 
  private:
   long count_ = 0;
-  long seen_ = 0;                      // records added so far
   bool identity_ = true;               // every real record so far is record == ordinal
   std::vector<std::int32_t> records_;  // record numbers by ordinal, once not identity
 };
