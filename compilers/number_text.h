@@ -51,12 +51,6 @@ inline bool leading_whole_number(std::uint64_t w, long long& whole) {
   return stop != '.' && stop != '+' && stop != '-';
 }
 
-// The same of the N characters from `field`.
-template <std::size_t N>
-inline bool leading_whole_number(const char* field, long long& whole) {
-  return leading_whole_number<N>(byte_masks::load<N>(field), whole);
-}
-
 // A download factor: the number rounded down, saturated to the signed 16-bit
 // range of the record field (a size too large for it stores 32767).
 std::int16_t download_factor(double kilobytes);

@@ -161,9 +161,9 @@ class ProgressScreen {
   // write_size() of any other text.
   void write_odd_size(const char (&text)[5]);
   // The factor in decimal (a sign and at most five digits) and two blanks.
-  // Neither this nor write_size() branches on the value's width or on how
-  // the two values compare: a branch that follows the sizes of a listing
-  // goes wrong at random.
+  // Neither this nor write_size() branches on the value's width: a
+  // listing's sizes come in no order, so such a branch would go wrong at
+  // random.
   void write_factor(std::int16_t factor) {
     if (factor < 0) return write_negative_factor(factor);
     const DecimalWord shown = decimal_word(static_cast<std::uint32_t>(factor));

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "byte_masks.h"
 #include "decimal_word.h"
 #include "number_text.h"
 
@@ -40,7 +41,7 @@ void check_width() {
   for_fields<N>(200000, [&](const char* field) {
     const std::string_view text(field, N);
     long long whole = -1;
-    const bool read = leading_whole_number<N>(field, whole);
+    const bool read = leading_whole_number<N>(byte_masks::load<N>(field), whole);
     if (read) {
       ++quick;
       EXPECT_EQ(static_cast<double>(whole), leading_number(text)) << "[" << text << "]";
@@ -67,7 +68,7 @@ TEST(NumberFields, SevenDigitByteCountsAndTheirFactors) {
     std::memset(field, '7', sizeof field);
     std::memcpy(field, text, 7);
     long long whole = -1;
-    ASSERT_TRUE(leading_whole_number<7>(field, whole)) << text;
+    ASSERT_TRUE(leading_whole_number<7>(byte_masks::load<7>(field), whole)) << text;
     EXPECT_EQ(whole, value) << text;
   }
   EXPECT_EQ(download_factor_of_whole(3492861 / 100), 32767);
