@@ -39,7 +39,7 @@ ListingSummary summarize_listing(long area) {
   const long count = listing.count();
   for (long k = 1; k <= count; ++k) {
     const FileRecord r = listing.read(k);
-    s.total_kb += size_kilobytes(view(r.size_text));
+    s.total_kb += size_kilobytes(view(r.size_text), r.dl_factor);
     if (!is_filler(r)) ++s.files;
   }
   return s;

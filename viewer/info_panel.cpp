@@ -45,10 +45,6 @@ void show_total_size(Screen& screen, long kilobytes) {
       format_picture(kTotalPicture, static_cast<double>(kilobytes)));
 }
 
-long dl_kilobytes(std::int16_t dl_factor) {
-  return static_cast<std::uint16_t>(dl_factor);
-}
-
 void show_download_times(Screen& screen, long kilobytes) {
   for (const TimeField& f : kTimes)
     put(screen, f.row, f.col,

@@ -18,11 +18,6 @@ void show_record_count(Screen& screen, long n);
 // "######K" at row 6, column 22.
 void show_total_size(Screen& screen, long kilobytes);
 
-// The stored dl_factor as a size in kilobytes. The field is 16 bits; a
-// value stored as negative (above 32767 KB, from a foreign writer) is read
-// unsigned, so it is never shown as negative minutes.
-long dl_kilobytes(std::int16_t dl_factor);
-
 // Minutes at 1200, 2400, 9600 and 19200 bps: kilobytes / 4.9, 9.9, 49, 99.
 void show_download_times(Screen& screen, long kilobytes);
 // Blanks in the four time fields (no current record).

@@ -8,6 +8,7 @@
 #include "fixed_text.h"
 #include "info_panel.h"
 #include "keys.h"
+#include "size_text.h"
 
 namespace ruk::viewer {
 
@@ -83,7 +84,8 @@ void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, 
     text.assign(kSizeCellWidth, ' ');
   } else {
     text = trim_right(view(r.size_text));
-    text += "K ";
+    // A size with its unit letter ("700M") is shown without a "K".
+    text += size_unit(view(r.size_text), r.dl_factor) != 0 ? " " : "K ";
     // A size of five characters (never written by the compilers) would run
     // over the separator; the cell keeps to its six columns.
     text.resize(kSizeCellWidth, ' ');
@@ -136,7 +138,7 @@ void draw_page(Console& console, ViewerState& viewer, BrowserState& s) {
   if (n == 0)
     clear_download_times(screen);
   else
-    show_download_times(screen, dl_kilobytes(current.dl_factor));
+    show_download_times(screen, download_kilobytes(view(current.size_text), current.dl_factor));
 }
 
 }  // namespace ruk::viewer

@@ -1,6 +1,7 @@
 #include "record_printer.h"
 
 #include "fixed_text.h"
+#include "size_text.h"
 
 namespace ruk::viewer {
 
@@ -10,7 +11,7 @@ std::string printed_line(const FileRecord& r) {
   line += view(r.filename);
   line += ' ';
   line += trim_right(view(r.size_text));
-  line += "K ";
+  line += size_unit(view(r.size_text), r.dl_factor) != 0 ? " " : "K ";
   line += view(r.date);
   line += ' ';
   line += view(r.description);

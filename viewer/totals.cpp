@@ -13,7 +13,7 @@ void run_totals_pass(Console& console, BrowserState& state) {
   state.total_kb = 0;
   for (long k = 1; k <= state.record_count; ++k) {
     const FileRecord r = state.listing.read(k);
-    state.total_kb += size_kilobytes(view(r.size_text));
+    state.total_kb += size_kilobytes(view(r.size_text), r.dl_factor);
     state.real.add(k, is_filler(r));
     // The screen is only looked at when the console is asked for a frame:
     // the fields are brought up to date then, for the record just read.

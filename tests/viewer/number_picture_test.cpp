@@ -45,12 +45,6 @@ TEST(NumberPicture, FormatsTheBrowserFields) {
     EXPECT_EQ(format_picture(c.picture, c.value), c.shown) << c.picture << " " << c.value;
 }
 
-TEST(NumberPicture, StoredNegativeDlFactorReadsUnsigned) {
-  EXPECT_EQ(dl_kilobytes(300), 300);
-  EXPECT_EQ(dl_kilobytes(-1), 65535);
-  EXPECT_EQ(dl_kilobytes(-32768), 32768);
-}
-
 TEST(SizeKilobytes, ReadsTheLeadingNumberOfTheSizeText) {
   const std::pair<const char*, long> cases[] = {
       {"  12 ", 12},  {"  0K ", 0}, {"0K", 0},       {"     ", 0}, {"12345", 1234},
