@@ -85,4 +85,13 @@ std::string format_picture(std::string_view picture, double value) {
   return out;
 }
 
+std::string format_fitted(std::span<const FieldUnit> units, double value) {
+  for (const FieldUnit& u : units) {
+    std::string out = format_picture(u.picture, value / u.divisor);
+    if (out.size() == u.picture.size()) return out += u.word;
+  }
+  if (units.empty()) return {};
+  return std::string(units.back().picture.size(), '*') += units.back().word;
+}
+
 }  // namespace ruk::viewer

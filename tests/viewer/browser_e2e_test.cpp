@@ -266,6 +266,34 @@ TEST_F(BrowserEndToEnd, PcboardListingWithContinuationAndFillerRecords) {
 #endif
 }
 
+// Today's sizes: a total above 999999 K and a time above 999.9 minutes
+// show in the next unit within their fields, and a smaller value after
+// them leaves nothing of theirs behind.
+TEST_F(BrowserEndToEnd, LargeSizesAndTimesKeepToTheirFields) {
+  std::vector<FileRecord> records(101, entry("DVD.ISO", "9999 ", "Mar 93", "A disc image", 300));
+  records[0].dl_factor = 6000;
+  write_area_list({"Games", "Utilities", "PCBoard Files", "Images"});
+  write_listing(4, records);
+  PtySession s(viewer(dir.path() / "lpt1"));
+  open_area(s, 4, "Images");
+  EXPECT_EQ(cols(s, 5, 9, 29), "File [   1] of [ 101]") << s.screen_dump();
+  EXPECT_EQ(cols(s, 6, 9, 29), "Total Size: [ 986.2M]");  // 101 x 9999 K
+  EXPECT_EQ(cols(s, 5, 36, 74), "1200 Bps: 20.4 hr    9600 Bps: 2.0 hr  ");
+  EXPECT_EQ(cols(s, 6, 36, 74), "2400 Bps:606.1 min  19200 Bps:60.6 min ");
+  s.send(keys::kDown);
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 5, 15, 18) == "   2"; })) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(100)));
+  EXPECT_EQ(cols(s, 5, 36, 74), "1200 Bps: 61.2 min   9600 Bps: 6.1 min ") << s.screen_dump();
+  EXPECT_EQ(cols(s, 6, 36, 74), "2400 Bps: 30.3 min  19200 Bps: 3.0 min ");
+  EXPECT_EQ(s.cell(5, 51).fg, 15);
+  EXPECT_EQ(s.cell(5, 51).bg, 4);
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "Images")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_exit().has_value());
+}
+
 TEST_F(BrowserEndToEnd, PrinterThatCannotBeWrittenEndsWithTheMessage) {
   // A directory cannot be opened for appending a line.
   std::filesystem::create_directory(dir.path() / "lpt1");

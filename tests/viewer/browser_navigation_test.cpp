@@ -125,8 +125,8 @@ TEST_F(BrowserNavigation, DownloadTimesFollowTheHighlight) {
   console.press(kDown).press(kDown);
   browse();
   const std::pair<Screen*, std::vector<std::string>> expected[] = {
-      {&console.waits[1], {" 50.0", " 24.7", " 5.0", " 2.5"}},
-      {&console.waits[2], {"%13374.5", "%6619.7", "%1337.4", "%662.0"}},
+      {&console.waits[1], {" 50.0 min", " 24.7 min", " 5.0 min", " 2.5 min"}},
+      {&console.waits[2], {"222.9 hr ", "110.3 hr ", "22.3 hr ", "11.0 hr "}},
   };
   for (const auto& [screen, times] : expected) {
     EXPECT_EQ(BrowserConsole::text(*screen, 5, 45, 44 + static_cast<int>(times[0].size())),

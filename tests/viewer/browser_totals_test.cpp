@@ -48,7 +48,7 @@ TEST_F(BrowserTotals, SizesWithAUnitAreReadInThatUnit) {
          entry("MID.ZIP", " 12M ", "Mar 93", "b", 12288),
          entry("OLD.ZIP", " 12M ", "Mar 93", "c", 12)});  // written before: 12 K
   EXPECT_EQ(console.text(6, 22, 28), "729100K");
-  EXPECT_EQ(console.text(6, 66, 72), "%7240.4");  // 716,800 K at 99 K a minute
+  EXPECT_EQ(console.text(6, 66, 73), " 5.0 day");  // 716,800 K at 99 K a minute
   EXPECT_EQ(console.text(15, 18, 23), "700M  ");
   EXPECT_EQ(console.text(16, 18, 23), " 12M  ");
   EXPECT_EQ(console.text(17, 18, 23), " 12MK ");

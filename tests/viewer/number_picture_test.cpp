@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "browser_screen.h"
 #include "info_panel.h"
+#include "screen_routines.h"
 #include "totals.h"
 
 namespace ruk::viewer {
@@ -43,6 +45,90 @@ TEST(NumberPicture, FormatsTheBrowserFields) {
   };
   for (const PictureCase& c : cases)
     EXPECT_EQ(format_picture(c.picture, c.value), c.shown) << c.picture << " " << c.value;
+}
+
+TEST(NumberPicture, FittedValuesKeepToTheirColumns) {
+  const FieldUnit minutes[] = {{"###.#", " min", 1}, {"###.#", " hr ", 60}};
+  EXPECT_EQ(format_fitted(minutes, 999.94), "999.9 min");
+  EXPECT_EQ(format_fitted(minutes, 999.96), " 16.7 hr ");  // rounds to 1000.0
+  EXPECT_EQ(format_fitted(minutes, 1e9), "***** hr ");     // beyond the last unit
+}
+
+TEST(NumberPicture, TheLargestSizeTakesYearsAtTheSlowestSpeed) {
+  Screen s;
+  show_download_times(s, 999L * 1024 * 1024);  // "999G"
+  EXPECT_EQ(s.row_text(5).substr(44, 9), "406.5 yr ");
+  EXPECT_EQ(s.row_text(6).substr(65, 8), "20.1 yr ");  // 19200 bps
+}
+
+// The browser's panels after one value and then a smaller one: each value
+// takes its columns and its word, and nothing of the one before stays.
+TEST(NumberPicture, PanelFieldsShowLargeValuesInTheNextUnit) {
+  struct TimeCase {
+    long kb;
+    const char* row5;  // columns 36-73
+    const char* row6;
+  };
+  const TimeCase times[] = {
+      {245, "1200 Bps: 50.0 min   9600 Bps: 5.0 min", "2400 Bps: 24.7 min  19200 Bps: 2.5 min"},
+      {4900, "1200 Bps: 16.7 hr    9600 Bps: 1.7 hr ", "2400 Bps:494.9 min  19200 Bps:49.5 min"},
+      {6000, "1200 Bps: 20.4 hr    9600 Bps: 2.0 hr ", "2400 Bps:606.1 min  19200 Bps:60.6 min"},
+      {32767, "1200 Bps:111.5 hr    9600 Bps:11.1 hr ", "2400 Bps: 55.2 hr   19200 Bps: 5.5 hr "},
+      {65535, "1200 Bps:222.9 hr    9600 Bps:22.3 hr ", "2400 Bps:110.3 hr   19200 Bps:11.0 hr "},
+  };
+  struct SizeCase {
+    long kb;
+    const char* row6;  // columns 9-29
+  };
+  const SizeCase sizes[] = {
+      {317, "Total Size: [   317K]"},      {999999, "Total Size: [999999K]"},
+      {1000000, "Total Size: [ 976.6M]"},  {1196396, "Total Size: [1168.4M]"},
+      {50000000, "Total Size: [  47.7G]"},
+  };
+  struct CountCase {
+    long n;
+    const char* row5;  // columns 9-29
+  };
+  const CountCase counts[] = {
+      {8, "File [   8] of [   8]"},
+      {9999, "File [9999] of [9999]"},
+      {100001, "File [100k] of [100k]"},
+      {50000001, "File [ 50M] of [ 50M]"},
+  };
+  for (const TimeCase& c : times) {
+    for (const long smaller : {c.kb, 3L}) {
+      Screen s;
+      viewer::PaintBackground(s);
+      viewer::draw_browser_screen(s);
+      show_download_times(s, c.kb);
+      if (smaller != c.kb) show_download_times(s, smaller);
+      const bool again = smaller != c.kb;
+      EXPECT_EQ(s.row_text(5).substr(35, 38),
+                again ? "1200 Bps:  0.6 min   9600 Bps: 0.1 min" : c.row5)
+          << c.kb;
+      EXPECT_EQ(s.row_text(6).substr(35, 38),
+                again ? "2400 Bps:  0.3 min  19200 Bps: 0.0 min" : c.row6)
+          << c.kb;
+    }
+  }
+  for (const SizeCase& c : sizes) {
+    Screen s;
+    viewer::draw_browser_screen(s);
+    show_total_size(s, c.kb);
+    EXPECT_EQ(s.row_text(6).substr(8, 21), c.row6);
+    show_total_size(s, 12);
+    EXPECT_EQ(s.row_text(6).substr(8, 21), "Total Size: [    12K]");
+  }
+  for (const CountCase& c : counts) {
+    Screen s;
+    viewer::draw_browser_screen(s);
+    show_record_number(s, c.n);
+    show_record_count(s, c.n);
+    EXPECT_EQ(s.row_text(5).substr(8, 21), c.row5);
+    show_record_number(s, 1);
+    show_record_count(s, 2);
+    EXPECT_EQ(s.row_text(5).substr(8, 21), "File [   1] of [   2]");
+  }
 }
 
 TEST(SizeKilobytes, ReadsTheLeadingNumberOfTheSizeText) {
