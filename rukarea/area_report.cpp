@@ -83,6 +83,9 @@ std::string area_json(const std::vector<AreaRow>& rows) {
                                       : nlohmann::ordered_json(nullptr);
     a["files"] = row.listing.files;
     a["size_k"] = row.listing.total_kb;
+    a["files_directory"] = row.files_directory.empty()
+                               ? nlohmann::ordered_json(nullptr)
+                               : nlohmann::ordered_json(row.files_directory);
     areas.push_back(std::move(a));
   }
   nlohmann::ordered_json doc;

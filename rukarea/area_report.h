@@ -19,6 +19,7 @@ struct AreaRow {
   std::string name;     // code page 437, trailing blanks removed
   long skip_lines = 0;
   ListingSummary listing;
+  std::string files_directory;  // from rukanda.ini; "" when none is set
 };
 
 // Reads every area's compiled listing from the current directory.

@@ -9,7 +9,7 @@
 
 namespace ruk::area {
 
-enum class CommandKind { kList, kSet, kSkip, kClear, kRemove, kHeader, kExport, kImport };
+enum class CommandKind { kList, kSet, kSkip, kClear, kRemove, kHeader, kExport, kImport, kFiles };
 
 struct Command {
   CommandKind kind = CommandKind::kList;
@@ -23,7 +23,7 @@ struct Command {
   std::optional<std::string> skip_from;            // set --skip-from LISTING
   bool cut = false;                                // set, import
   ListingLayout layout = ListingLayout::kPcboard;  // header, set --skip-from
-  std::string file;                                // header LISTING, import FILE
+  std::string file;                                // header LISTING, import FILE, files DIR
 };
 
 }  // namespace ruk::area

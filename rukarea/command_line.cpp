@@ -22,6 +22,7 @@ constexpr const char* kFooter =
     "Data files (in the current directory, or DIR with -C; names in any case):\n"
     "  Arealist.Dat  the area list: record N names area N and its header lines\n"
     "  DirNa         the compiled listing of area N, read for its file count\n"
+    "  rukanda.ini   the board's settings: each area's file directory ('files')\n"
     "\n"
     "Without a command, rukarea lists the areas. Every change is written to a\n"
     "temporary file and renamed over Arealist.Dat, so a viewer reading it\n"
@@ -123,6 +124,16 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
   import->add_option("FILE", c.file, "The text, as export writes it")->required();
   import->add_flag("--cut", c.cut, "Cut names longer than 42 characters instead of refusing them");
 
+  auto* files =
+      app.add_subcommand("files", "Set the directory callers download area N's files from");
+  files->footer(
+      "Written into rukanda.ini (found in any case; created when missing) as 'files = DIR' in\n"
+      "the section [area N]; every other line of the file stays as it is. A relative DIR is\n"
+      "taken from the data directory. Only files that area N's compiled listing lists, lying\n"
+      "directly in DIR, can be downloaded through the door.");
+  files->add_option("N", c.area, "Area number, 1 to 32767")->required();
+  files->add_option("DIR", c.file, "The directory holding the area's files")->required();
+
   app.footer(kFooter);  // after the commands, which would take it over
 
   std::ostringstream out, err;
@@ -147,6 +158,7 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
   if (*header) c.kind = CommandKind::kHeader;
   if (app.got_subcommand("export")) c.kind = CommandKind::kExport;
   if (*import) c.kind = CommandKind::kImport;
+  if (*files) c.kind = CommandKind::kFiles;
   c.json = c.json || top_json;
   return c;
 }

@@ -5,6 +5,7 @@
 #include "export_format.h"
 #include "file_bytes.h"
 #include "file_names.h"
+#include "files_command.h"
 #include "fixed_text.h"
 #include "numbers.h"
 #include "refusal.h"
@@ -49,7 +50,11 @@ std::int16_t header_lines_of(const std::string& listing, ListingLayout layout) {
 
 CommandOutput list(const Command& c, Charset charset) {
   const AreaFile file = read_area_file();
-  const std::vector<AreaRow> rows = area_rows(file.table);
+  std::vector<AreaRow> rows = area_rows(file.table);
+  const std::map<long, std::string> directories = configured_directories();
+  for (AreaRow& row : rows)
+    if (auto it = directories.find(row.number); it != directories.end())
+      row.files_directory = it->second;
   CommandOutput o;
   o.notes = tail_note(file.table);
   if (c.json) {
@@ -60,6 +65,7 @@ CommandOutput list(const Command& c, Charset charset) {
   } else {
     o.out = area_table_text(rows, charset);
   }
+  if (!c.json && !rows.empty()) o.out += file_directories_text();
   return o;
 }
 
@@ -170,6 +176,8 @@ CommandOutput run_command(const Command& command, Charset charset) {
       return export_list(charset);
     case CommandKind::kImport:
       return import_list(command, charset);
+    case CommandKind::kFiles:
+      return set_area_files(command.area, command.file);
   }
   return {};
 }

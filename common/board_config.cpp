@@ -1,0 +1,175 @@
+#include "board_config.h"
+
+#include <fcntl.h>
+#include <ini.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <vector>
+
+#include "failure.h"
+#include "file_names.h"
+#include "regular_file.h"
+
+namespace ruk {
+
+namespace {
+
+// inih reads lines of at most this many characters (its INI_MAX_LINE,
+// the line end included).
+constexpr std::size_t kMaxLine = 199;
+
+std::string_view trimmed(std::string_view s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string_view::npos) return {};
+  const auto last = s.find_last_not_of(" \t\r\n");
+  return s.substr(first, last - first + 1);
+}
+
+// The area number of a section named "area N" (any case, blanks between),
+// 0 for any other section.
+long area_of_section(std::string_view section) {
+  section = trimmed(section);
+  if (section.size() < 5 || !same_name_ignoring_case(section.substr(0, 4), "area")) return 0;
+  const std::string_view digits = trimmed(section.substr(4));
+  if (digits.size() == section.size() - 4) return 0;  // "area1": no blank
+  long n = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+  if (ec != std::errc() || end != digits.data() + digits.size() || n < 1 || n > 32767) return 0;
+  return n;
+}
+
+struct Reading {
+  BoardConfig config;
+};
+
+int take_setting(void* user, const char* section, const char* key, const char* value) {
+  auto& r = *static_cast<Reading*>(user);
+  const std::string_view k(key);
+  if (const long area = area_of_section(section); area != 0) {
+    if (same_name_ignoring_case(k, "files")) r.config.file_directories[area] = value;
+  } else if (same_name_ignoring_case(section, "door") && same_name_ignoring_case(k, "log")) {
+    r.config.log_file = value;
+  }
+  return 1;  // keys of other sections and names are the sysop's own
+}
+
+// The section a line heads ("" when it heads none) and whether it does.
+bool section_heading(std::string_view line, std::string_view& name) {
+  line = trimmed(line);
+  if (line.empty() || line.front() != '[') return false;
+  const auto close = line.find(']');
+  if (close == std::string_view::npos) return false;
+  name = line.substr(1, close - 1);
+  return true;
+}
+
+bool is_files_line(std::string_view line) {
+  line = trimmed(line);
+  if (line.empty() || line.front() == ';' || line.front() == '#') return false;
+  const auto sep = line.find_first_of("=:");
+  return sep != std::string_view::npos &&
+         same_name_ignoring_case(trimmed(line.substr(0, sep)), "files");
+}
+
+}  // namespace
+
+std::optional<std::string> find_board_config() {
+  return find_ignoring_case(std::string(kBoardConfigName));
+}
+
+BoardConfig parse_board_config(std::string_view name, const std::string& text) {
+  Reading r;
+  const int bad_line = ::ini_parse_string(text.c_str(), &take_setting, &r);
+  if (bad_line > 0)
+    throw BoardConfigError(std::string(name) + ": line " + std::to_string(bad_line) +
+                           ": not a [section] heading, a name = value line or a comment");
+  if (bad_line < 0) throw BoardConfigError(std::string(name) + ": could not be read");
+  return r.config;
+}
+
+BoardConfig read_board_config() {
+  const auto path = find_board_config();
+  if (!path) return {};
+  struct stat st {};
+  const int fd = open_regular(*path, O_RDONLY, st);
+  std::string text;
+  char buffer[8192];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      const int err = errno;
+      ::close(fd);
+      fail_errno(err, "read " + *path, *path);
+    }
+  }
+  ::close(fd);
+  return parse_board_config(*path, text);
+}
+
+std::string unfit_directory_value(std::string_view directory) {
+  if (directory.empty()) return "the directory is empty";
+  for (const char c : directory)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+      return "the directory holds a control character";
+  if (directory.front() == ' ' || directory.front() == '\t' || directory.back() == ' ' ||
+      directory.back() == '\t')
+    return "the directory begins or ends with a blank";
+  if (directory.find(" ;") != std::string_view::npos ||
+      directory.find("\t;") != std::string_view::npos)
+    return "the directory holds \" ;\", which the configuration reads as a comment";
+  if (directory.size() + 8 > kMaxLine)
+    return "the directory is longer than " + std::to_string(kMaxLine - 8) + " characters";
+  return "";
+}
+
+std::string with_area_directory(const std::string& text, long area, std::string_view directory) {
+  const std::string eol = text.find("\r\n") != std::string::npos ? "\r\n" : "\n";
+  const std::string setting = "files = " + std::string(directory) + eol;
+  // The text cut into lines, each with its line end (the last may have none).
+  std::vector<std::string> lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto end = text.find('\n', at);
+    const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+    lines.emplace_back(text.substr(at, next - at));
+    at = next;
+  }
+  if (!lines.empty() && lines.back().back() != '\n') lines.back() += eol;
+  // inih takes the last of several values: the first `files` line of the
+  // area's sections is replaced and any further one left out.
+  std::vector<std::string> out;
+  bool in_area = false, replaced = false;
+  std::size_t heading = 0;  // where the area's first heading went, plus one
+  for (const std::string& line : lines) {
+    std::string_view name;
+    if (section_heading(line, name)) {
+      in_area = area_of_section(name) == area;
+      out.push_back(line);
+      if (in_area && heading == 0) heading = out.size();
+      continue;
+    }
+    if (in_area && is_files_line(line)) {
+      if (!replaced) out.push_back(setting);
+      replaced = true;
+      continue;
+    }
+    out.push_back(line);
+  }
+  if (!replaced && heading != 0) {
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(heading), setting);
+  } else if (!replaced) {
+    if (!out.empty()) out.push_back(eol);
+    out.push_back("[area " + std::to_string(area) + "]" + eol);
+    out.push_back(setting);
+  }
+  std::string joined;
+  for (const std::string& line : out) joined += line;
+  return joined;
+}
+
+}  // namespace ruk

@@ -1,0 +1,66 @@
+// The board's own settings: "rukanda.ini" in the data directory (its name
+// matched without regard to case), an INI text read with inih.
+//
+//   [door]
+//   log = /var/log/bbs/downloads.log    ; every download, one line each
+//
+//   [area 1]
+//   files = /srv/bbs/files/games        ; the directory area 1's files are in
+//
+// Section and key names are matched without regard to case; blanks around
+// names and values are dropped; ";" or "#" at the start of a line and ";"
+// after a blank start a comment. Anything else in the file is kept as it is
+// when `rukarea files` changes it. An area without a directory can be
+// browsed, not downloaded from. A relative directory or log path is taken
+// from the data directory.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace ruk {
+
+inline constexpr std::string_view kBoardConfigName = "rukanda.ini";
+
+/// A configuration inih could not read, or a value out of its range:
+/// what() names the file and the line.
+class BoardConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct BoardConfig {
+  /// Area number -> its file directory, as written.
+  std::map<long, std::string> file_directories;
+  /// The download log's path; empty when none is set.
+  std::string log_file;
+};
+
+/// The configuration's path in the current directory, found whatever its
+/// case; nullopt when there is none.
+std::optional<std::string> find_board_config();
+
+/// The settings of `text` (a configuration's content; `name` stands for it
+/// in messages). Throws BoardConfigError.
+BoardConfig parse_board_config(std::string_view name, const std::string& text);
+
+/// The settings of the current directory's configuration; empty when there
+/// is none. A file that is not a regular one, or cannot be read, is a
+/// numbered Failure; a malformed one a BoardConfigError.
+BoardConfig read_board_config();
+
+/// Why `directory` cannot stand as a `files` value, or "" when it can: it
+/// must be non-empty, without control bytes, without blanks at either end,
+/// without " ;" (which would start a comment), and fit inih's line.
+std::string unfit_directory_value(std::string_view directory);
+
+/// `text` with area `area`'s `files` set to `directory`: the key's line is
+/// replaced where the section has one, added below the section's heading
+/// where it has none, and a new section appended where the text has none.
+/// Every other line stays as it was.
+std::string with_area_directory(const std::string& text, long area, std::string_view directory);
+
+}  // namespace ruk
