@@ -1,0 +1,571 @@
+#include "entry_fields.h"
+
+#include <cmath>
+#include <optional>
+
+namespace ruk::fields {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr unsigned char kThinBar = 0xB3;    // │
+constexpr unsigned char kDoubleBar = 0xBA;  // ║
+constexpr std::size_t kMaxNameColumns = 12;
+constexpr std::size_t kMaxStem = 12;  // a longer stem is no name
+constexpr std::size_t kMaxLineNumber = 6;
+constexpr std::size_t kMaxCounterDigits = 5;
+constexpr std::size_t kMaxSizeDigits = 13;
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool is_letter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool is_blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool is_bar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u == kThinBar || u == kDoubleBar;
+}
+
+// What stands between fields.
+bool is_separator(char c) {
+  return is_blank(c) || c == ':' || c == '|' || is_bar(c);
+}
+
+bool is_flag(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return c == '*' || u == 0x96 || u == 0xFB || u == 0xFE || u == 0x10;
+}
+
+std::size_t skip_blanks(std::string_view line, std::size_t pos) {
+  while (pos < line.size() && is_blank(line[pos])) ++pos;
+  return pos;
+}
+
+// The end of the word at `pos`: the next separator or the line's end.
+std::size_t word_end(std::string_view line, std::size_t pos) {
+  while (pos < line.size() && !is_separator(line[pos])) ++pos;
+  return pos;
+}
+
+bool all_digits(std::string_view text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (!is_digit(c)) return false;
+  return true;
+}
+
+long long number_of(std::string_view digits) {
+  long long n = 0;
+  for (char c : digits) n = n * 10 + (c - '0');
+  return n;
+}
+
+bool same_word(std::string_view word, std::string_view lower_text) {
+  if (word.size() != lower_text.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i)
+    if (lower(word[i]) != lower_text[i]) return false;
+  return true;
+}
+
+// Separators and flag words from `pos` on.
+std::size_t skip_separators(std::string_view line, std::size_t pos) {
+  for (;;) {
+    while (pos < line.size() && is_separator(line[pos])) ++pos;
+    if (pos < line.size() && is_flag(line[pos]) &&
+        (pos + 1 == line.size() || is_separator(line[pos + 1]))) {
+      ++pos;
+      continue;
+    }
+    return pos;
+  }
+}
+
+// --- names ---------------------------------------------------------------
+
+bool name_character(char c) {
+  return !is_separator(c) && static_cast<unsigned char>(c) >= 0x21 && c != '"' && c != 0x7F;
+}
+
+bool word_of_name_characters(std::string_view word) {
+  for (char c : word)
+    if (!name_character(c)) return false;
+  return true;
+}
+
+// A dotted name: a stem, a dot and an extension of at most three.
+bool dotted_name(std::string_view word) {
+  const std::size_t dot = word.rfind('.');
+  if (dot == npos || dot == 0 || dot > kMaxStem || word.size() - dot - 1 > 3) return false;
+  if (!word_of_name_characters(word)) return false;
+  bool other = false;  // not a number such as "1.5"
+  for (char c : word) other = other || (!is_digit(c) && c != '.');
+  return other;
+}
+
+struct Name {
+  NameForm form = NameForm::dotted;
+  std::string text;
+  std::size_t end = 0;
+};
+
+std::optional<Name> read_name(std::string_view line, std::size_t pos) {
+  const std::size_t end = word_end(line, pos);
+  const std::string_view word = line.substr(pos, end - pos);
+  if (word.empty()) return std::nullopt;
+  if (word.find('.') != npos) {
+    if (!dotted_name(word)) return std::nullopt;
+    return Name{NameForm::dotted, std::string(word), end};
+  }
+  // "BEATING .ZIP": the stem, blanks, the extension within 12 columns.
+  const std::size_t ext_at = skip_blanks(line, end);
+  if (word.size() <= 8 && ext_at > end && ext_at < line.size() && line[ext_at] == '.') {
+    const std::size_t ext_end = word_end(line, ext_at);
+    const std::size_t ext_size = ext_end - ext_at - 1;
+    if (ext_size >= 1 && ext_size <= 3 && ext_end - pos <= kMaxNameColumns &&
+        word_of_name_characters(word) && word_of_name_characters(line.substr(ext_at, ext_size + 1)))
+      return Name{NameForm::padded,
+                  std::string(word) + std::string(line.substr(ext_at, ext_size + 1)), ext_end};
+  }
+  // A plain name: up to a ":", a bar or two blanks, single blanks within.
+  std::size_t stop = pos;
+  while (stop < line.size() && line[stop] != ':' && line[stop] != '|' && !is_bar(line[stop]) &&
+         !(is_blank(line[stop]) && (stop + 1 == line.size() || is_blank(line[stop + 1]))))
+    ++stop;
+  if (stop == line.size()) return std::nullopt;  // no field can follow
+  const std::string_view text = line.substr(pos, stop - pos);
+  if (text.size() > kMaxNameColumns) return std::nullopt;
+  bool letter = false;
+  for (char c : text) {
+    if (!is_blank(c) && !name_character(c)) return std::nullopt;
+    letter = letter || is_letter(c);
+  }
+  if (!letter) return std::nullopt;
+  return Name{NameForm::plain, std::string(text), stop};
+}
+
+// --- dates ---------------------------------------------------------------
+
+int month_of_name(std::string_view word) {
+  static constexpr std::string_view kNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                "jul", "aug", "sep", "oct", "nov", "dec"};
+  for (int m = 0; m < 12; ++m)
+    if (same_word(word, kNames[m])) return m + 1;
+  return 0;
+}
+
+// A year of two digits, or of four from 1900 to 2099, as its last two.
+std::optional<int> year_of(std::string_view digits) {
+  if (!all_digits(digits)) return std::nullopt;
+  if (digits.size() == 2) return static_cast<int>(number_of(digits));
+  if (digits.size() == 4) {
+    const long long y = number_of(digits);
+    if (y >= 1900 && y <= 2099) return static_cast<int>(y % 100);
+  }
+  return std::nullopt;
+}
+
+bool day_number(long long day) {
+  return day >= 1 && day <= 31;
+}
+
+// A date word without its parentheses.
+std::string_view unwrapped(std::string_view word) {
+  if (!word.empty() && word.front() == '(') word.remove_prefix(1);
+  while (!word.empty() && (word.back() == ')' || word.back() == ',' || word.back() == ';'))
+    word.remove_suffix(1);
+  return word;
+}
+
+// "MM-DD-YY" and its kin, "YYYY-MM-DD" and "DD-Mon-YY" in one word.
+std::optional<Field> one_word_date(std::string_view word, DateOrder order) {
+  word = unwrapped(word);
+  const std::size_t first = word.find_first_of("-/.");
+  if (first == npos || first == 0) return std::nullopt;
+  const char sep = word[first];
+  const std::size_t second = word.find(sep, first + 1);
+  if (second == npos || word.find(sep, second + 1) != npos) return std::nullopt;
+  const std::string_view a = word.substr(0, first);
+  const std::string_view b = word.substr(first + 1, second - first - 1);
+  const std::string_view c = word.substr(second + 1);
+  Field f;
+  f.kind = FieldKind::date;
+  if (!all_digits(a)) return std::nullopt;
+  if (a.size() == 4) {  // YYYY-MM-DD
+    const auto year = year_of(a);
+    if (!year || !all_digits(b) || !all_digits(c) || b.size() > 2 || c.size() > 2)
+      return std::nullopt;
+    const long long month = number_of(b);
+    if (month < 1 || month > 12 || !day_number(number_of(c))) return std::nullopt;
+    f.date = {static_cast<int>(month), *year};
+    return f;
+  }
+  if (a.size() > 2) return std::nullopt;
+  const auto year = year_of(c);
+  if (!year) return std::nullopt;
+  if (sep == '-' && b.size() == 3 && month_of_name(b) != 0) {  // DD-Mon-YY
+    if (!day_number(number_of(a))) return std::nullopt;
+    f.date = {month_of_name(b), *year};
+    return f;
+  }
+  if (!all_digits(b) || b.size() > 2) return std::nullopt;
+  long long x = number_of(a);
+  long long y = number_of(b);
+  f.ambiguous = x <= 12 && y <= 12 && x != y;
+  if (x > 12) f.day_first = true;
+  const bool day_first = f.day_first || (order == DateOrder::day_first && y <= 12);
+  const long long month = day_first ? y : x;
+  const long long day = day_first ? x : y;
+  if (month < 1 || month > 12 || !day_number(day)) return std::nullopt;
+  f.date = {static_cast<int>(month), *year};
+  return f;
+}
+
+// A date at `pos`, in one word or in three ("9 Jun 88", "Jun 09 88", "Apr
+// 04, 1992"); `end` past it.
+std::optional<Field> read_date(std::string_view line, std::size_t pos, DateOrder order,
+                               std::size_t& end) {
+  const std::size_t e1 = word_end(line, pos);
+  if (auto f = one_word_date(line.substr(pos, e1 - pos), order)) {
+    end = e1;
+    return f;
+  }
+  // Three words, blanks between them.
+  const std::size_t p2 = skip_blanks(line, e1);
+  const std::size_t e2 = word_end(line, p2);
+  const std::size_t p3 = skip_blanks(line, e2);
+  const std::size_t e3 = word_end(line, p3);
+  if (p2 == e1 || p3 == e2 || e2 == p2 || e3 == p3) return std::nullopt;
+  std::string_view w1 = line.substr(pos, e1 - pos);
+  std::string_view w2 = line.substr(p2, e2 - p2);
+  std::string_view w3 = unwrapped(line.substr(p3, e3 - p3));
+  bool open = !w1.empty() && w1.front() == '(';
+  if (open) w1.remove_prefix(1);
+  if (!w2.empty() && w2.back() == ',') w2.remove_suffix(1);
+  const auto year = year_of(w3);
+  if (!year) return std::nullopt;
+  Field f;
+  f.kind = FieldKind::date;
+  if (all_digits(w1) && w1.size() <= 2 && month_of_name(w2) != 0 && day_number(number_of(w1))) {
+    f.date = {month_of_name(w2), *year};
+  } else if (month_of_name(w1) != 0 && all_digits(w2) && w2.size() <= 2 &&
+             day_number(number_of(w2))) {
+    f.date = {month_of_name(w1), *year};
+  } else {
+    return std::nullopt;
+  }
+  end = e3;
+  return f;
+}
+
+// --- sizes and counters --------------------------------------------------
+
+// Digits, grouped by commas in threes or not: their value, or nothing.
+std::optional<long long> grouped_digits(std::string_view text) {
+  if (text.empty() || text.size() > kMaxSizeDigits + 4) return std::nullopt;
+  const std::size_t comma = text.find(',');
+  if (comma == npos) {
+    if (!all_digits(text) || text.size() > kMaxSizeDigits) return std::nullopt;
+    return number_of(text);
+  }
+  if (comma == 0 || comma > 3) return std::nullopt;
+  std::string digits(text.substr(0, comma));
+  for (std::size_t i = comma; i < text.size(); i += 4) {
+    if (text[i] != ',' || i + 4 > text.size()) return std::nullopt;
+    const std::string_view group = text.substr(i + 1, 3);
+    if (!all_digits(group)) return std::nullopt;
+    digits += group;
+  }
+  if (!all_digits(digits) || digits.size() > kMaxSizeDigits) return std::nullopt;
+  return number_of(digits);
+}
+
+// A size word: its K, or nothing.
+std::optional<long long> size_word(std::string_view word) {
+  if (auto bytes = grouped_digits(word)) return (*bytes + 1023) / 1024;
+  // A number and a unit.
+  std::size_t unit_at = word.size();
+  while (unit_at > 0 && is_letter(word[unit_at - 1])) --unit_at;
+  const std::string_view unit = word.substr(unit_at);
+  long long per_unit = 0;
+  if (same_word(unit, "k") || same_word(unit, "kb"))
+    per_unit = 1;
+  else if (same_word(unit, "m") || same_word(unit, "mb"))
+    per_unit = 1024;
+  else if (same_word(unit, "g") || same_word(unit, "gb"))
+    per_unit = 1024 * 1024;
+  else
+    return std::nullopt;
+  std::string_view number = word.substr(0, unit_at);
+  std::string_view fraction;
+  if (const std::size_t point = number.find('.'); point != npos) {
+    fraction = number.substr(point + 1);
+    number = number.substr(0, point);
+    if (!all_digits(fraction) || fraction.size() > 3) return std::nullopt;
+  }
+  const auto whole = grouped_digits(number);
+  if (!whole || *whole > 999999999) return std::nullopt;
+  long long scale = 1;
+  for (std::size_t i = 0; i < fraction.size(); ++i) scale *= 10;
+  const long long parts = *whole * scale + (fraction.empty() ? 0 : number_of(fraction));
+  return (parts * per_unit + scale - 1) / scale;
+}
+
+std::optional<long long> read_size(std::string_view line, std::size_t pos, std::size_t& end) {
+  const std::size_t e = word_end(line, pos);
+  const auto kilobytes = size_word(line.substr(pos, e - pos));
+  if (kilobytes) end = e;
+  return kilobytes;
+}
+
+// "[03]", "[ 3]".
+bool read_bracket_counter(std::string_view line, std::size_t pos, std::size_t& end) {
+  if (pos >= line.size() || line[pos] != '[') return false;
+  std::size_t i = skip_blanks(line, pos + 1);
+  const std::size_t digits = i;
+  while (i < line.size() && is_digit(line[i])) ++i;
+  if (i == digits || i - digits > 6) return false;
+  i = skip_blanks(line, i);
+  if (i >= line.size() || line[i] != ']') return false;
+  end = i + 1;
+  return true;
+}
+
+bool read_bare_counter(std::string_view line, std::size_t pos, std::size_t& end) {
+  const std::size_t e = word_end(line, pos);
+  const std::string_view word = line.substr(pos, e - pos);
+  if (!all_digits(word) || word.size() > kMaxCounterDigits) return false;
+  end = e;
+  return true;
+}
+
+// --- labels --------------------------------------------------------------
+
+// "Size:", "Date:", "D/L:" at `pos`: the kind it names and `end` past the
+// colon, or 0.
+char read_label(std::string_view line, std::size_t pos, std::size_t& end) {
+  std::size_t e = pos;
+  while (e < line.size() && !is_blank(line[e]) && line[e] != ':') ++e;
+  if (e >= line.size() || line[e] != ':') return 0;
+  const std::string_view word = line.substr(pos, e - pos);
+  char kind = 0;
+  if (same_word(word, "size") || same_word(word, "bytes"))
+    kind = static_cast<char>(FieldKind::size);
+  else if (same_word(word, "date") || same_word(word, "uploaded"))
+    kind = static_cast<char>(FieldKind::date);
+  else if (same_word(word, "d/l") || same_word(word, "dl") || same_word(word, "dls") ||
+           same_word(word, "downloads"))
+    kind = static_cast<char>(FieldKind::counter);
+  if (kind != 0) end = skip_blanks(line, e + 1);
+  return kind;
+}
+
+// A field of `kind` at `pos` (the counter in brackets or bare, or after its
+// label), with `end` past it.
+std::optional<Field> read_kind(std::string_view line, std::size_t pos, FieldKind kind,
+                               DateOrder order, bool bare_counter, std::size_t& end) {
+  Field f;
+  f.kind = kind;
+  f.at = pos;
+  switch (kind) {
+    case FieldKind::size:
+      if (const auto kb = read_size(line, pos, end)) {
+        f.kilobytes = *kb;
+        return f;
+      }
+      return std::nullopt;
+    case FieldKind::date:
+      if (auto d = read_date(line, pos, order, end)) {
+        d->at = pos;
+        return d;
+      }
+      return std::nullopt;
+    case FieldKind::counter:
+      if (read_bracket_counter(line, pos, end) ||
+          (bare_counter && read_bare_counter(line, pos, end)))
+        return f;
+      return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+std::size_t trimmed_end(std::string_view line) {
+  std::size_t end = line.size();
+  while (end > 0 && is_blank(line[end - 1])) --end;
+  return end;
+}
+
+// A date as the line's last word after `from`: where that word starts, or npos.
+std::size_t date_at_end(std::string_view line, std::size_t from, DateOrder order, Field& date) {
+  const std::size_t end = trimmed_end(line);
+  std::size_t start = end;
+  while (start > from && !is_blank(line[start - 1])) --start;
+  if (start <= from || start == end) return npos;
+  const auto d = one_word_date(line.substr(start, end - start), order);
+  if (!d) return npos;
+  date = *d;
+  date.at = start;
+  return start;
+}
+
+// The lead of a line (blanks, bars, a line number) and its name.
+bool read_lead_and_name(std::string_view line, LineFields& out, std::size_t& pos) {
+  pos = skip_blanks(line, 0);
+  while (pos < line.size() && is_bar(line[pos])) {
+    out.boxed = true;
+    pos = skip_blanks(line, pos + 1);
+  }
+  const std::size_t number_end = word_end(line, pos);
+  if (number_end > pos && number_end - pos <= kMaxLineNumber &&
+      all_digits(line.substr(pos, number_end - pos)) && number_end < line.size() &&
+      is_blank(line[number_end])) {
+    const std::size_t after = skip_blanks(line, number_end);
+    if (const auto name = read_name(line, after); name && name->form != NameForm::plain) {
+      out.numbered = true;
+      pos = after;
+    }
+  }
+  const auto name = read_name(line, pos);
+  if (!name) return false;
+  out.has_name = true;
+  out.name_form = name->form;
+  out.name_at = pos;
+  out.name = name->text;
+  pos = name->end;
+  return true;
+}
+
+void finish_description(std::string_view line, std::size_t pos, LineFields& out) {
+  out.description_at = std::min(skip_separators(line, pos), line.size());
+  out.description_end = std::max(out.description_at, trimmed_end(line));
+}
+
+}  // namespace
+
+const Field* LineFields::find(FieldKind kind) const {
+  for (std::size_t i = 0; i < field_count; ++i)
+    if (fields[i].kind == kind) return &fields[i];
+  if (kind == FieldKind::date && date_last) return &last_date;
+  return nullptr;
+}
+
+bool LineFields::entry_like() const {
+  return has_name && (find(FieldKind::size) != nullptr || find(FieldKind::date) != nullptr);
+}
+
+LineFields read_freely(std::string_view line, DateOrder order) {
+  LineFields out;
+  std::size_t pos = 0;
+  if (!read_lead_and_name(line, out, pos)) return out;
+  int dates = 0;
+  bool size = false;
+  bool counter = false;
+  while (out.field_count < LineFields::kMaxFields) {
+    const std::size_t at = skip_separators(line, pos);
+    if (at >= line.size()) break;
+    std::size_t end = at;
+    std::optional<Field> f;
+    // The first kind the word reads as: a date before a size, so that the
+    // day of "9 Jun 88" is no size; a bare number is a counter only after
+    // the size.
+    const auto as = [&](FieldKind kind, bool bare) {
+      f = read_kind(line, at, kind, order, bare, end);
+      return f.has_value();
+    };
+    if (const char labelled = read_label(line, at, end)) {
+      f = read_kind(line, end, static_cast<FieldKind>(labelled), order, true, end);
+      out.labelled = f.has_value();
+    } else if (!(dates < 2 && as(FieldKind::date, false)) &&
+               !(!counter && as(FieldKind::counter, size)) &&
+               !(!size && as(FieldKind::size, false))) {
+      break;
+    }
+    if (!f) break;
+    if (f->kind == FieldKind::date) {
+      if (dates == 2) break;  // a third date (labelled) is the description's
+      ++dates;
+    }
+    if (f->kind == FieldKind::size) size = true;
+    if (f->kind == FieldKind::counter) counter = true;
+    f->at = at;
+    out.fields[out.field_count++] = *f;
+    pos = end;
+  }
+  finish_description(line, pos, out);
+  if (dates == 0) {
+    const std::size_t start = date_at_end(line, out.description_at, order, out.last_date);
+    if (start != npos) {
+      out.date_last = true;
+      out.description_end = start;
+      while (out.description_end > out.description_at && is_blank(line[out.description_end - 1]))
+        --out.description_end;
+    }
+  }
+  return out;
+}
+
+bool read_by_pattern(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
+                     DateOrder order, LineFields& out, char& why) {
+  out = LineFields{};
+  std::size_t pos = 0;
+  why = 'N';
+  if (!read_lead_and_name(line, out, pos)) return false;
+  if (form != NameForm::plain && out.name_form == NameForm::plain) return false;
+  for (const char k : kinds) {
+    const auto kind = static_cast<FieldKind>(k);
+    std::size_t at = skip_separators(line, pos);
+    std::size_t end = at;
+    if (read_label(line, at, end)) {
+      out.labelled = true;
+      at = end;
+    }
+    const auto f = read_kind(line, at, kind, order, true, end);
+    if (!f || out.field_count == LineFields::kMaxFields) {
+      why = k;
+      return false;
+    }
+    out.fields[out.field_count++] = *f;
+    pos = end;
+  }
+  finish_description(line, pos, out);
+  if (date_last) {
+    const std::size_t start = date_at_end(line, out.description_at - 1, order, out.last_date);
+    if (start == npos) {
+      why = static_cast<char>(FieldKind::date);
+      return false;
+    }
+    out.date_last = true;
+    out.description_end = start;
+    while (out.description_end > out.description_at && is_blank(line[out.description_end - 1]))
+      --out.description_end;
+    if (out.description_at > out.description_end) out.description_at = out.description_end;
+  }
+  return true;
+}
+
+std::string_view month_abbreviation(int month) {
+  static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  return month >= 1 && month <= 12 ? kMonths[month - 1] : std::string_view{};
+}
+
+std::string record_date(const Date& date) {
+  std::string text(month_abbreviation(date.month));
+  if (text.empty()) return text;
+  text += ' ';
+  text += static_cast<char>('0' + date.year / 10 % 10);
+  text += static_cast<char>('0' + date.year % 10);
+  return text;
+}
+
+}  // namespace ruk::fields

@@ -1,0 +1,104 @@
+// One listing line's fields found by what they are, not by fixed columns:
+// the field reader's view of a line (field_reader.h reads whole areas).
+//
+// An entry line starts, after optional blanks, box bars (CP437 0xB3, 0xBA)
+// or a line number, with a file name:
+//   dotted  "IRLINK.ZIP", "1ST-101A.ARJ", "STARTUP20.LHA" (a longer stem
+//           is read whole; the record cuts it at 12)
+//   padded  "BEATING .ZIP", "NAME    .EXT": the stem, blanks and the
+//           extension in at most 12 columns, joined back ("BEATING.ZIP")
+//   plain   a name without a dot of up to 12 characters ending at a ":",
+//           a box bar or two blanks (Mac lists: "Alarmist    :   32k:")
+// Then fields, separated by blanks, ":", "|" or box bars, in any order:
+//   size    digits ("73490", bytes), with thousands separators ("139,264"),
+//           or a number with K, KB, M, MB, G or GB ("32k", "1.2M")
+//   date    MM-DD-YY, MM/DD/YY, M-D-YY, MM.DD.YY (or DD first, see
+//           DateOrder), YYYY-MM-DD, DD-Mon-YY, D Mon YY, Mon DD YY,
+//           "Apr 04, 1992", each with a two- or four-digit year and in
+//           parentheses or not; also as the line's last word
+//   counter "[03]", a bare small number after the size, or "D/L: 76"
+//   flags   "*" and the CP437 new-file marks (0x96, 0xFB, 0xFE, 0x10),
+//           passed over wherever they stand among the fields
+//   labels  "Size:", "Date:", "D/L:" before the field they name
+// and the description from its first character to the line's end (less a
+// date at the end).
+//
+// A line is read either freely (every field as it comes, for learning a
+// listing's pattern) or by a pattern (the fields the pattern names, in its
+// order, and nothing else before the description). Nothing is read from a
+// blank: every field is a word of the line.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ruk::fields {
+
+enum class FieldKind : char { size = 'S', date = 'D', counter = 'C' };
+
+// How a numeric date with the day and month both 12 or less is read.
+enum class DateOrder : char { month_first, day_first };
+
+enum class NameForm : char { dotted, padded, plain };
+
+struct Date {
+  int month = 0;  // 1 to 12
+  int year = 0;   // 0 to 99
+};
+
+struct Field {
+  FieldKind kind = FieldKind::size;
+  std::size_t at = 0;       // where its word starts in the line
+  long long kilobytes = 0;  // of a size
+  Date date;                // of a date
+  bool ambiguous = false;   // a numeric date whose day could be its month
+  bool day_first = false;   // a numeric date whose first number is over 12
+};
+
+// The fields of a line and where they stand: the field sequence its
+// pattern is made of, the name and the description.
+struct LineFields {
+  static constexpr std::size_t kMaxFields = 4;
+
+  bool has_name = false;
+  NameForm name_form = NameForm::dotted;
+  bool numbered = false;    // a line number before the name
+  bool boxed = false;       // a box bar before the name
+  std::size_t name_at = 0;  // where the name starts
+  std::string name;         // as written; a padded name joined
+  std::array<Field, kMaxFields> fields{};
+  std::size_t field_count = 0;
+  bool labelled = false;            // a field had its label ("Size:")
+  bool date_last = false;           // the date stood at the line's end
+  Field last_date;                  // that date
+  std::size_t description_at = 0;   // the description's first character
+  std::size_t description_end = 0;  // past its last (before a date at the end)
+
+  // The first field of `kind`, or null.
+  const Field* find(FieldKind kind) const;
+  // A name and a size or a date: what the reader calls entry-like.
+  bool entry_like() const;
+};
+
+// The fields of `line` read freely: every field as it comes until a word
+// that is none of them starts the description.
+LineFields read_freely(std::string_view line, DateOrder order);
+
+// The fields of `line` read by a sequence of field kinds (`kinds`, as
+// characters of FieldKind), the date at the end when `date_last`: true and
+// `out` filled when the line holds exactly those fields; false when it does
+// not (then `why` says which field was missing: a FieldKind character, or
+// 'N' for the name).
+bool read_by_pattern(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
+                     DateOrder order, LineFields& out, char& why);
+
+// "Jan" to "Dec" for 1 to 12.
+std::string_view month_abbreviation(int month);
+
+// A date as the record stores it: "Mon YY".
+std::string record_date(const Date& date);
+
+}  // namespace ruk::fields

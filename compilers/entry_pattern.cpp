@@ -1,0 +1,154 @@
+#include "entry_pattern.h"
+
+#include <algorithm>
+
+#include "fixed_text.h"
+
+namespace ruk::fields {
+
+namespace {
+
+// Signature characters beyond the field kinds.
+constexpr char kPlainName = 'p';
+constexpr char kDateLast = 'e';
+constexpr char kLabelled = 'l';
+
+std::string signature_of(const LineFields& f) {
+  std::string s;
+  if (f.name_form == NameForm::plain) s += kPlainName;
+  for (std::size_t i = 0; i < f.field_count; ++i) s += static_cast<char>(f.fields[i].kind);
+  if (f.date_last) s += kDateLast;
+  if (f.labelled) s += kLabelled;
+  return s;
+}
+
+EntryPattern pattern_of(const std::string& signature, long lines, DateOrder order) {
+  EntryPattern p;
+  p.order = order;
+  p.lines = lines;
+  for (char c : signature) {
+    if (c == kPlainName)
+      p.name_form = NameForm::plain;
+    else if (c == kDateLast)
+      p.date_last = true;
+    else if (c == kLabelled)
+      p.labelled = true;
+    else
+      p.kinds += c;
+  }
+  return p;
+}
+
+// The first non-blank character's column, or npos.
+std::size_t indent_of(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return i < line.size() ? i : std::string_view::npos;
+}
+
+bool continuation_mark(char c) {
+  return c == '|' || c == '+' || c == ':';
+}
+
+bool banner_character(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return c == '=' || c == '-' || c == '*' || c == '_' || c == '~' || c == '#' ||
+         (u >= 0xB0 && u <= 0xDF) || u == 0xFE;
+}
+
+}  // namespace
+
+bool banner_line(std::string_view line) {
+  long marks = 0;
+  for (char c : line) {
+    if (c == ' ' || c == '\t') continue;
+    if (!banner_character(c)) return false;
+    ++marks;
+  }
+  return marks >= 3;
+}
+
+std::string EntryPattern::description() const {
+  std::string text = name_form == NameForm::plain ? "name (with or without a dot)" : "name";
+  for (char k : kinds) {
+    text += ", ";
+    text += k == 'S' ? "size" : k == 'D' ? "date" : "download counter";
+  }
+  if (date_last)
+    text += ", description, date";
+  else
+    text += ", description";
+  if (labelled) text += " (labelled fields; the next line continues the entry)";
+  if (order == DateOrder::day_first) text += " (dates day first)";
+  return text;
+}
+
+std::string AreaPattern::report() const {
+  if (!pattern)
+    return "no layout fits: " + std::to_string(entry_like) + " of " + std::to_string(lines) +
+           " lines look like entries";
+  std::string text = "fields " + pattern->description() + ", " + std::to_string(pattern->lines) +
+                     " of " + std::to_string(lines) + " lines";
+  if (mark_column >= 0) text += "; continuation marks at column " + std::to_string(mark_column + 1);
+  return text;
+}
+
+void PatternLearner::add(std::string_view line) {
+  ++lines_;
+  const LineFields f = read_freely(line, DateOrder::month_first);
+  if (f.entry_like()) {
+    ++entry_like_;
+    ++signatures_[signature_of(f)];
+    for (std::size_t i = 0; i < f.field_count; ++i) {
+      if (f.fields[i].kind != FieldKind::date) continue;
+      if (f.fields[i].day_first)
+        ++day_first_;
+      else if (!f.fields[i].ambiguous)
+        ++month_first_;
+    }
+    after_entry_ = true;
+    return;
+  }
+  const std::size_t indent = indent_of(line);
+  if (indent == std::string_view::npos) {
+    after_entry_ = false;
+    return;
+  }
+  if (after_entry_ && continuation_mark(line[indent])) {
+    ++mark_columns_[static_cast<long>(indent)];
+    return;
+  }
+  if (indent == 0 || banner_line(line)) after_entry_ = false;
+  const std::string_view text = trim(line).substr(0, kRepeatTextLength);
+  if (text.size() < 3 || banner_line(text)) return;
+  auto it = repeats_.find(std::string(text));
+  if (it != repeats_.end())
+    ++it->second;
+  else if (repeats_.size() < kMaxRepeatTexts)
+    repeats_.emplace(std::string(text), 1);
+}
+
+AreaPattern PatternLearner::finish() {
+  AreaPattern area;
+  area.lines = lines_;
+  area.entry_like = entry_like_;
+  const auto best =
+      std::max_element(signatures_.begin(), signatures_.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (best != signatures_.end() && (best->second >= 2 || entry_like_ == 1) &&
+      best->second * 4 >= entry_like_) {
+    const DateOrder order =
+        day_first_ > month_first_ ? DateOrder::day_first : DateOrder::month_first;
+    area.pattern = pattern_of(best->first, best->second, order);
+  }
+  const auto mark =
+      std::max_element(mark_columns_.begin(), mark_columns_.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (mark != mark_columns_.end()) area.mark_column = mark->first;
+  for (const auto& [text, count] : repeats_)
+    if (count >= 3) area.page_lines.insert(text);
+  *this = PatternLearner();
+  return area;
+}
+
+}  // namespace ruk::fields

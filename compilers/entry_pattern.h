@@ -1,0 +1,76 @@
+// An area's entry pattern, learnt from its lines: which fields its entries
+// hold in which order, the form of their names, the order of day and month
+// in numeric dates, where continuation marks stand, and which lines repeat
+// as page headers or footers.
+//
+// The pattern is the field sequence most of the area's entry-like lines
+// share (entry_fields.h): at least two of them, or the only one, and at
+// least a quarter of all. When no sequence has that, no pattern fits and
+// the area's lines are all passed over.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "entry_fields.h"
+
+namespace ruk::fields {
+
+struct EntryPattern {
+  NameForm name_form = NameForm::dotted;  // dotted (padded names too) or plain
+  std::string kinds;                      // the fields in order: "SD", "SDD", "SC" ...
+  bool date_last = false;                 // a date as the line's last word
+  bool labelled = false;                  // "Size:" / "Date:" entries of two lines
+  DateOrder order = DateOrder::month_first;
+  long lines = 0;  // the area's lines that have it
+
+  // "name, size, date, description" and what is particular.
+  std::string description() const;
+};
+
+struct AreaPattern {
+  std::optional<EntryPattern> pattern;
+  long lines = 0;       // the area's lines
+  long entry_like = 0;  // of them, lines that look like entries
+  // The column (0-based) of the "|", "+" or ":" that most continuation
+  // lines start with, or -1.
+  long mark_column = -1;
+  // Lines that repeat in the area (three times or more) and look like no
+  // entry: page headers and footers, compared without blanks at the ends.
+  std::set<std::string> page_lines;
+
+  // What --check says of the area: the pattern and where continuation
+  // marks stand, or "no layout fits: 12 of 480 lines look like entries".
+  std::string report() const;
+};
+
+class PatternLearner {
+ public:
+  // One line of the area (without its line end).
+  void add(std::string_view line);
+  // What the lines added since the last call show; the learner starts over.
+  AreaPattern finish();
+
+ private:
+  static constexpr std::size_t kMaxRepeatTexts = 4096;
+  static constexpr std::size_t kRepeatTextLength = 80;
+
+  std::map<std::string, long> signatures_;
+  std::map<long, long> mark_columns_;
+  std::map<std::string, long> repeats_;
+  long lines_ = 0;
+  long entry_like_ = 0;
+  long day_first_ = 0;
+  long month_first_ = 0;
+  bool after_entry_ = false;
+};
+
+// A banner or ruler: box characters or "=", "-", "*", "_", "~", "#" (at
+// least three of them) and blanks, nothing else.
+bool banner_line(std::string_view line);
+
+}  // namespace ruk::fields

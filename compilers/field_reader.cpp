@@ -1,0 +1,117 @@
+#include "field_reader.h"
+
+#include "fixed_text.h"
+#include "size_text.h"
+
+namespace ruk {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+constexpr long kMarkTolerance = 2;  // columns either side of the area's mark column
+
+std::size_t indent_of(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return i < line.size() ? i : npos;
+}
+
+bool continuation_mark(char c) {
+  return c == '|' || c == '+' || c == ':';
+}
+
+std::string_view trim_blanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+// The text of a continuation line: after its mark and one blank, or all of it.
+std::string_view continuation_text(std::string_view line, std::size_t indent) {
+  std::string_view text = line.substr(indent);
+  if (continuation_mark(text.front())) {
+    text.remove_prefix(1);
+    if (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  }
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+FileRecord continuation_record(std::string_view text) {
+  FileRecord r = blank_file_record();
+  assign(r.description, text);
+  return r;
+}
+
+}  // namespace
+
+ReadLine FieldReader::entry(std::string_view line, const fields::LineFields& f) {
+  ReadLine out;
+  out.kind = ReadKind::entry;
+  FileRecord& r = out.record;
+  r = blank_file_record();
+  assign(r.filename, f.name);
+  if (f.name.size() > sizeof r.filename) out.warnings |= field_warning::kNameCut;
+  if (const fields::Field* size = f.find(fields::FieldKind::size)) {
+    const SizeField s = size_field_of_kilobytes(size->kilobytes);
+    std::memcpy(r.size_text, s.text, sizeof s.text);
+    r.dl_factor = s.dl_factor;
+  }
+  if (const fields::Field* date = f.find(fields::FieldKind::date))
+    assign(r.date, fields::record_date(date->date));
+  assign(r.description, line.substr(f.description_at, f.description_end - f.description_at));
+  in_entry_ = true;
+  after_labelled_ = f.labelled;
+  description_column_ = f.description_at;
+  return out;
+}
+
+bool FieldReader::continues(std::string_view line, std::size_t indent) const {
+  if (!in_entry_ || indent == 0) return false;
+  if (continuation_mark(line[indent])) {
+    if (area_.mark_column < 0) return true;
+    const long column = static_cast<long>(indent);
+    return column >= area_.mark_column - kMarkTolerance &&
+           column <= area_.mark_column + kMarkTolerance;
+  }
+  return after_labelled_ || indent >= description_column_;
+}
+
+ReadLine FieldReader::read(std::string_view line) {
+  ReadLine out;
+  const std::size_t indent = indent_of(line);
+  if (indent == npos || fields::banner_line(line) ||
+      area_.page_lines.contains(std::string(trim_blanks(line).substr(0, 80)))) {
+    in_entry_ = false;
+    return out;
+  }
+  const fields::EntryPattern* p = area_.pattern ? &*area_.pattern : nullptr;
+  if (p != nullptr) {
+    fields::LineFields f;
+    char why = 0;
+    if (fields::read_by_pattern(line, p->name_form, p->kinds, p->date_last, p->order, f, why))
+      return entry(line, f);
+    if (continues(line, indent)) {
+      out.kind = ReadKind::continuation;
+      out.record = continuation_record(continuation_text(line, indent));
+      return out;
+    }
+    in_entry_ = false;
+    const fields::LineFields free = fields::read_freely(line, p->order);
+    const bool same_names =
+        p->name_form == fields::NameForm::plain || free.name_form != fields::NameForm::plain;
+    if (free.entry_like() && same_names) {
+      out.warnings = why == 'D'   ? field_warning::kDateNotRead
+                     : why == 'S' ? field_warning::kSizeNotRead
+                                  : field_warning::kPassedOver;
+    }
+    return out;
+  }
+  in_entry_ = false;
+  const fields::LineFields free = fields::read_freely(line, fields::DateOrder::month_first);
+  if (free.entry_like() && free.name_form != fields::NameForm::plain)
+    out.warnings = field_warning::kPassedOver;
+  return out;
+}
+
+}  // namespace ruk

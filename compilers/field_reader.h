@@ -1,0 +1,62 @@
+// The field reader: an area's lines read by the pattern learnt from them
+// (entry_pattern.h), each an entry, a continuation line or a line passed
+// over.
+//
+// - An entry is a line that holds exactly the pattern's fields. Its record:
+//   the name as written (cut at 12, with a warning when longer), the size
+//   in K through the size field (size_text.h: bytes / 1024 rounded up,
+//   "700M" beyond 9,999 K), the first date as "Mon YY" (blank when the
+//   pattern has none), the description from its first character.
+// - A continuation line follows an entry (or another continuation line) and
+//   starts with "|", "+" or ":" within two columns of where the area's
+//   marks stand, or is indented to the entry's description column or
+//   beyond, or (two-line "Size:/Date:" entries) is any indented line after
+//   such an entry. Its record holds only the description (the mark and one
+//   blank after it taken off).
+// - Every other line is passed over and ends the entry: a blank line, a
+//   banner, a page header or footer, a heading in column 1. One that looks
+//   like an entry (a name and a size or a date) but does not fit the
+//   pattern is reported with what was not read.
+#pragma once
+
+#include <string_view>
+
+#include "compiled_listing.h"
+#include "entry_pattern.h"
+
+namespace ruk {
+
+// Why a line is reported: bits of a ReadLine's warnings.
+namespace field_warning {
+inline constexpr unsigned kNameCut = 1;      // a name longer than 12, cut
+inline constexpr unsigned kDateNotRead = 2;  // the pattern's date is not there
+inline constexpr unsigned kSizeNotRead = 4;  // the pattern's size is not there
+inline constexpr unsigned kPassedOver = 8;   // an entry-like line that fits no pattern
+}  // namespace field_warning
+
+enum class ReadKind { entry, continuation, other };
+
+struct ReadLine {
+  ReadKind kind = ReadKind::other;
+  FileRecord record{};
+  unsigned warnings = 0;
+};
+
+class FieldReader {
+ public:
+  explicit FieldReader(const fields::AreaPattern& area) : area_(area) {}
+
+  // The next line of the area (without its line end).
+  ReadLine read(std::string_view line);
+
+ private:
+  ReadLine entry(std::string_view line, const fields::LineFields& f);
+  bool continues(std::string_view line, std::size_t indent) const;
+
+  const fields::AreaPattern& area_;
+  bool in_entry_ = false;
+  std::size_t description_column_ = 0;
+  bool after_labelled_ = false;
+};
+
+}  // namespace ruk

@@ -1,0 +1,197 @@
+// The field reader: entry lines of every dialect and every date and size
+// form with the record each gives, and small areas whose patterns,
+// continuation lines, banners and page headers it must tell apart.
+#include "field_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fixed_text.h"
+
+namespace ruk {
+namespace {
+
+// A record as "name|size|date|description|factor", trailing blanks gone.
+std::string shown(const FileRecord& r) {
+  return std::string(trim_right(view(r.filename))) + "|" + std::string(view(r.size_text)) + "|" +
+         std::string(trim_right(view(r.date))) + "|" +
+         std::string(trim_right(view(r.description))) + "|" + std::to_string(r.dl_factor);
+}
+
+struct AreaRead {
+  fields::AreaPattern area;
+  std::vector<ReadLine> lines;
+};
+
+AreaRead read_area(const std::vector<std::string>& lines) {
+  fields::PatternLearner learner;
+  for (const std::string& line : lines) learner.add(line);
+  AreaRead out{learner.finish(), {}};
+  FieldReader reader(out.area);
+  for (const std::string& line : lines) out.lines.push_back(reader.read(line));
+  return out;
+}
+
+// One entry line, as the only line of its area and as one of three alike.
+TEST(FieldReader, EachDialectAndFormGivesItsRecord) {
+  struct Case {
+    const char* line;
+    const char* record;
+  };
+  const Case cases[] = {
+      // The dialects boards wrote.
+      {" IRLINK.ZIP     73490  04/13/92  HCS II IR-Link code",
+       "IRLINK.ZIP|  72 |Apr 92|HCS II IR-Link code|72"},
+      {"Alarmist    :   32k:Alarmist - great little desktop clock",
+       "Alarmist|  32 ||Alarmist - great little desktop clock|32"},
+      {"\xBA"
+       "BEATING .ZIP\xBA   3k\xBA   0\xBA"
+       "Beating the drug tests",
+       "BEATING.ZIP|   3 ||Beating the drug tests|3"},
+      {"1950S.ZIP        7571 19-Jul-91  [03] 1950's recipes",
+       "1950S.ZIP|   8 |Jul 91|1950's recipes|8"},
+      {"ARC601.EXE     139,264  24-Aug-91  [06] (v6.01) ARC Compression/Expansion",
+       "ARC601.EXE| 136 |Aug 91|(v6.01) ARC Compression/Expansion|136"},
+      {"800NMBRS.ZIP  Size:    5073  Date: 05/18/91  D/L:   76", "800NMBRS.ZIP|   5 |May 91||5"},
+      {"2110KY.TXT      7592  ESC & CTRL sequences for WANG VS               (12-05-90)",
+       "2110KY.TXT|   8 |Dec 90|ESC & CTRL sequences for WANG VS|8"},
+      {"BRAINWSH.ARC  9 Jun 88    23552 Article on brainwashing by Dick Sutphen",
+       "BRAINWSH.ARC|  23 |Jun 88|Article on brainwashing by Dick Sutphen|23"},
+      {"STARTUP20.LHA  21-Sep-92  40960  Startup sequence",
+       "STARTUP20.LH|  40 |Sep 92|Startup "
+       "sequence|40"},
+      {"1ST-101A.ARJ  325,224  11-21-92  11-25-92", "1ST-101A.ARJ| 318 |Nov 92||318"},
+      {"ZONE2.ZIP *    52,224  10-01-93  Zone 2", "ZONE2.ZIP|  51 |Oct 93|Zone 2|51"},
+      {"ZONE3.ZIP \x96   52,224  10-01-93  Zone 3", "ZONE3.ZIP|  51 |Oct 93|Zone 3|51"},
+      {"   13 1941-2.GIF    173K Apr 04, 1992", "1941-2.GIF| 173 |Apr 92||173"},
+      {"ANIHERB .HRB:   6k :Herbs useful to heal animals",
+       "ANIHERB.HRB|   6 ||Herbs useful to heal animals|6"},
+      {"GAMES.ZIP    219k 03/15/93 Card games", "GAMES.ZIP| 219 |Mar 93|Card games|219"},
+      // A blank in the size column is no digit: 55,528 bytes are 55 K.
+      {"BIGLIST.ZIP   55528  07-19-91  List", "BIGLIST.ZIP|  55 |Jul 91|List|55"},
+      // Date forms.
+      {"A.ZIP 1024 7-4-91 d", "A.ZIP|   1 |Jul 91|d|1"},
+      {"A.ZIP 1024 1991-07-04 d", "A.ZIP|   1 |Jul 91|d|1"},
+      {"A.ZIP 1024 Jul 04 91 d", "A.ZIP|   1 |Jul 91|d|1"},
+      {"A.ZIP 1024 4 Jul 1991 d", "A.ZIP|   1 |Jul 91|d|1"},
+      {"A.ZIP 1024 (07/04/91) d", "A.ZIP|   1 |Jul 91|d|1"},
+      {"A.ZIP 1024 07.04.01 d", "A.ZIP|   1 |Jul 01|d|1"},
+      {"A.ZIP 1024 19/07/91 d", "A.ZIP|   1 |Jul 91|d|1"},  // day first: the 19 is no month
+      {"A.ZIP 1024 d", "A.ZIP|   1 ||d|1"},                 // no date: blank
+      // Size forms.
+      {"A.ZIP 1 d", "A.ZIP|   1 ||d|1"},
+      {"A.ZIP 1025 d", "A.ZIP|   2 ||d|2"},
+      {"A.ZIP 1.5K d", "A.ZIP|   2 ||d|2"},
+      {"A.ZIP 12KB d", "A.ZIP|  12 ||d|12"},
+      {"A.ZIP 9999k d", "A.ZIP|9999 ||d|9999"},
+      {"A.ZIP 12M d", "A.ZIP| 12M ||d|12288"},
+      {"A.ZIP 700MB d", "A.ZIP|700M ||d|32767"},
+      {"A.ZIP 4G d", "A.ZIP|  4G ||d|32767"},
+      {"A.ZIP 734,003,200 d", "A.ZIP|700M ||d|32767"},
+  };
+  for (const Case& c : cases) {
+    const AreaRead one = read_area({c.line});
+    ASSERT_EQ(one.lines.size(), 1U);
+    EXPECT_EQ(one.lines[0].kind, ReadKind::entry) << c.line << "\n" << one.area.report();
+    EXPECT_EQ(shown(one.lines[0].record), c.record) << c.line;
+    const AreaRead three = read_area({c.line, c.line, c.line});
+    EXPECT_EQ(shown(three.lines[2].record), c.record) << c.line;
+  }
+}
+
+TEST(FieldReader, ANameLongerThanTwelveIsCutWithAWarning) {
+  const AreaRead a = read_area({"STARTUP20.LHA  21-Sep-92  40960  Startup"});
+  EXPECT_EQ(a.lines[0].warnings, field_warning::kNameCut);
+  const AreaRead b = read_area({"STARTUP2.LHA  21-Sep-92  40960  Startup"});
+  EXPECT_EQ(b.lines[0].warnings, 0U);
+}
+
+std::vector<ReadKind> kinds_of(const AreaRead& a) {
+  std::vector<ReadKind> out;
+  for (const ReadLine& l : a.lines) out.push_back(l.kind);
+  return out;
+}
+
+constexpr ReadKind E = ReadKind::entry;
+constexpr ReadKind C = ReadKind::continuation;
+constexpr ReadKind O = ReadKind::other;
+
+// Continuation lines by mark and by indentation; what ends an entry.
+TEST(FieldReader, ContinuationLinesAndWhatEndsAnEntry) {
+  const AreaRead a = read_area({
+      "=============[ Games ]==============",           // banner
+      "NAME          SIZE     DATE    DESCRIPTION",     // page header, three times
+      "ALDO.ZIP     27648  01-12-89  A Great EGA",      //
+      "                              | ladders game",   // mark
+      "                              | for two",        //
+      "BJ.ZIP       66560  01-12-89  Black Jack",       //
+      "                              and more",         // indented to the description
+      "  see the bulletin",                             // indented, short of it: ends it
+      "                              | stray",          // continues nothing
+      "NAME          SIZE     DATE    DESCRIPTION",     //
+      "BRAIN.ZIP   101376  13-45-89  nosurgery",        // a date not read
+      "ASTRO.ZIP    13312  02-01-89  Astroid game",     //
+      "",                                               // blank
+      "                              | after a blank",  //
+      "NAME          SIZE     DATE    DESCRIPTION",     //
+      "----------------------------------------",       // ruler
+  });
+  EXPECT_EQ(kinds_of(a), (std::vector<ReadKind>{O, O, E, C, C, E, C, O, O, O, O, E, O, O, O, O}));
+  EXPECT_EQ(shown(a.lines[3].record), "|     ||ladders game|0");
+  EXPECT_EQ(shown(a.lines[6].record), "|     ||and more|0");
+  EXPECT_EQ(a.lines[10].warnings, field_warning::kDateNotRead);
+  EXPECT_EQ(a.area.mark_column, 30);
+}
+
+TEST(FieldReader, TwoLineEntriesContinueOnTheNextLine) {
+  const AreaRead a = read_area({
+      "800NMBRS.ZIP  Size:    5073  Date: 05/18/91  D/L:   76",
+      "    More tollfree data numbers",
+      "ALARM.ZIP  Size:   12000  Date: 05/19/91  D/L:    3",
+      "    An alarm clock",
+      "",
+  });
+  EXPECT_EQ(kinds_of(a), (std::vector<ReadKind>{E, C, E, C, O}));
+  EXPECT_EQ(shown(a.lines[1].record), "|     ||More tollfree data numbers|0");
+  EXPECT_EQ(shown(a.lines[2].record), "ALARM.ZIP|  12 |May 91||12");
+}
+
+// Lines that look like entries but do not fit the area's pattern are passed
+// over whole and reported; a description starting with a number is no
+// download counter where the area's entries have none.
+TEST(FieldReader, LinesNotFittingThePatternArePassedOverAndReported) {
+  const AreaRead a = read_area({
+      "A.ZIP    1024  01-02-91  first",
+      "B.ZIP    2048  01-03-91  2 disk set",
+      "C.ZIP    01-04-91  no size",
+      "D.ZIP    3072  01-05-91  third",
+      "Total   12 files",
+  });
+  EXPECT_EQ(kinds_of(a), (std::vector<ReadKind>{E, E, O, E, O}));
+  EXPECT_EQ(shown(a.lines[1].record), "B.ZIP|   2 |Jan 91|2 disk set|2");
+  EXPECT_EQ(a.lines[2].warnings, field_warning::kSizeNotRead);  // a date, but no size
+  EXPECT_EQ(a.lines[4].warnings, 0U);                           // no name of this listing's form
+}
+
+TEST(FieldReader, NoPatternFitsLinesThatShareNoFields) {
+  const AreaRead a = read_area({"Welcome to the board", "A.ZIP 1024 first", "B.ZIP 01-02-91 x",
+                                "C.ZIP [3] 12-12-90 5k y", "D.ZIP 5k 12-12-90 (7) z", "bye"});
+  EXPECT_FALSE(a.area.pattern.has_value());
+  EXPECT_EQ(a.area.report(), "no layout fits: 4 of 6 lines look like entries");
+  for (const ReadLine& l : a.lines) EXPECT_EQ(l.kind, ReadKind::other);
+  EXPECT_EQ(a.lines[1].warnings, field_warning::kPassedOver);
+}
+
+TEST(FieldReader, ThePatternReportSaysWhereTheFieldsStand) {
+  const AreaRead a = read_area({"1ST-101A.ARJ  325,224  11-21-92  11-25-92",
+                                "                       | Release 1.01",
+                                "1ST-101B.ARJ  219,136  11-21-92  11-25-92"});
+  EXPECT_EQ(a.area.report(),
+            "fields name, size, date, date, description, 2 of 3 lines; continuation marks at "
+            "column 24");
+}
+
+}  // namespace
+}  // namespace ruk
