@@ -43,39 +43,6 @@ bool is_filler(const FileRecord& r);
 // A record with a blank filename continues the description of the one before.
 bool is_continuation(const FileRecord& r);
 
-// Copies N bytes in pieces of 16, then at most one each of 8, 4, 2 and 1,
-// none overlapping another. A compiler builds a record field by field and
-// the progress screen copies it (copy_record()): when both copy a field in
-// the same pieces, every read of the record takes bytes one earlier store
-// wrote whole, which the processor passes on from its store buffer. (A
-// plain memcpy of 53 bytes may end in a piece that overlaps the one
-// before; a read of the bytes both wrote must wait until they reach the
-// cache.)
-template <std::size_t N>
-inline void copy_in_pieces(void* to, const void* from) {
-  auto* const out = static_cast<unsigned char*>(to);
-  const auto* const in = static_cast<const unsigned char*>(from);
-  constexpr std::size_t kWhole = N / 16 * 16;
-  for (std::size_t i = 0; i < kWhole; i += 16) std::memcpy(out + i, in + i, 16);
-  std::size_t at = kWhole;
-  for (const std::size_t piece : {8, 4, 2, 1}) {
-    if ((N - kWhole) & piece) {
-      std::memcpy(out + at, in + at, piece);
-      at += piece;
-    }
-  }
-}
-
-// A copy of a record field by field, in the pieces it was built in (see
-// copy_in_pieces()).
-inline void copy_record(const FileRecord& from, FileRecord& to) {
-  copy_in_pieces<12>(to.filename, from.filename);
-  copy_in_pieces<5>(to.size_text, from.size_text);
-  copy_in_pieces<8>(to.date, from.date);
-  copy_in_pieces<53>(to.description, from.description);
-  to.dl_factor = from.dl_factor;
-}
-
 // Inline: a compiler encodes a record per listing line. Where the fields lie
 // in memory as on disk (little-endian, no padding) that is one copy of 80
 // bytes, fewer moves than one per field; elsewhere field by field.
@@ -86,11 +53,10 @@ inline void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
     std::memcpy(out, &r, kFileRecordSize);
     return;
   }
-  copy_in_pieces<12>(out + 0, r.filename);
-  copy_in_pieces<5>(out + 12, r.size_text);
-  copy_in_pieces<8>(out + 17, r.date);
-  copy_in_pieces<53>(out + 25, r.description);
-  // The factor read as the one piece it was stored in.
+  std::memcpy(out + 0, r.filename, 12);
+  std::memcpy(out + 12, r.size_text, 5);
+  std::memcpy(out + 17, r.date, 8);
+  std::memcpy(out + 25, r.description, 53);
   auto v = static_cast<std::uint16_t>(r.dl_factor);
   if constexpr (std::endian::native == std::endian::big)
     v = static_cast<std::uint16_t>(v << 8 | v >> 8);

@@ -1,5 +1,7 @@
 #include "compiler_driver.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 
 #include "command_line.h"
@@ -49,6 +51,7 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
       request_(request),
       listing_shown_(upper_case(request.listing_name)),
       listing_(ListingReader::open_listing(request.listing_name)),
+      lines_(rules.every_line_a_record),
       area_(request.first_area),
       areas_(request.area_names && !request.options.check ? AreaList::open_for_update()
                                                           : AreaList::open_read_only()),
@@ -63,6 +66,7 @@ void CompileRun::begin_area(RunView& view) {
   record_number_ = 0;
   counts_ = {};
   if (!checking()) compiled_.emplace(CompiledListing::replace(area_, *names_));
+  lines_.area_begun(area_layout(), request_.options.layout.empty());
   AreaRecord record = areas_.read(area_);
   // With --check the area list is not written: the title the run would
   // write stands in for the name read.
@@ -154,6 +158,17 @@ void CompileRun::dropped_after_marker(std::string_view text) {
   report_.warn(Warning::dropped_after_marker, after_marker_line_number_, text);
 }
 
+void CompileRun::store(const FileRecord& record, std::string_view text, const LineFields& fields) {
+  ++record_number_;
+  if (!checking()) compiled_->write(record_number_, record);
+  if (is_continuation(record)) {
+    ++counts_.continuations;
+    return;
+  }
+  ++counts_.entries;
+  if (const unsigned doubts = entry_doubts(fields); doubts != 0) note_entry(text, doubts);
+}
+
 void CompileRun::note_entry(std::string_view text, unsigned doubts) {
   if (doubts & kNoMonth) report_.warn(Warning::no_month, line_number_, text);
   if (doubts & kSizeNotNumber) report_.warn(Warning::size_not_number, line_number_, text);
@@ -168,6 +183,95 @@ void CompileRun::end_run(bool stopped, RunView& view) {
 int CompileRun::status(bool complete) const {
   if (!complete) return 1;
   return request_.options.strict && report_.warnings() > 0 ? 3 : 0;
+}
+
+int compile_listing(const CompilerRules& rules, CompileRun& run, RunView& view) {
+  ListingReader& listing = run.listing();
+  LayoutLines& lines = run.lines();
+  run.begin_area(view);
+  bool stopped = false;
+  bool line_done = true;  // false when Esc stopped before the line was acted on
+  ListingLine line;
+  while (listing.next_line(line)) {
+    run.count_line();
+    const std::uint64_t position = listing.position();
+    view.line_begun(position);
+    if (run.markers()) {
+      if (const auto title = rules.marker_title(line.text())) {
+        if (view.escape_pressed()) {
+          stopped = true;
+          line_done = false;
+          break;
+        }
+        run.next_area(view, *title);
+        if (const auto skipped = run.after_marker_line()) {
+          if (lines.entry_like(*skipped))
+            run.dropped_after_marker(*skipped);
+          else
+            run.pass_over();
+        }
+        continue;
+      }
+    }
+    LineFields fields;
+    if (lines.read(line.text(), fields) == LineKind::other) {
+      run.pass_over();
+    } else {
+      view.entry_accepted(position);
+      const FileRecord record = layout_record(fields, run.dates());
+      view.show_entry(record, position);
+      run.store(record, line.text(), fields);
+      if (run.holding() && LayoutLines::entry_like(fields)) run.hold_entry(line.text());
+    }
+    if (view.escape_pressed()) {
+      stopped = true;
+      break;
+    }
+  }
+  // Complete only when every line was compiled.
+  const bool complete = !stopped || (line_done && listing.at_end());
+  run.end_run(!complete, view);
+  view.finish(complete, run.report());
+  return run.status(complete);
+}
+
+namespace {
+
+// The request's run on the view it asks for: the report with --check, the
+// progress screen on a terminal, plain lines without one.
+int compile_on_view(const CompilerRules& rules, CompileRun& run, Console& console, TextOutput& out,
+                    const CompileRequest& request) {
+  if (request.options.check) {
+    CheckRunView view(out, rules.program, request.words_shown);
+    return compile_listing(rules, run, view);
+  }
+  if (console.has_terminal()) {
+    ScreenRunView view(console, rules.screen_title, rules.blank_message_rows);
+    return compile_listing(rules, run, view);
+  }
+  FdOutput errors(STDERR_FILENO);
+  PlainRunView view(out, errors);
+  const int status = compile_listing(rules, run, view);
+  // Every file is in place by now: a progress text that could not be
+  // written is reported, and changes nothing of what was compiled.
+  if (view.write_failure() != 0)
+    fail_errno(view.write_failure(), "progress text to the standard output", "standard output");
+  return status;
+}
+
+}  // namespace
+
+int run_compiler(const CompilerRules& rules, Console& console,
+                 const std::vector<std::string>& arguments, TextOutput& out) {
+  const bool master = rules.marker_title != nullptr;
+  const std::optional<CompileRequest> request = start_run(rules, console, arguments, out, master);
+  if (!request) return 2;
+  std::vector<const Layout*> detected;
+  if (request->options.layout == "auto" || request->options.check)
+    detected = detect_layouts(request->listing_name,
+                              request->markers ? rules.marker_title : nullptr, *rules.own_layout);
+  CompileRun run(rules, *request, std::move(detected));
+  return compile_on_view(rules, run, console, out, *request);
 }
 
 }  // namespace ruk

@@ -1,20 +1,12 @@
 // The one driver of both listing compilers: the command line, the areas, the
-// line loop and the end of the run. A compiler gives it what is its own:
-//
-// - CompilerRules: its usage text, its progress screen's title, whether the
-//   screen's message rows are blanked at every line, and how many records a
-//   compiled listing is padded to with filler records at a normal end;
-// - a Lines object, which tells how a line becomes a record:
-//     LineKind kind(const LineColumns&);   // other: the line is passed over
-//     FileRecord record(const LineColumns&, DateConversion&) const;
-//     unsigned doubts(const LineColumns&) const;  // of an entry: kNoMonth, kSizeNotNumber
-//   (record() and doubts() of the line kind() was asked about last) and, for
-//   a compiler of master listings, also
-//     std::optional<std::string_view> marker_title(std::string_view line) const;
-//     bool entry_like(std::string_view line) const;  // a name with a full stop and a size
-//   which gives the compiler the /L and /A options (words 3 and 4).
-//   With --layout the compiler's Lines are wrapped in LayoutLines, which
-//   reads them with the layouts of the table (layout_lines.h).
+// line loop and the end of the run. A compiler gives it what is its own, its
+// CompilerRules: its usage text, its progress screen's title, whether the
+// screen's message rows are blanked at every line, how many records a
+// compiled listing is padded to with filler records at a normal end, its own
+// layout of the table (listing_layouts.h) and whether its own reading makes
+// every line a record (layout_lines.h), and, for a compiler of master
+// listings, its marker test, which gives it the /L and /A options (words 3
+// and 4).
 //
 //   program [Filename] [Directory #] [/L] [/A]
 //
@@ -34,10 +26,10 @@
 // new compiled listing in place of the old one in one rename. A failure or a
 // kill leaves the area being compiled, and the area list, as they were.
 //
-// Esc is polled once per line read. The line it is seen on is compiled
-// first (its record stored); "All done!" follows only when that was the
-// listing's last line. On a marker line Esc stops before the next area
-// begins, so that no area is replaced by an empty one.
+// Esc is polled once per line read (as often as the view asks the keyboard). The line it is seen on
+// is compiled first (its record stored); "All done!" follows only when that was the listing's last
+// line. On a marker line Esc stops before the next area begins, so that no area is replaced by an
+// empty one.
 //
 // Every line is counted into the run's report (compile_report.h): per area
 // the entries, continuation records and lines passed over, for the run the
@@ -46,12 +38,7 @@
 // layout seen; with --strict a run with warnings ends with status 3.
 #pragma once
 
-#include <unistd.h>
-
-#include <concepts>
 #include <cstdint>
-#include <cstring>
-#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -70,7 +57,6 @@
 #include "layout_lines.h"
 #include "listing_layouts.h"
 #include "listing_reader.h"
-#include "record_fields.h"
 #include "run_view.h"
 #include "text_output.h"
 #include "usage_screen.h"
@@ -85,21 +71,8 @@ struct CompilerRules {
   long minimum_records = 0;            // filler records up to this many at a normal end
   const Layout* own_layout = nullptr;  // the table's row of the compiler's own reading
   std::string_view program;            // its name on a command line ("rukms")
-};
-
-// How a compiler's lines become records (see the top of this file).
-template <typename L>
-concept ListingLines = requires(L& lines, const LineColumns& columns, DateConversion& dates) {
-  { lines.kind(columns) } -> std::same_as<LineKind>;
-  { std::as_const(lines).record(columns, dates) } -> std::same_as<FileRecord>;
-  { std::as_const(lines).doubts(columns) } -> std::same_as<unsigned>;
-};
-
-// Lines of master listings, whose marker lines start the next area.
-template <typename L>
-concept MasterListingLines = ListingLines<L> && requires(const L& lines, std::string_view text) {
-  { lines.marker_title(text) } -> std::same_as<std::optional<std::string_view>>;
-  { lines.entry_like(text) } -> std::same_as<bool>;
+  bool every_line_a_record = false;    // the own reading stores every line (rukdor)
+  MarkerTest marker_title = nullptr;   // a master-listing compiler's markers, or null
 };
 
 // What the command line asks for.
@@ -137,12 +110,15 @@ class CompileRun {
 
   ListingReader& listing() { return listing_; }
   DateConversion& dates() { return dates_; }
+  // The lines of the current area, read with its layout.
+  LayoutLines& lines() { return lines_; }
   bool markers() const { return request_.markers; }
   bool checking() const { return request_.options.check; }
   const CompileReport& report() const { return report_; }
 
-  // The current area: its new compiled listing started, its area record
-  // read, the view told, its header lines passed over.
+  // The current area: its new compiled listing started, its layout given to
+  // lines(), its area record read, the view told, its header lines passed
+  // over.
   void begin_area(RunView& view);
   // The layout the current area is read with: the one named, the one
   // detected with --layout auto, else the compiler's own.
@@ -171,21 +147,9 @@ class CompileRun {
   // A line that becomes no record.
   void pass_over() { ++counts_.passed_over; }
   // An entry or continuation line: the current area's next record. For an
-  // entry, `doubts()` gives its doubts (kNoMonth, kSizeNotNumber), which
-  // are reported with `text`. Inline for the usual line; what is rare goes
-  // to note_entry().
-  template <typename Doubts>
-  void store(const FileRecord& record, std::string_view text, const Doubts& doubts) {
-    ++record_number_;
-    if (!checking()) compiled_->write(record_number_, record);
-    if (is_continuation(record)) {
-      ++counts_.continuations;
-      return;
-    }
-    ++counts_.entries;
-    const unsigned found = doubts();
-    if (found != 0) note_entry(text, found);
-  }
+  // entry (a record with a name), the doubts of its `fields` (kNoMonth,
+  // kSizeNotNumber) are reported with `text`.
+  void store(const FileRecord& record, std::string_view text, const LineFields& fields);
   // Before the first marker of a master listing: an entry-like line stored
   // now is lost if a marker follows.
   bool holding() const { return report_.holding(); }
@@ -200,16 +164,6 @@ class CompileRun {
   int status(bool complete) const;
 
  private:
-  // A blank name, told by two words compared at once: a short name leaves
-  // the last four characters blank, so a branch on each word alone would
-  // often go the other way from the line before.
-  static bool is_continuation(const FileRecord& record) {
-    std::uint64_t head;
-    std::uint32_t tail;
-    std::memcpy(&head, record.filename, sizeof head);
-    std::memcpy(&tail, record.filename + sizeof head, sizeof tail);
-    return ((head ^ 0x2020202020202020ULL) | (tail ^ 0x20202020U)) == 0;
-  }
   // An entry with doubts.
   void note_entry(std::string_view text, unsigned doubts);
   // Passes over `count` header lines (all the rest when negative).
@@ -220,6 +174,7 @@ class CompileRun {
   std::string listing_shown_;  // word 1 in capitals, for the screen
   ListingReader listing_;
   DateConversion dates_;
+  LayoutLines lines_;
   long area_ = 0;
   bool first_marker_ = true;
   AreaList areas_;
@@ -236,109 +191,9 @@ class CompileRun {
   long after_marker_line_number_ = 0;
 };
 
-// A Lines object is told of each area's layout when it reads with layouts.
-template <typename Lines>
-void tell_area_layout(Lines& lines, const CompileRun& run) {
-  if constexpr (requires { lines.area_begun(run.area_layout()); })
-    lines.area_begun(run.area_layout());
-}
-
 // The line loop over the whole listing, shown on `view`; the exit status (0
-// complete, 1 aborted, 3 with --strict and warnings). A template over the
-// lines and the view, so that the calls made for every line are inlined
-// (and for plain lines vanish).
-template <ListingLines Lines, typename View>
-int compile_listing(CompileRun& run, Lines& lines, View& view) {
-  ListingReader& listing = run.listing();
-  run.begin_area(view);
-  tell_area_layout(lines, run);
-  bool stopped = false;
-  bool line_done = true;  // false when Esc stopped before the line was acted on
-  ListingLine line;
-  // The entry stored last, kept here for a view that reads it when it draws
-  // (show_entry()); for any other the record stays in the loop, where the
-  // compiler need not store it.
-  FileRecord kept{};
-  while (listing.next_line(line)) {
-    run.count_line();
-    const std::uint64_t position = listing.position();
-    view.line_begun(position);
-    if constexpr (MasterListingLines<Lines>) {
-      if (run.markers()) {
-        if (const auto title = lines.marker_title(line.text())) {
-          if (view.escape_pressed()) {
-            stopped = true;
-            line_done = false;
-            break;
-          }
-          run.next_area(view, *title);
-          tell_area_layout(lines, run);
-          if (const auto skipped = run.after_marker_line()) {
-            if (lines.entry_like(*skipped))
-              run.dropped_after_marker(*skipped);
-            else
-              run.pass_over();
-          }
-          continue;
-        }
-      }
-    }
-    const LineColumns columns(line);
-    if (lines.kind(columns) == LineKind::other) {
-      run.pass_over();
-    } else {
-      view.entry_accepted(position);
-      const auto store = [&](const FileRecord& record) {
-        view.show_entry(record, position);
-        run.store(record, line.text(), [&] { return lines.doubts(columns); });
-      };
-      if constexpr (View::kReadsEntryWhenDrawing) {
-        // Built in place: an assignment would build the record elsewhere
-        // and copy it in blocks that straddle the fields just stored, which
-        // the processor cannot pass on from its store buffer.
-        ::new (static_cast<void*>(&kept)) FileRecord(lines.record(columns, run.dates()));
-        store(kept);
-      } else {
-        store(lines.record(columns, run.dates()));
-      }
-      if constexpr (MasterListingLines<Lines>) {
-        if (run.holding() && lines.entry_like(line.text())) run.hold_entry(line.text());
-      }
-    }
-    if (view.escape_pressed()) {
-      stopped = true;
-      break;
-    }
-  }
-  // Complete only when every line was compiled.
-  const bool complete = !stopped || (line_done && listing.at_end());
-  run.end_run(!complete, view);
-  view.finish(complete, run.report());
-  return run.status(complete);
-}
-
-// The request's run on the view it asks for: the report with --check, the
-// progress screen on a terminal, plain lines without one.
-template <ListingLines Lines>
-int compile_on_view(const CompilerRules& rules, CompileRun& run, Lines& lines, Console& console,
-                    TextOutput& out, const CompileRequest& request) {
-  if (request.options.check) {
-    CheckRunView view(out, rules.program, request.words_shown);
-    return compile_listing(run, lines, view);
-  }
-  if (console.has_terminal()) {
-    ScreenRunView view(console, rules.screen_title, rules.blank_message_rows);
-    return compile_listing(run, lines, view);
-  }
-  FdOutput errors(STDERR_FILENO);
-  PlainRunView view(out, errors);
-  const int status = compile_listing(run, lines, view);
-  // Every file is in place by now: a progress text that could not be
-  // written is reported, and changes nothing of what was compiled.
-  if (view.write_failure() != 0)
-    fail_errno(view.write_failure(), "progress text to the standard output", "standard output");
-  return status;
-}
+// complete, 1 aborted, 3 with --strict and warnings).
+int compile_listing(const CompilerRules& rules, CompileRun& run, RunView& view);
 
 // A whole compiler run in the current directory over the program's
 // arguments: the usage screen for an empty command line (status 2), else the
@@ -346,29 +201,7 @@ int compile_on_view(const CompilerRules& rules, CompileRun& run, Lines& lines, C
 // with plain lines to `out` (and the warnings to standard error) when it has
 // none, or only read with --check. Run-time failures are raised as Failures
 // for main's handler; what was written before stays written.
-template <ListingLines Lines>
-int run_compiler(const CompilerRules& rules, Lines lines, Console& console,
-                 const std::vector<std::string>& arguments, TextOutput& out) {
-  const std::optional<CompileRequest> request =
-      start_run(rules, console, arguments, out, MasterListingLines<Lines>);
-  if (!request) return 2;
-  const std::string& layout = request->options.layout;
-  std::vector<const Layout*> detected;
-  if (layout == "auto" || request->options.check) {
-    const Layout& own = *rules.own_layout;
-    if constexpr (MasterListingLines<Lines>) {
-      const auto marker = [&](std::string_view text) {
-        return lines.marker_title(text).has_value();
-      };
-      detected = detect_layouts(request->listing_name, request->markers ? &marker : nullptr, own);
-    } else {
-      detected = detect_layouts<bool(std::string_view)>(request->listing_name, nullptr, own);
-    }
-  }
-  CompileRun run(rules, *request, std::move(detected));
-  if (layout.empty()) return compile_on_view(rules, run, lines, console, out, *request);
-  LayoutLines<Lines> layout_lines(lines);
-  return compile_on_view(rules, run, layout_lines, console, out, *request);
-}
+int run_compiler(const CompilerRules& rules, Console& console,
+                 const std::vector<std::string>& arguments, TextOutput& out);
 
 }  // namespace ruk

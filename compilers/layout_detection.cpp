@@ -10,8 +10,11 @@ LayoutDetector::LayoutDetector() {
 
 void LayoutDetector::add(std::string_view line) {
   const auto layouts = listing_layouts();
-  for (std::size_t i = 0; i < layouts.size(); ++i)
-    if (layouts[i].read(line).fits) ++counts_[i];
+  for (std::size_t i = 0; i < layouts.size(); ++i) {
+    LineFields fields;
+    layouts[i].read(line, fields);
+    if (fields.fits) ++counts_[i];
+  }
 }
 
 const Layout& LayoutDetector::best(const Layout& fallback) const {

@@ -1,6 +1,7 @@
 #include "listing_layouts.h"
 
 #include <array>
+#include <charconv>
 #include <string>
 
 #include "fixed_text.h"
@@ -64,17 +65,16 @@ bool file_name_word(std::string_view word) {
   return !word.empty() && word.size() <= 12 && word.find('.') != npos;
 }
 
-// A size in K, right-aligned in the four characters of `size_text` (a
-// longer number keeps its first four digits, as any text cut to its field).
-std::string four_columns(long long kilobytes) {
-  std::string digits = std::to_string(kilobytes);
-  if (digits.size() < 4) digits.insert(0, 4 - digits.size(), ' ');
-  return digits;
-}
-
-// The entry fields of a size in whole K.
+// The entry fields of a size in whole K: the number right-aligned in the
+// four characters of `size_text` (a longer number keeps its first four
+// digits, as any text cut to its field).
 void set_kilobytes(LineFields& f, long long kilobytes) {
-  f.size_text = four_columns(kilobytes);
+  char digits[24];
+  const auto n = static_cast<std::size_t>(
+      std::to_chars(digits, digits + sizeof digits, kilobytes).ptr - digits);
+  const std::size_t blanks = n < 4 ? 4 - n : 0;
+  for (std::size_t i = 0; i < 4; ++i) f.size_room[i] = i < blanks ? ' ' : digits[i - blanks];
+  f.size_text = std::string_view(f.size_room, 4);
   f.dl_factor = download_factor_of_whole(kilobytes);
 }
 
@@ -88,20 +88,19 @@ long long kilobytes_word(std::string_view word) {
 
 // The description after a continuation bar: the bar and one blank after it
 // are taken off.
-std::string after_bar(std::string_view text) {
+std::string_view after_bar(std::string_view text) {
   text.remove_prefix(1);
   if (!text.empty() && text[0] == ' ') text.remove_prefix(1);
-  return std::string(text);
+  return text;
 }
 
 // The specified Wildcat! line: the fixed columns read as they stand, an
 // entry when the name columns hold a full stop.
-LineFields read_wildcat(std::string_view line) {
-  LineFields f;
+void read_wildcat(std::string_view line, LineFields& f) {
   f.has_size = true;
   f.has_date = true;
   const std::string_view name = columns(line, 1, 12);
-  if (name.find('.') == npos) return f;
+  if (name.find('.') == npos) return;
   f.kind = LineKind::entry;
   f.name = name;
   f.size_text = columns(line, 14, 4);
@@ -111,27 +110,26 @@ LineFields read_wildcat(std::string_view line) {
   f.description = from_column(line, 29);
   f.fits = at(line, 1) != ' ' && at(line, 13) == ' ' && f.size_is_number &&
            kilo_mark(at(line, 18)) && DateConversion::has_month_number(f.date_text);
-  return f;
 }
 
 // The specified PCBoard line: fixed columns, the size in bytes, a
-// continuation line blank up to column 23 and then a "|". A continuation
+// continuation line blank up to column 23 and then a "|". The size text is
+// columns 15-18 of the size column 14-20; the factor is that column's
+// leading number (after leading blanks; signs, points, letters or inner
+// blanks end it, so "325,224" reads 325) divided by 100 and rounded down,
+// saturated at 32767. A continuation
 // line is read by the same columns as an entry, so its date column carries
-// the entry's date on.
-LineFields read_pcboard(std::string_view line) {
-  LineFields f;
+// the entry's date on. The columns are read from any other line too.
+void read_pcboard(std::string_view line, LineFields& f) {
   f.has_size = true;
   f.has_date = true;
   const std::string_view name = columns(line, 1, 12);
   const std::string_view lead = columns(line, 1, 23);
   const std::string_view rest = trim_left(from_column(line, 24));
-  if (at(line, 1) != ' ' && name.find('.') != npos) {
+  if (at(line, 1) != ' ' && name.find('.') != npos)
     f.kind = LineKind::entry;
-  } else if (blank(lead) && !rest.empty() && rest[0] == '|') {
+  else if (blank(lead) && !rest.empty() && rest[0] == '|')
     f.kind = LineKind::continuation;
-  } else {
-    return f;
-  }
   f.name = name;
   const std::string_view size_column = columns(line, 14, 7);
   f.size_text = columns(line, 15, 4);
@@ -141,16 +139,14 @@ LineFields read_pcboard(std::string_view line) {
   f.description = from_column(line, 34);
   f.fits = f.kind == LineKind::entry && at(line, 13) == ' ' && f.size_is_number &&
            blank(columns(line, 22, 2)) && DateConversion::has_month_number(f.date_text);
-  return f;
 }
 
 // The Wildcat! line of lists without a date column: the description
 // straight after the size's "k" and a blank, from column 20.
-LineFields read_wildcat_no_date(std::string_view line) {
-  LineFields f;
+void read_wildcat_no_date(std::string_view line, LineFields& f) {
   f.has_size = true;
   const std::string_view name = columns(line, 1, 12);
-  if (at(line, 1) == ' ' || name.find('.') == npos || blank(columns(line, 14, 5))) return f;
+  if (at(line, 1) == ' ' || name.find('.') == npos || blank(columns(line, 14, 5))) return;
   f.kind = LineKind::entry;
   f.name = name;
   f.size_text = columns(line, 14, 4);
@@ -162,42 +158,43 @@ LineFields read_wildcat_no_date(std::string_view line) {
   const auto separator = [](char c) { return c == '/' || c == '-'; };
   f.fits = at(line, 13) == ' ' && f.size_is_number && kilo_mark(at(line, 18)) &&
            at(line, 19) == ' ' && !(separator(at(line, 22)) && separator(at(line, 25)));
-  return f;
 }
 
 // A PCBoard line with a byte count that may carry thousands separators
 // ("325,224"), an upload date and a file date, and the description on
 // continuation lines whose "|" stands in any column from 20 to 34.
-LineFields read_pcboard_two_dates(std::string_view line) {
-  LineFields f;
+void read_pcboard_two_dates(std::string_view line, LineFields& f) {
   f.has_size = true;
   f.has_date = true;
-  if (line.empty()) return f;
+  if (line.empty()) return;
   if (line[0] == ' ') {
     const std::size_t bar = line.find_first_not_of(' ');
     if (bar != npos && line[bar] == '|' && bar + 1 >= 20 && bar + 1 <= 34) {
       f.kind = LineKind::continuation;
       f.description = after_bar(line.substr(bar));
     }
-    return f;
+    return;
   }
   std::size_t pos = 0;
   const std::string_view name = next_word(line, pos);
   const std::string_view size = next_word(line, pos);
-  if (!file_name_word(name) || size.empty()) return f;
+  if (!file_name_word(name) || size.empty()) return;
   f.kind = LineKind::entry;
   f.name = name;
-  std::string digits;
+  // The digits' number as a double, as leading_number() sums a longer run.
+  double bytes_read = 0;
+  bool any_digit = false;
   bool separators_in_place = true;
   for (std::size_t i = 0; i < size.size(); ++i) {
     if (is_digit(size[i])) {
-      digits += size[i];
+      bytes_read = bytes_read * 10 + (size[i] - '0');
+      any_digit = true;
     } else if (size[i] != ',' || i == 0 || (size.size() - i) % 4 != 0) {
       separators_in_place = false;
     }
   }
-  f.size_is_number = separators_in_place && !digits.empty();
-  const long long bytes = f.size_is_number ? static_cast<long long>(leading_number(digits)) : 0;
+  f.size_is_number = separators_in_place && any_digit;
+  const long long bytes = f.size_is_number ? static_cast<long long>(bytes_read) : 0;
   set_kilobytes(f, (bytes + 1023) / 1024);
   const std::string_view uploaded = next_word(line, pos);
   f.date_text = uploaded;
@@ -208,23 +205,22 @@ LineFields read_pcboard_two_dates(std::string_view line) {
   if (second_date) pos = after_dates;
   f.description = trim_left(line.substr(pos));
   f.fits = f.size_is_number && DateConversion::has_month_number(uploaded) && second_date;
-  return f;
 }
 
 // "NAME    .EXT:  12k :description": the name padded before its full stop
 // (written back as NAME.EXT), colons after the name and the size.
-LineFields read_colon_k(std::string_view line) {
-  LineFields f;
+void read_colon_k(std::string_view line, LineFields& f) {
   f.has_size = true;
   const std::size_t first = line.find(':');
-  if (first == npos || first == 0 || first > 12 || line[0] == ' ') return f;
-  std::string name;
+  if (first == npos || first == 0 || first > 12 || line[0] == ' ') return;
+  std::size_t length = 0;
   for (char c : line.substr(0, first))
-    if (c != ' ') name += c;
+    if (c != ' ') f.name_room[length++] = c;
+  const std::string_view name(f.name_room, length);
   const std::size_t second = line.find(':', first + 1);
   const std::string_view size =
       trim(line.substr(first + 1, second == npos ? npos : second - first - 1));
-  if (name.find('.') == npos || size.empty()) return f;
+  if (name.find('.') == npos || size.empty()) return;
   f.kind = LineKind::entry;
   f.name = name;
   const long long kilobytes = kilobytes_word(size);
@@ -232,45 +228,49 @@ LineFields read_colon_k(std::string_view line) {
   set_kilobytes(f, kilobytes >= 0 ? kilobytes : 0);
   if (second != npos) f.description = trim_left(line.substr(second + 1));
   f.fits = f.size_is_number && second != npos;
-  return f;
 }
 
-// "Apr 04, 1992" (three words) as "04/04/92", or "" when they are no date.
-std::string month_name_date(std::string_view month, std::string_view day, std::string_view year) {
+// "Apr 04, 1992" (three words) as "04/04/92" in `room`, or "" when they are
+// no date.
+std::string_view month_name_date(std::string_view month, std::string_view day,
+                                 std::string_view year, char (&room)[8]) {
   static constexpr std::array<std::string_view, 12> kMonths = {
       "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
   if (month.size() != 3) return {};
-  std::string lower;
-  for (char c : month) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  char letters[3];
+  for (std::size_t i = 0; i < 3; ++i) {
+    const char c = month[i];
+    letters[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  const std::string_view lower(letters, 3);
   std::size_t number = 0;
   while (number < kMonths.size() && kMonths[number] != lower) ++number;
   if (number == kMonths.size()) return {};
   if (!day.empty() && day.back() == ',') day.remove_suffix(1);
   if (day.empty() || day.size() > 2 || !whole_number(day)) return {};
   if ((year.size() != 4 && year.size() != 2) || !whole_number(year)) return {};
-  std::string text;
-  text += static_cast<char>('0' + (number + 1) / 10);
-  text += static_cast<char>('0' + (number + 1) % 10);
-  text += '/';
-  if (day.size() == 1) text += '0';
-  text += day;
-  text += '/';
-  text += year.substr(year.size() - 2);
-  return text;
+  room[0] = static_cast<char>('0' + (number + 1) / 10);
+  room[1] = static_cast<char>('0' + (number + 1) % 10);
+  room[2] = '/';
+  room[3] = day.size() == 1 ? '0' : day[0];
+  room[4] = day.back();
+  room[5] = '/';
+  room[6] = year[year.size() - 2];
+  room[7] = year[year.size() - 1];
+  return std::string_view(room, 8);
 }
 
 // "   13 1941-2.GIF    173K Apr 04, 1992 description": a running number,
 // the name, the size in K and the date with the month's name.
-LineFields read_numbered(std::string_view line) {
-  LineFields f;
+void read_numbered(std::string_view line, LineFields& f) {
   f.has_size = true;
   f.has_date = true;
   std::size_t pos = 0;
   const std::string_view number = next_word(line, pos);
-  if (number.empty() || !whole_number(number) || pos - number.size() > 6) return f;
+  if (number.empty() || !whole_number(number) || pos - number.size() > 6) return;
   const std::string_view name = next_word(line, pos);
   const std::string_view size = next_word(line, pos);
-  if (!file_name_word(name) || size.empty()) return f;
+  if (!file_name_word(name) || size.empty()) return;
   f.kind = LineKind::entry;
   f.name = name;
   const long long kilobytes = kilobytes_word(size);
@@ -280,36 +280,33 @@ LineFields read_numbered(std::string_view line) {
   const std::string_view month = next_word(line, after_date);
   const std::string_view day = next_word(line, after_date);
   const std::string_view year = next_word(line, after_date);
-  const std::string date = month_name_date(month, day, year);
+  const std::string_view date = month_name_date(month, day, year, f.date_room);
   // Without a date in the month's name, the word there is kept as the date
   // text (which names no month, so that the date is reported) and the
   // description goes on from it.
-  f.date_text = date.empty() ? std::string(month) : date;
+  f.date_text = date.empty() ? month : date;
   if (!date.empty()) pos = after_date;
   f.description = trim_left(line.substr(pos));
   f.fits = f.size_is_number && !date.empty();
-  return f;
 }
 
 // FILES.BBS: the name, then the description; a line indented or starting
 // with "|" continues the description. No size and no date.
-LineFields read_files_bbs(std::string_view line) {
-  LineFields f;
-  if (blank(line)) return f;
+void read_files_bbs(std::string_view line, LineFields& f) {
+  if (blank(line)) return;
   if (line[0] == ' ' || line[0] == '|') {
     f.kind = LineKind::continuation;
     const std::string_view text = trim_left(line);
-    f.description = text[0] == '|' ? after_bar(text) : std::string(text);
-    return f;
+    f.description = text[0] == '|' ? after_bar(text) : text;
+    return;
   }
   std::size_t pos = 0;
   const std::string_view name = next_word(line, pos);
-  if (!file_name_word(name)) return f;
+  if (!file_name_word(name)) return;
   f.kind = LineKind::entry;
   f.name = name;
   f.description = trim_left(line.substr(pos));
   f.fits = f.description.empty() || !is_digit(f.description[0]);
-  return f;
 }
 
 constexpr Layout kLayouts[] = {
@@ -362,10 +359,6 @@ const Layout& pcboard_layout() {
   return kLayouts[2];
 }
 
-bool detail::date_names_no_month(std::string_view date) {
-  return !blank(date) && !DateConversion::has_month_number(date);
-}
-
 unsigned entry_doubts(const LineFields& fields) {
   if (fields.kind != LineKind::entry) return 0;
   unsigned doubts = fields.has_size && !fields.size_is_number ? kSizeNotNumber : 0;
@@ -378,7 +371,7 @@ unsigned entry_doubts(const LineFields& fields) {
 FileRecord layout_record(const LineFields& fields, DateConversion& dates) {
   FileRecord r;
   assign(r.filename, fields.name);
-  assign(r.size_text, std::string_view(fields.size_text).substr(0, 4));
+  assign(r.size_text, fields.size_text.substr(0, 4));
   if (fields.has_date)
     dates.convert_into(fields.date_text, r.date);
   else

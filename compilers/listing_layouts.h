@@ -28,27 +28,41 @@ namespace ruk {
 enum class LineKind { entry, continuation, other };
 
 // One line as a layout reads it. For an entry: every field; for a
-// continuation line: the description; for any other line: nothing.
+// continuation line: the description; for any other line: nothing (but
+// "pcboard", whose columns are read from every line, since rukdor's own
+// reading stores every line). The texts are views into the line, or into
+// the room below for the few a layout writes itself; so a LineFields is
+// read into where it is made and never copied.
 struct LineFields {
+  LineFields() = default;
+  LineFields(const LineFields&) = delete;
+  LineFields& operator=(const LineFields&) = delete;
+
   LineKind kind = LineKind::other;
-  std::string name;       // for `filename`
-  std::string size_text;  // the characters before the blank of `size_text`
+  std::string_view name;       // for `filename`
+  std::string_view size_text;  // the characters before the blank of `size_text`
   std::int16_t dl_factor = 0;
   bool has_size = false;       // the layout has a size column
   bool size_is_number = true;  // blanks and digits only, at least one digit
   bool has_date = false;       // the layout has a date column
-  std::string date_text;       // as the date conversion takes it ("MM/DD/YY")
-  std::string description;
+  std::string_view date_text;  // as the date conversion takes it ("MM/DD/YY")
+  std::string_view description;
   // The line is an entry laid out exactly as the layout says (the size a
   // number, the date one with a month number, the separators in place):
   // what the layout detection counts.
   bool fits = false;
+
+  // Room for a name, size or date text the layout writes itself.
+  char name_room[12];
+  char size_room[4];
+  char date_room[8];
 };
 
 struct Layout {
   std::string_view name;     // as given to --layout
   std::string_view summary;  // where the fields stand, in a line
-  LineFields (*read)(std::string_view line);
+  // Reads `line` into `fields`, as made by LineFields().
+  void (*read)(std::string_view line, LineFields& fields);
 };
 
 // Every layout, from the most particular to the least: the detection's
@@ -67,33 +81,6 @@ const Layout& pcboard_layout();
 inline constexpr unsigned kNoMonth = 1;
 inline constexpr unsigned kSizeNotNumber = 2;
 unsigned entry_doubts(const LineFields& fields);
-
-// Blanks, at least one digit, blanks: a size that is a number.
-inline bool whole_number_text(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const std::size_t digits = i;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
-  const bool any = i > digits;
-  while (i < text.size() && text[i] == ' ') ++i;
-  return any && i == text.size();
-}
-
-namespace detail {
-// A date text that is not blank and names no month (the rare case).
-bool date_names_no_month(std::string_view date);
-}  // namespace detail
-
-// The doubts of a line's size and date texts as they stand in its columns.
-// Inline, as both compilers ask it of every entry: the usual "01" to "12"
-// is told by two compares.
-inline unsigned column_doubts(std::string_view size, std::string_view date) {
-  unsigned doubts = whole_number_text(size) ? 0 : kSizeNotNumber;
-  const bool usual = date.size() >= 2 && ((date[0] == '0' && date[1] >= '1' && date[1] <= '9') ||
-                                          (date[0] == '1' && date[1] >= '0' && date[1] <= '2'));
-  if (!usual && detail::date_names_no_month(date)) doubts |= kNoMonth;
-  return doubts;
-}
 
 // The record of an entry or continuation line. The date conversion's month
 // text carries on as in the compilers' own layouts; a layout without dates

@@ -31,23 +31,18 @@ bool is_whole(double v, long long& whole) {
 }
 
 // `tail` put at `end` in `buf`; the text from the start of `buf` to its end.
-inline std::string_view with_tail(std::array<char, 40>& buf, char* end, std::string_view tail) {
+std::string_view with_tail(std::array<char, 40>& buf, char* end, std::string_view tail) {
   if (!tail.empty()) std::memcpy(end, tail.data(), tail.size());
   return std::string_view(buf.data(), static_cast<std::size_t>(end - buf.data()) + tail.size());
 }
 
-// A whole number as the screen shows it, followed by `tail`: decimal
-// without a leading blank.
-inline std::string_view whole_number_text(long long n, std::string_view tail,
-                                          std::array<char, 40>& buf) {
-  return with_tail(buf, std::to_chars(buf.data(), buf.data() + 24, n).ptr, tail);
-}
-
-// Any number as the screen shows it, followed by `tail`: a fraction (a size
-// column holding "1.5") keeps its point.
+// A number as the screen shows it, followed by `tail`: a whole number in
+// decimal without a leading blank, a fraction (a size column holding "1.5")
+// with its point.
 std::string_view number_text(double v, std::string_view tail, std::array<char, 40>& buf) {
   long long whole;
-  if (is_whole(v, whole)) return whole_number_text(whole, tail, buf);
+  if (is_whole(v, whole))
+    return with_tail(buf, std::to_chars(buf.data(), buf.data() + 24, whole).ptr, tail);
   return with_tail(buf, buf.data() + std::snprintf(buf.data(), 24, "%g", v), tail);
 }
 
@@ -63,8 +58,6 @@ void ProgressScreen::draw() {
   s.cls();
   message_rows_blank_ = false;
   has_entry_ = false;
-  size_cells_ = {};
-  factor_cells_ = {};
 
   auto rule = [&](int row, const std::string& left, const std::string& right) {
     s.locate(row, 1);
@@ -151,35 +144,21 @@ void ProgressScreen::set_time_left(long seconds) {
   write_value(17, number_text(static_cast<double>(seconds), " ", buf));
 }
 
-void ProgressScreen::put(NumberCells& cells, int row) {
-  char text[8];
-  for (unsigned i = 0; i < 8; ++i) text[i] = static_cast<char>(cells.text >> (8 * i));
-  if (cells.reach != 0)
-    screen_.put_text(row, kValueColumn, std::string_view(text, cells.width()), kValueFg, kValueBg);
-  cells.reach = 0;
-}
-
-void ProgressScreen::put_long(NumberCells& cells, int row, std::string_view text) {
-  put(cells, row);
-  screen_.put_text(row, kValueColumn, text, kValueFg, kValueBg);
-}
-
-void ProgressScreen::write_odd_size(const char (&text)[5]) {
-  std::array<char, 40> buf{};  // the text at its start: 8 bytes readable
-  const std::string_view shown = number_text(leading_number(std::string_view(text, 5)), "K  ", buf);
-  if (shown.size() > 8) return put_long(size_cells_, 14, shown);
-  size_cells_.write(NumberCells::word_of(shown.data()), static_cast<unsigned>(shown.size()));
-}
-
-void ProgressScreen::write_negative_factor(std::int16_t factor) {
-  char shown[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
-  const auto n = static_cast<unsigned>(std::to_chars(shown, shown + 6, factor).ptr - shown);
-  factor_cells_.write(NumberCells::word_of(shown), n + 2);
+void ProgressScreen::write_numbers(const FileRecord& record) {
+  std::array<char, 40> buf;
+  screen_.put_text(14, kValueColumn,
+                   number_text(leading_number(view(record.size_text)), "K  ", buf), kValueFg,
+                   kValueBg);
+  char factor[8];
+  char* const end = std::to_chars(factor, factor + 6, record.dl_factor).ptr;
+  end[0] = ' ';
+  end[1] = ' ';
+  screen_.put_text(16, kValueColumn,
+                   std::string_view(factor, static_cast<std::size_t>(end - factor) + 2), kValueFg,
+                   kValueBg);
 }
 
 void ProgressScreen::draw_values() {
-  put(size_cells_, 14);
-  put(factor_cells_, 16);
   if (!has_entry_) return;
   const std::string_view name = view(entry_.filename);
   write_value(11, trim_right(name).empty() ? std::string_view("VERBOSE     ") : name);

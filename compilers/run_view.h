@@ -3,11 +3,12 @@
 //
 // The compilers call, in this order: start_area() once an area's record has
 // been read; then for every line line_begun() with the read position after
-// it; for a line that becomes a record entry_accepted(), escape_pressed()
-// and, unless Esc ended the run, show_entry(); end_area() with the area's
-// counts when an area ends (not for the lines before a master listing's
-// first marker, which are no area of their own); and finish() at the end of
-// the run.
+// it, and for a line that becomes a record entry_accepted() and
+// show_entry(); then escape_pressed() (on a marker line before the next
+// area begins, on any other line once it has been acted on); end_area()
+// with the area's counts when an area ends (not for the lines before a
+// master listing's first marker, which are no area of their own); and
+// finish() at the end of the run.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +38,6 @@ class RunView {
   // Polls the keyboard once without waiting: true for Esc, any other key is
   // dropped.
   virtual bool escape_pressed() = 0;
-  // With kReadsEntryWhenDrawing, `record` stays in place, unchanged, until
-  // the next show_entry() or the end of the run.
   virtual void show_entry(const FileRecord& record, std::uint64_t position) = 0;
   // The area's counts; `seen` the layout the detection found for it (with
   // --check or --layout auto), else null.
@@ -63,7 +62,6 @@ class RunView {
 // position of the last accepted line.
 class ScreenRunView final : public RunView {
  public:
-  static constexpr bool kReadsEntryWhenDrawing = true;
   static constexpr long long kDrawIntervalMs = 1;
   static constexpr std::uint64_t kCheckBytes = 4096;
 
@@ -72,8 +70,6 @@ class ScreenRunView final : public RunView {
   ScreenRunView(Console& console, std::string title, bool blank_message_rows);
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
-  // The calls made per line are inline: a compiler's line loop is a
-  // template over its view (see the compilers' run functions).
   void line_begun(std::uint64_t position) override {
     if (blank_message_rows_) progress_.blank_message_rows();
     if (position >= next_check_position_) check_clock(position);
@@ -93,7 +89,8 @@ class ScreenRunView final : public RunView {
   }
   void show_entry(const FileRecord& record, std::uint64_t position) override {
     progress_.write_numbers(record);
-    shown_ = &record;
+    shown_ = record;
+    has_shown_ = true;
     shown_position_ = position;
   }
   void end_area(const AreaCounts&, const Layout*) override {}
@@ -115,8 +112,9 @@ class ScreenRunView final : public RunView {
   std::uint64_t length_ = 0;
   bool accepted_ = false;
   std::uint64_t accepted_position_ = 0;
-  const FileRecord* shown_ = nullptr;  // the area's entry shown last, if any
-  std::uint64_t shown_position_ = 0;   // of the entry shown last
+  FileRecord shown_{};  // the area's entry shown last, if any
+  bool has_shown_ = false;
+  std::uint64_t shown_position_ = 0;  // of the entry shown last
   unsigned idle_polls_ = 0;
   long long next_draw_ms_ = 0;
   std::uint64_t next_check_position_ = 0;
@@ -126,7 +124,6 @@ class ScreenRunView final : public RunView {
 // tells per area and at the end.
 class LinelessRunView : public RunView {
  public:
-  static constexpr bool kReadsEntryWhenDrawing = false;
   void line_begun(std::uint64_t) final {}
   void entry_accepted(std::uint64_t) final {}
   bool escape_pressed() final { return false; }

@@ -1,29 +1,13 @@
 #include "rukdor_run.h"
 
-#include "column_checks.h"
 #include "compiler_driver.h"
 #include "listing_layouts.h"
-#include "pcboard_line.h"
 
 namespace ruk {
 
 namespace {
 
 constexpr std::string_view kVersion = "1.15";
-
-// A PCBoard listing's lines: every line a record (a continuation line one
-// with a blank name), no area markers.
-struct PcboardLines {
-  LineKind kind(const LineColumns&) const { return LineKind::entry; }
-  FileRecord record(const LineColumns& columns, DateConversion& dates) const {
-    return pcboard_record(columns, dates);
-  }
-  // The size column 14-21 and the date column 24-31 (asked of entries only:
-  // a continuation line has neither).
-  unsigned doubts(const LineColumns& columns) const {
-    return fixed_column_doubts<13, 8, 23>(columns);
-  }
-};
 
 }  // namespace
 
@@ -54,15 +38,18 @@ const UsageText& rukdor_usage() {
 }
 
 int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out) {
-  // A compiled listing that reaches its end is padded to 8 records.
+  // Every line a record (a continuation line one with a blank name), no
+  // area markers; a compiled listing that reaches its end is padded to 8
+  // records.
   static const CompilerRules rules{
       rukdor_usage(),
       std::string("RUKDOR Rukanda Data Maker (PCBoard) v").append(kVersion),
       false,
       8,
       &pcboard_layout(),
-      "rukdor"};
-  return run_compiler(rules, PcboardLines{}, console, arguments, out);
+      "rukdor",
+      true};
+  return run_compiler(rules, console, arguments, out);
 }
 
 }  // namespace ruk

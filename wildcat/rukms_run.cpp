@@ -1,8 +1,6 @@
 #include "rukms_run.h"
 
-#include "column_checks.h"
 #include "compiler_driver.h"
-#include "fixed_text.h"
 #include "listing_layouts.h"
 #include "wildcat_line.h"
 
@@ -11,28 +9,6 @@ namespace ruk {
 namespace {
 
 constexpr std::string_view kVersion = "1.05";
-
-// A Wildcat! listing's lines: entries by their name columns, area markers.
-struct WildcatLines {
-  LineKind kind(const LineColumns& columns) const {
-    return is_wildcat_entry(columns) ? LineKind::entry : LineKind::other;
-  }
-  FileRecord record(const LineColumns& columns, DateConversion& dates) const {
-    return wildcat_record(columns, dates);
-  }
-  // The size columns 14-17 and the date columns 20-27.
-  unsigned doubts(const LineColumns& columns) const {
-    return fixed_column_doubts<13, 4, 19>(columns);
-  }
-  // A name with a full stop and a size: what a lost line is reported as.
-  bool entry_like(std::string_view line) const {
-    return line.substr(0, 12).find('.') != std::string_view::npos && line.size() >= 14 &&
-           !trim(line.substr(13, 4)).empty();
-  }
-  std::optional<std::string_view> marker_title(std::string_view line) const {
-    return wildcat_marker_title(line);
-  }
-};
 
 }  // namespace
 
@@ -77,8 +53,10 @@ int run_rukms(Console& console, const std::vector<std::string>& arguments, TextO
       true,
       0,
       &wildcat_layout(),
-      "rukms"};
-  return run_compiler(rules, WildcatLines{}, console, arguments, out);
+      "rukms",
+      false,
+      wildcat_marker_title};
+  return run_compiler(rules, console, arguments, out);
 }
 
 }  // namespace ruk

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "number_text.h"
-
 namespace ruk {
 
 std::optional<std::string_view> wildcat_marker_title(std::string_view line) {
@@ -18,17 +16,6 @@ std::optional<std::string_view> wildcat_marker_title(std::string_view line) {
     if (line.compare(end - 5, 5, std::string_view("**** ", 5)) == 0) return line.substr(end);
   }
   return std::nullopt;
-}
-
-FileRecord wildcat_record(const LineColumns& line, DateConversion& dates) {
-  // Name columns 1-12, size 14-17, date 20-27, description from 29.
-  char date[DateConversion::kFieldWidth];
-  dates.convert_into(line.columns(20, 8), date);
-  long long kilobytes;
-  const bool whole = leading_whole_number<4>(line.word<13, 4>(), kilobytes);
-  const std::int16_t factor = whole ? download_factor_of_whole(kilobytes)
-                                    : download_factor(leading_number(line.columns(14, 4)));
-  return build_record<13, 28>(line, date, factor);
 }
 
 }  // namespace ruk

@@ -6,15 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "file_records.h"
-#include "listing_reader.h"
-#include "pcboard_line.h"
-#include "record_fields.h"
-#include "wildcat_line.h"
 
 namespace ruk {
 namespace {
@@ -112,7 +107,8 @@ TEST(ListingLayouts, LinesGiveTheirRecords) {
     DateConversion dates;
     ASSERT_EQ(c.lines.size(), c.records.size()) << c.what;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      const LineFields fields = layout->read(c.lines[i]);
+      LineFields fields;
+      layout->read(c.lines[i], fields);
       EXPECT_EQ(fields.fits, c.fits[i]) << c.layout << ": " << c.what << ", line " << i;
       if (c.records[i].empty()) {
         EXPECT_EQ(fields.kind, LineKind::other) << c.layout << ": " << c.what << ", line " << i;
@@ -121,37 +117,6 @@ TEST(ListingLayouts, LinesGiveTheirRecords) {
       EXPECT_NE(fields.kind, LineKind::other) << c.layout << ": " << c.what << ", line " << i;
       EXPECT_EQ(bytes_of(layout_record(fields, dates)), c.records[i])
           << c.layout << ": " << c.what << ", line " << i;
-    }
-  }
-}
-
-// The compilers' own layouts in the table give the records the compilers
-// make without a layout chosen, line for line, on every line of every
-// fixture (and their month texts stay in step).
-TEST(ListingLayouts, OwnLayoutsGiveTheCompilersRecords) {
-  for (const auto& entry : std::filesystem::directory_iterator(RUK_COMPILER_FIXTURES)) {
-    if (entry.path().extension() != ".txt") continue;
-    ListingReader reader = ListingReader::open_listing(entry.path().string());
-    DateConversion wildcat_dates, wildcat_table_dates, pcboard_dates, pcboard_table_dates;
-    ListingLine line;
-    long lines = 0;
-    while (reader.next_line(line)) {
-      ++lines;
-      const LineColumns columns(line);
-      const LineFields w = wildcat_layout().read(line.text());
-      EXPECT_EQ(w.kind == LineKind::entry, is_wildcat_entry(columns));
-      if (w.kind == LineKind::entry) {
-        EXPECT_EQ(bytes_of(layout_record(w, wildcat_table_dates)),
-                  bytes_of(wildcat_record(columns, wildcat_dates)))
-            << entry.path() << " line " << lines;
-      }
-      const LineFields p = pcboard_layout().read(line.text());
-      const FileRecord compiled = pcboard_record(columns, pcboard_dates);
-      if (p.kind != LineKind::other)
-        EXPECT_EQ(bytes_of(layout_record(p, pcboard_table_dates)), bytes_of(compiled))
-            << entry.path() << " line " << lines;
-      else  // rukdor stores this line too: its date column still moves the month text
-        pcboard_table_dates.convert(columns.columns(24, 8));
     }
   }
 }
@@ -182,7 +147,8 @@ TEST(ListingLayouts, SizesAndDatesThatAreNoNumberAreMarked) {
       {"numbered", "    1 A.GIF   12 Apr 04, 1992", false, true},
   };
   for (const Case& c : cases) {
-    const LineFields f = find_layout(c.layout)->read(c.line);
+    LineFields f;
+    find_layout(c.layout)->read(c.line, f);
     ASSERT_EQ(f.kind, LineKind::entry) << c.line;
     EXPECT_EQ(f.size_is_number, c.size_is_number) << c.line;
     if (f.has_date) {

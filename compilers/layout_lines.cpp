@@ -1,0 +1,54 @@
+#include "layout_lines.h"
+
+#include "fixed_text.h"
+#include "layout_detection.h"
+#include "listing_reader.h"
+
+namespace ruk {
+
+void LayoutLines::area_begun(const Layout& layout, bool own) {
+  layout_ = &layout;
+  own_ = own;
+  seen_entry_ = false;
+}
+
+LineKind LayoutLines::read(std::string_view line, LineFields& fields) {
+  layout_->read(line, fields);
+  if (own_ && every_line_a_record_) {
+    fields.kind = trim(fields.name).empty() ? LineKind::continuation : LineKind::entry;
+    return fields.kind;
+  }
+  if (fields.kind == LineKind::entry) seen_entry_ = true;
+  if (fields.kind == LineKind::continuation && !seen_entry_) fields.kind = LineKind::other;
+  return fields.kind;
+}
+
+bool LayoutLines::entry_like(const LineFields& fields) {
+  return fields.kind == LineKind::entry && (!fields.has_size || !trim(fields.size_text).empty());
+}
+
+bool LayoutLines::entry_like(std::string_view line) const {
+  LineFields fields;
+  layout_->read(line, fields);
+  return entry_like(fields);
+}
+
+std::vector<const Layout*> detect_layouts(const std::string& listing_name, MarkerTest marker_title,
+                                          const Layout& fallback) {
+  ListingReader listing = ListingReader::open_listing(listing_name);
+  std::vector<const Layout*> found;
+  LayoutDetector detector;
+  ListingLine line;
+  while (listing.next_line(line)) {
+    if (marker_title != nullptr && marker_title(line.text())) {
+      found.push_back(&detector.best(fallback));
+      detector.reset();
+      continue;
+    }
+    detector.add(line.text());
+  }
+  found.push_back(&detector.best(fallback));
+  return found;
+}
+
+}  // namespace ruk
