@@ -4,9 +4,9 @@
 
 // How the terminal is driven:
 // - The terminal is cleared after the colours are set to light grey on
-//   black (SGR 0;37;40). A terminal with background colour erase then shows
-//   black blanks; one without shows its default background, which is taken
-//   to be black. Either way the front buffer starts as blanks on black.
+//   black (SGR 0;37;40, or the two as 24-bit VGA values). A terminal with background colour erase
+//   then shows black blanks; one without shows its default background, which is taken to be black.
+//   Either way the front buffer starts as blanks on black.
 // - Every cell goes out in explicit colours, so the terminal's default
 //   colours never matter after the clear, and SGR 0 is needed only once.
 //   Blinking is turned off by SGR 25, never by a reset.
@@ -30,6 +30,17 @@ constexpr std::uint8_t kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 void append_number(std::string& out, int n) {
   out += std::to_string(n);
+}
+
+// "38;2;R;G;B" (or 48 for the background) of a colour 0-15.
+void append_rgb(std::string& params, int selector, int colour) {
+  const std::uint32_t rgb = colour::kVgaRgb[colour & 15];
+  append_number(params, selector);
+  params += ";2";
+  for (const int shift : {16, 8, 0}) {
+    params += ';';
+    append_number(params, static_cast<int>((rgb >> shift) & 0xFF));
+  }
 }
 
 // CSI n letter, with n left out where it is 1 (the default).
@@ -100,13 +111,21 @@ void Presenter::append_sgr(Pen& pen, const Look& look, std::string& out) const {
       const bool bright_changes = (fg >= 8) != (pen.fg >= 8);
       if (bright_changes) add(fg >= 8 ? 1 : 22);
       if (bright_changes || (fg & 7) != (pen.fg & 7)) add(30 + kAnsi[fg & 7]);
+    } else if (fg != pen.fg && true_colour_) {
+      if (!params.empty()) params += ';';
+      append_rgb(params, 38, fg);
     } else if (fg != pen.fg) {
       add(fg < 8 ? 30 + kAnsi[fg] : 90 + kAnsi[fg - 8]);
     }
     pen.blink = blink;
     pen.fg = fg;
   }
-  if (look.bg != pen.bg) add(40 + kAnsi[look.bg]);
+  if (look.bg != pen.bg && true_colour_) {
+    if (!params.empty()) params += ';';
+    append_rgb(params, 48, look.bg);
+  } else if (look.bg != pen.bg) {
+    add(40 + kAnsi[look.bg]);
+  }
   pen.bg = look.bg;
   if (params.empty()) return;
   out += "\x1b[";
@@ -173,7 +192,11 @@ void Presenter::append_move(int row, int col, std::string& out) {
 }
 
 void Presenter::append_clear(std::string& out) {
-  out += bbs_ ? "\x1b[0;37;40m\x1b[2J\x1b[H" : "\x1b[0;37;40m\x1b[H\x1b[2J";
+  if (true_colour_) {
+    out += "\x1b[0;38;2;170;170;170;48;2;0;0;0m\x1b[H\x1b[2J";
+  } else {
+    out += bbs_ ? "\x1b[0;37;40m\x1b[2J\x1b[H" : "\x1b[0;37;40m\x1b[H\x1b[2J";
+  }
   pen_ = Pen{};
   front_.fill(Look{});
   cursor_known_ = true;

@@ -42,6 +42,12 @@ class Presenter {
   // 22) rather than SGR 90-97: such terminals may not know those.
   void set_bbs_terminal(bool on) { bbs_ = on; }
 
+  /// A terminal that takes 24-bit colour (SGR 38;2 and 48;2): the 16
+  /// colours go out as their exact VGA values (colour::kVgaRgb), so that
+  /// light grey is AAAAAA and not the terminal's own idea of it. Set
+  /// before enter_sequence().
+  void set_true_colour(bool on) { true_colour_ = on; }
+
   // Resets colours, hides the cursor and clears the terminal; the front
   // buffer then holds blanks in light grey on black.
   std::string enter_sequence();
@@ -113,6 +119,7 @@ class Presenter {
   int term_cols_ = Screen::kCols;
   bool valid_ = false;
   bool bbs_ = false;
+  bool true_colour_ = false;
   std::array<Look, Screen::kRows * Screen::kCols> front_{};
   Pen pen_;
   // Where the terminal's cursor is; unknown after writing its last column

@@ -28,6 +28,14 @@ inline constexpr int kBlack = 0, kBlue = 1, kGreen = 2, kCyan = 3, kRed = 4, kMa
                      kBrown = 6, kLightGrey = 7, kDarkGrey = 8, kLightBlue = 9, kLightGreen = 10,
                      kLightCyan = 11, kLightRed = 12, kLightMagenta = 13, kYellow = 14,
                      kBrightWhite = 15, kBlink = 16;
+
+/// The 16 colours as a VGA text screen shows them, 0xRRGGBB by colour
+/// number: the palette contrast is judged in, and what a terminal that
+/// takes 24-bit colour is sent.
+inline constexpr std::uint32_t kVgaRgb[16] = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
 }  // namespace colour
 
 struct Cell {

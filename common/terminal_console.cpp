@@ -15,6 +15,7 @@
 #include <clocale>
 #include <cmath>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <type_traits>
@@ -226,6 +227,13 @@ void plain_sleep(double seconds) {
 
 }  // namespace
 
+bool TerminalConsole::takes_true_colour() {
+  const char* setting = std::getenv("COLORTERM");
+  if (setting == nullptr) return false;
+  const std::string_view s = setting;
+  return s == "truecolor" || s == "24bit";
+}
+
 TerminalConsole::TerminalConsole() : TerminalConsole(Options{}) {}
 
 TerminalConsole::TerminalConsole(Options options) : options_(options) {
@@ -251,6 +259,7 @@ void TerminalConsole::set_up() {
                     (options_.charset == Charset::kLocale && locale_is_utf8());
   const GlyphTable glyphs = glyphs_for(options_.charset, utf8);
   presenter_ = Presenter(glyphs);
+  presenter_.set_true_colour(takes_true_colour());
   // Typed in the locale's own set, a character is taken back to its code
   // page 437 code by the same table.
   if (!utf8 && options_.charset == Charset::kLocale) input_glyphs_ = glyphs;

@@ -73,6 +73,11 @@ class TerminalConsole : public Console {
   // Idempotent; see above.
   void restore();
 
+  /// True when the environment says the terminal takes 24-bit colour
+  /// (COLORTERM truecolor or 24bit): the colours then go out as their VGA
+  /// values.
+  static bool takes_true_colour();
+
  private:
   // The setup steps' undos, run in reverse order by restore(), or by the
   // destructor of this member when the constructor fails half-way.

@@ -15,7 +15,7 @@ namespace ruk {
 
 namespace {
 
-constexpr int kFrameFg = colour::kBrightWhite, kFrameBg = colour::kLightGrey;
+constexpr int kFrameFg = colour::kDarkGrey, kFrameBg = colour::kLightGrey;
 constexpr int kLabelFg = colour::kBlue;
 
 const std::string kTopLeft = "\xD5", kTopRight = "\xB8", kBottomLeft = "\xD4",

@@ -3,7 +3,7 @@
 // Two boxes on the 80 x 25 screen: the upper box (rows 1-8) names the area,
 // the listing and the compiled listing; the lower box (rows 10-18) shows the
 // record just compiled, the percent of the listing read, and the Time Left
-// estimate. Rows 22-25 hold the closing message. Frame bright white on light
+// estimate. Rows 22-25 hold the closing message. Frame dark grey on light
 // grey, labels blue on light grey, upper-box values red on light grey,
 // lower-box values black on light grey.
 //

@@ -25,7 +25,9 @@ constexpr BannerLine kMakerLines[] = {
 };
 
 void draw_list_box(Screen& screen) {
-  screen.color(colour::kBrightWhite, colour::kLightGrey);
+  // Dark grey lines on the grey, as the file table's frame: bright white
+  // would be 2.3:1.
+  screen.color(colour::kDarkGrey, colour::kLightGrey);
   const std::string rule(48, '\xCD');
   const std::string side = "\xB3" + std::string(48, ' ') + "\xB3";
   screen.locate(7, 16);

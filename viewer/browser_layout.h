@@ -14,8 +14,8 @@ inline constexpr int kTime2400Row = 6, kTime2400Col = 45;
 inline constexpr int kTime9600Row = 5, kTime9600Col = 66;
 inline constexpr int kTime19200Row = 6, kTime19200Col = 66;
 
-// Search panel values: bright white on cyan.
-inline constexpr int kSearchFg = 15, kSearchBg = 3;
+// Search panel values: blue on cyan (bright white would be 2.9:1).
+inline constexpr int kSearchFg = 1, kSearchBg = 3;
 inline constexpr int kSearchTextRow = 10, kSearchTextCol = 22, kSearchTextMax = 10;
 inline constexpr int kAreaNumberRow = 11, kAreaNumberCol = 22;
 inline constexpr int kProgressRow = 12, kProgressCol = 22, kProgressWidth = 4;

@@ -78,9 +78,10 @@ void search_panel(Screen& s) {
   put(s, 10, 6, 0, 3, padded("  Search Text: [          ]", 70));
   put(s, 11, 6, 0, 3, padded("  File Area  : [   ]", 70));
   put(s, 12, 6, 0, 3, padded("  Complete   : [    ]", 70));
-  put(s, 10, 37, 4, 3, "F1 - Search for text in description");
-  put(s, 11, 37, 4, 3, "F3 - Repeat last search");
-  put(s, 12, 37, 4, 3, "F5 - Print current record to LPT1");
+  // Black, as the labels: red on the cyan would be 2.7:1.
+  put(s, 10, 37, 0, 3, "F1 - Search for text in description");
+  put(s, 11, 37, 0, 3, "F3 - Repeat last search");
+  put(s, 12, 37, 0, 3, "F5 - Print current record to LPT1");
   shadow(s, 10, 6, 12, 75, 11);
 }
 

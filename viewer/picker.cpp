@@ -41,13 +41,15 @@ bool current_area_has_records(Console& console, const ViewerState& state) {
 void draw_area_list(Screen& screen, const ViewerState& state) {
   const long c = state.current_area;
   const long n = state.area_count;
-  screen.color(colour::kBrightWhite, colour::kLightGrey);
+  // The names blue on grey, as the file list's lines (bright white on the
+  // grey would be 2.3:1).
+  screen.color(colour::kBlue, colour::kLightGrey);
   for (long e = c; e <= c + 8; ++e) {
     if (e == c + 4) {
       screen.locate(12, 19);
       screen.color(colour::kBrightWhite, colour::kBlue);
       screen.println(" " + entry(state, e) + " ");
-      screen.color(colour::kBrightWhite, colour::kLightGrey);
+      screen.color(colour::kBlue, colour::kLightGrey);
     } else {
       screen.locate(static_cast<int>(e - c + 8), 20);
       screen.println(entry(state, e));

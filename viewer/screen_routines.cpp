@@ -28,7 +28,8 @@ void PaintBackground(Screen& screen) {
 
 void DrawFrame(Screen& screen) {
   screen.view_print(1, Screen::kRows);
-  screen.color(colour::kLightBlue, colour::kBlue);
+  // Light cyan rather than light blue: 10.8:1 on the blue, not 2.6:1.
+  screen.color(colour::kLightCyan, colour::kBlue);
   screen.println("\xC9" + std::string(78, '\xCD') + "\xBB");
   const std::string side = "\xBA" + std::string(78, ' ') + "\xBA";
   for (int r = 2; r <= 23; ++r) screen.println(side);

@@ -48,23 +48,24 @@ inline void expect_rows(const pty::PtySession& s, const std::vector<Row>& rows) 
 inline std::vector<Row> progress_rows(const std::string& title,
                                       const std::vector<std::string>& values) {
   const std::string h(78, '\xCD');
+  constexpr int kFrame = 8;  // dark grey on the light grey
   auto boxed = [](const std::string& inside) { return "\xB3 " + pad(inside, 77) + "\xB3"; };
   const char* labels[] = {"Area #    : [", "Area Name : [", "Filenames : [", "Size      : [",
                           "Filename  : [", "Percent   : [", "Date      : [", "Size      : [",
                           "Desc #1   : [", "DL Factor : [", "Time Left : ["};
   std::vector<Row> rows = {
-      {15, "\xD5" + h + "\xB8", 7},
-      {15, "\xB3" + std::string(19, ' ') + title + std::string(18, ' ') + "\xB3", 7},
-      {15, "\xC6" + h + "\xB5", 7}};
+      {kFrame, "\xD5" + h + "\xB8", 7},
+      {kFrame, "\xB3" + std::string(19, ' ') + title + std::string(18, ' ') + "\xB3", 7},
+      {kFrame, "\xC6" + h + "\xB5", 7}};
   for (int i = 0; i < 11; ++i) {
     if (i == 4) {
-      rows.push_back({15, "\xD4" + h + "\xBE", 7});
+      rows.push_back({kFrame, "\xD4" + h + "\xBE", 7});
       rows.push_back({-1, ""});
-      rows.push_back({15, "\xD5" + h + "\xB8", 7});
+      rows.push_back({kFrame, "\xD5" + h + "\xB8", 7});
     }
-    rows.push_back({15, boxed(labels[i] + values[i]), 7});
+    rows.push_back({kFrame, boxed(labels[i] + values[i]), 7});
   }
-  rows.push_back({15, "\xD4" + h + "\xBE", 7});
+  rows.push_back({kFrame, "\xD4" + h + "\xBE", 7});
   return rows;
 }
 

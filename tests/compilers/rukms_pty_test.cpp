@@ -94,9 +94,9 @@ TEST(RukmsPty, ProgressScreenOfAKnownArea) {
   expect_rows(s, rows);
   // Labels blue, values red (upper box) and black (lower box), on light grey.
   const std::tuple<int, int, int, int> spots[] = {
-      {1, 1, 15, 7},  {2, 21, 0, 7},  {4, 3, 1, 7},   {4, 18, 4, 7},  {5, 16, 4, 7},
-      {6, 31, 4, 7},  {7, 16, 4, 7},  {11, 3, 1, 7},  {11, 16, 0, 7}, {12, 16, 0, 7},
-      {15, 16, 0, 7}, {17, 16, 0, 7}, {18, 80, 15, 7}};
+      {1, 1, 8, 7},   {2, 21, 0, 7},  {4, 3, 1, 7},  {4, 18, 4, 7},  {5, 16, 4, 7},
+      {6, 31, 4, 7},  {7, 16, 4, 7},  {11, 3, 1, 7}, {11, 16, 0, 7}, {12, 16, 0, 7},
+      {15, 16, 0, 7}, {17, 16, 0, 7}, {18, 80, 8, 7}};
   for (const auto& [row, col, fg, bg] : spots) {
     EXPECT_EQ(s.cell(row, col).fg, fg) << row << "," << col;
     EXPECT_EQ(s.cell(row, col).bg, bg) << row << "," << col;

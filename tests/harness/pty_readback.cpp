@@ -6,6 +6,7 @@
 
 #include "cp437.h"
 #include "pty_session.h"
+#include "screen.h"
 
 namespace ruk::pty {
 
@@ -15,8 +16,20 @@ namespace {
 // to PC order (black, blue, green, cyan, red, magenta, brown, grey).
 constexpr int kAnsiToPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
+std::int32_t rgb_of(const VTermColor& c) {
+  if (!VTERM_COLOR_IS_RGB(&c) || (c.type & (VTERM_COLOR_DEFAULT_FG | VTERM_COLOR_DEFAULT_BG)))
+    return -1;
+  return static_cast<std::int32_t>(c.rgb.red) << 16 | static_cast<std::int32_t>(c.rgb.green) << 8 |
+         static_cast<std::int32_t>(c.rgb.blue);
+}
+
 int pc_colour(const VTermColor& c, int default_colour) {
   if (c.type & (VTERM_COLOR_DEFAULT_FG | VTERM_COLOR_DEFAULT_BG)) return default_colour;
+  if (const std::int32_t rgb = rgb_of(c); rgb >= 0) {
+    for (int pc = 0; pc < 16; ++pc)
+      if (static_cast<std::int32_t>(colour::kVgaRgb[pc]) == rgb) return pc;
+    return -1;
+  }
   if (!VTERM_COLOR_IS_INDEXED(&c)) return -1;
   const int idx = c.indexed.idx;
   if (idx >= 16) return -1;
@@ -54,6 +67,8 @@ CellView PtySession::cell(int row, int col) const {
   v.cp437 = unicode_to_cp437(v.ch).value_or('?');
   v.fg = pc_colour(c.fg, 7);
   v.bg = pc_colour(c.bg, 0);
+  v.fg_rgb = rgb_of(c.fg);
+  v.bg_rgb = rgb_of(c.bg);
   v.blink = c.attrs.blink != 0;
   v.bold = c.attrs.bold != 0;
   v.reverse = c.attrs.reverse != 0;

@@ -22,8 +22,9 @@
 // - Waits are bounded by a timeout and return false (or nullopt) when it
 //   passes; they never sleep a fixed time.
 // - Colours are PC colour numbers (0 black, 1 blue, ... 4 red, ... 15
-//   bright white), mapped back from the ANSI colour the program chose; a
-//   cell in the terminal's default colours reads as 7 on 0.
+//   bright white), mapped back from the ANSI colour the program chose (or
+//   from the 24-bit VGA value it sent); a cell in the terminal's default
+//   colours reads as 7 on 0.
 // - The destructor kills the program (SIGKILL) if it still runs and reaps it.
 // - Errors of the harness itself (forkpty failing, the program's binary
 //   missing) throw std::runtime_error; a missing binary shows as exit status
@@ -98,6 +99,10 @@ struct CellView {
   std::uint8_t cp437 = ' ';  // the glyph as code page 437 ('?' if it has none)
   int fg = 7;                // PC colour 0-15, -1 for a colour outside the 16
   int bg = 0;
+  // A colour sent as 24-bit RGB, 0xRRGGBB (-1: sent as a colour number or
+  // the default). fg and bg then hold the PC colour whose VGA value it is.
+  std::int32_t fg_rgb = -1;
+  std::int32_t bg_rgb = -1;
   bool blink = false;
   bool bold = false;
   bool reverse = false;

@@ -41,15 +41,15 @@ class BannerScreenTest : public ::testing::Test {
 };
 
 TEST_F(BannerScreenTest, FrameWithItsBottomBorderTextAndABlankRow25) {
-  expect_cells(screen, {{1, 1, 0xC9, 9, 1},
-                        {1, 80, 0xBB, 9, 1},
-                        {24, 1, 0xC8, 9, 1},
-                        {24, 80, 0xBC, 9, 1},
-                        {24, 19, 0xCD, 9, 1},
-                        {24, 20, '[', 9, 1},
-                        {24, 61, ']', 9, 1},
-                        {24, 62, 0xCD, 9, 1},
-                        {2, 2, ' ', 9, 1},
+  expect_cells(screen, {{1, 1, 0xC9, 11, 1},
+                        {1, 80, 0xBB, 11, 1},
+                        {24, 1, 0xC8, 11, 1},
+                        {24, 80, 0xBC, 11, 1},
+                        {24, 19, 0xCD, 11, 1},
+                        {24, 20, '[', 11, 1},
+                        {24, 61, ']', 11, 1},
+                        {24, 62, 0xCD, 11, 1},
+                        {2, 2, ' ', 11, 1},
                         {25, 1, ' ', 7, 0},
                         {25, 80, ' ', 7, 0}});
   EXPECT_EQ(text(24, 20, 61), "[Use Arrow Keys to Scroll and press Enter]");
@@ -70,7 +70,7 @@ TEST_F(BannerScreenTest, BannerLinesAtTheirRowsColumnsAndColours) {
   for (const auto& l : lines) {
     SCOPED_TRACE(l.text);
     EXPECT_EQ(text(l.row, l.col, l.col + static_cast<int>(l.text.size()) - 1), l.text);
-    expect_cells(screen, {{l.row, l.col - 1, ' ', 9, 1},
+    expect_cells(screen, {{l.row, l.col - 1, ' ', 11, 1},
                           {l.row, l.col, static_cast<std::uint8_t>(l.text[0]), l.fg, 1}});
     // Inside the frame, which the line leaves whole.
     EXPECT_EQ(screen.cell(l.row, 80).ch, 0xBA);
@@ -79,38 +79,38 @@ TEST_F(BannerScreenTest, BannerLinesAtTheirRowsColumnsAndColours) {
 }
 
 TEST_F(BannerScreenTest, ListBoxWithItsTabsAndTheReadingLine) {
-  expect_cells(screen, {{7, 16, 0xD5, 15, 7},
-                        {7, 17, 0xCD, 15, 7},
-                        {7, 64, 0xCD, 15, 7},
-                        {7, 65, 0xB8, 15, 7},
-                        {8, 16, 0xB3, 15, 7},
-                        {8, 17, ' ', 15, 7},
-                        {8, 65, 0xB3, 15, 7},
-                        {11, 65, 0xB3, 15, 7},
-                        {12, 16, 0xC6, 15, 7},
-                        {12, 17, 0xCD, 15, 7},
-                        {12, 18, 0xB5, 15, 7},
-                        {12, 19, ' ', 15, 7},
-                        {12, 62, ' ', 15, 7},
-                        {12, 63, 0xC6, 15, 7},
-                        {12, 64, 0xCD, 15, 7},
-                        {12, 65, 0xB5, 15, 7},
-                        {13, 16, 0xB3, 15, 7},
-                        {16, 65, 0xB3, 15, 7},
-                        {17, 16, 0xD4, 15, 7},
-                        {17, 40, 0xCD, 15, 7},
-                        {17, 65, 0xBE, 15, 7},
-                        {7, 15, ' ', 9, 1},
-                        {7, 66, ' ', 9, 1},
-                        {18, 16, ' ', 9, 1},
+  expect_cells(screen, {{7, 16, 0xD5, 8, 7},
+                        {7, 17, 0xCD, 8, 7},
+                        {7, 64, 0xCD, 8, 7},
+                        {7, 65, 0xB8, 8, 7},
+                        {8, 16, 0xB3, 8, 7},
+                        {8, 17, ' ', 8, 7},
+                        {8, 65, 0xB3, 8, 7},
+                        {11, 65, 0xB3, 8, 7},
+                        {12, 16, 0xC6, 8, 7},
+                        {12, 17, 0xCD, 8, 7},
+                        {12, 18, 0xB5, 8, 7},
+                        {12, 19, ' ', 8, 7},
+                        {12, 62, ' ', 8, 7},
+                        {12, 63, 0xC6, 8, 7},
+                        {12, 64, 0xCD, 8, 7},
+                        {12, 65, 0xB5, 8, 7},
+                        {13, 16, 0xB3, 8, 7},
+                        {16, 65, 0xB3, 8, 7},
+                        {17, 16, 0xD4, 8, 7},
+                        {17, 40, 0xCD, 8, 7},
+                        {17, 65, 0xBE, 8, 7},
+                        {7, 15, ' ', 11, 1},
+                        {7, 66, ' ', 11, 1},
+                        {18, 16, ' ', 11, 1},
                         // The reading line in black on light grey.
-                        {12, 25, ' ', 15, 7},
+                        {12, 25, ' ', 8, 7},
                         {12, 26, 'R', 0, 7},
                         {12, 44, '[', 0, 7},
                         {12, 45, '.', 0, 7},
                         {12, 54, '.', 0, 7},
                         {12, 55, ']', 0, 7},
-                        {12, 56, ' ', 15, 7}});
+                        {12, 56, ' ', 8, 7}});
   EXPECT_EQ(text(12, 26, 55), "Reading Area List [..........]");
   EXPECT_EQ(text(12, 45, 54), "..........");
   EXPECT_EQ(screen.fg(), 0);

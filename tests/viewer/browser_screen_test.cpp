@@ -141,12 +141,12 @@ TEST_F(BrowserScreen, LabelsFieldsAndKeyLine) {
       {6, 66, " 0.0", 15, 4},
       {10, 6, "  Search Text: [          ]    ", 0, 3},
       {11, 6, "  File Area  : [", 0, 3},
-      {11, 22, "12", 15, 3},
+      {11, 22, "12", 1, 3},
       {11, 24, " ]", 0, 3},
       {12, 6, "  Complete   : [    ]", 0, 3},
-      {10, 37, "F1 - Search for text in description", 4, 3},
-      {11, 37, "F3 - Repeat last search", 4, 3},
-      {12, 37, "F5 - Print current record to LPT1", 4, 3},
+      {10, 37, "F1 - Search for text in description", 0, 3},
+      {11, 37, "F3 - Repeat last search", 0, 3},
+      {12, 37, "F5 - Print current record to LPT1", 0, 3},
       {24, 9, "\x18 \x19 PgUp PgDn Home End F1-Search F3-Next F5-Print F7-Date On/Off", 14, 1},
   };
   for (const TextCase& t : texts) expect_text(t);

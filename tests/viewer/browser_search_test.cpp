@@ -73,7 +73,7 @@ TEST_F(BrowserSearch, FoldsCaseAndKeepsTheTextInUpperCase) {
   EXPECT_EQ(BrowserConsole::text(console.waits[2], 10, 22, 31), "ZIP       ");
   EXPECT_EQ(state.search_text, "ZIP");
   for (int col = 22; col <= 31; ++col) {
-    EXPECT_EQ(console.waits[1].cell(10, col).fg, 15);
+    EXPECT_EQ(console.waits[1].cell(10, col).fg, 1);
     EXPECT_EQ(console.waits[1].cell(10, col).bg, 3);
   }
 }

@@ -74,7 +74,7 @@ class PickerTest : public ::testing::Test {
       SCOPED_TRACE("row " + std::to_string(r));
       const Row& row = rows[i];
       std::string expected;
-      int fg = 15, bg = 7;
+      int fg = 1, bg = 7;
       switch (row.kind) {
         case Row::kBlank:
           expected = std::string(42, ' ');
@@ -88,6 +88,7 @@ class PickerTest : public ::testing::Test {
           break;
         case Row::kBar:
           expected = centred_area_name(padded(row.area));
+          fg = 15;
           bg = 1;
           break;
       }
@@ -96,7 +97,7 @@ class PickerTest : public ::testing::Test {
       EXPECT_EQ(s.cell(r, 20).bg, bg);
       EXPECT_EQ(s.cell(r, 61).bg, bg);
       // Columns 19 and 62 belong to the bar on row 12 and to the box elsewhere.
-      const Cell edge{' ', 15, static_cast<std::uint8_t>(r == 12 ? 1 : 7)};
+      const Cell edge = r == 12 ? Cell{' ', 15, 1} : Cell{' ', 8, 7};
       EXPECT_EQ(s.cell(r, 19), edge);
       EXPECT_EQ(s.cell(r, 62), edge);
     }
@@ -180,7 +181,7 @@ TEST_F(PickerTest, EnterOnAnAreaWithoutFilesShowsTheMessageAndCreatesNothing) {
   EXPECT_EQ(console.pauses, (std::vector<double>{0.9, 0.9}));
   EXPECT_EQ(console.text(18, 30, 50), std::string(21, ' '));
   for (int col : {30, 50}) EXPECT_EQ(console.screen().cell(18, col), (Cell{' ', 15, 1}));
-  EXPECT_EQ(console.screen().cell(18, 29), (Cell{' ', 9, 1}));
+  EXPECT_EQ(console.screen().cell(18, 29), (Cell{' ', 11, 1}));
   EXPECT_EQ(state->current_area, 3);
   EXPECT_EQ(dir.entries(), before);
 }

@@ -44,14 +44,14 @@ TEST(DrawFrame, DrawsRowsOneToTwentyFourAndLeavesRowTwentyFive) {
                             {2, 1, 0xBA},   {2, 2, ' '},    {23, 80, 0xBA}, {24, 1, 0xC8},
                             {24, 19, 0xCD}, {24, 62, 0xCD}, {24, 80, 0xBC}};
   for (const Expect& e : corners)
-    EXPECT_EQ(screen.cell(e.row, e.col), (Cell{e.ch, 9, 1})) << e.row << "," << e.col;
+    EXPECT_EQ(screen.cell(e.row, e.col), (Cell{e.ch, 11, 1})) << e.row << "," << e.col;
   EXPECT_EQ(screen.row_text(24).substr(19, 42), "[Use Arrow Keys to Scroll and press Enter]");
   EXPECT_EQ(screen.row_text(25).substr(0, 16), "bottom row stays");
   EXPECT_EQ(screen.cell(25, 1), (Cell{'b', 12, 3}));
   EXPECT_EQ(screen.cell(25, 17), (Cell{' ', 7, 0}));
   EXPECT_EQ(screen.cursor_row(), 25);
   EXPECT_EQ(screen.cursor_col(), 1);
-  EXPECT_EQ(screen.fg(), 9);
+  EXPECT_EQ(screen.fg(), 11);
   EXPECT_EQ(screen.bg(), 1);
 }
 

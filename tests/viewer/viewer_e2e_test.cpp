@@ -115,14 +115,14 @@ TEST_F(ViewerEndToEnd, BannerPickerAndAnAreaWithoutFiles) {
     std::string text;
     int fg, bg;
   } picture[] = {
-      {1, 1, "\xC9\xCD\xCD", 9, 1},
-      {7, 16, "\xD5\xCD", 15, 7},
+      {1, 1, "\xC9\xCD\xCD", 11, 1},
+      {7, 16, "\xD5\xCD", 8, 7},
       {11, 20, std::string(42, '='), 1, 7},
-      {12, 16, "\xC6\xCD\xB5", 15, 7},
-      {12, 19, " " + std::string(18, ' ') + "Games", 15, 1},
-      {13, 20, std::string(16, ' ') + "Utilities", 15, 7},
+      {12, 16, "\xC6\xCD\xB5", 8, 7},
+      {12, 38, "Games", 15, 1},
+      {13, 36, "Utilities", 1, 7},
       {16, 20, std::string(42, '='), 1, 7},
-      {17, 16, "\xD4\xCD", 15, 7},
+      {17, 16, "\xD4\xCD", 8, 7},
       {25, 1, std::string(80, ' '), 7, 0},
   };
   for (const auto& p : picture) {
@@ -157,6 +157,32 @@ TEST_F(ViewerEndToEnd, BannerPickerAndAnAreaWithoutFiles) {
   EXPECT_EQ(s.cursor().row, 1);
   EXPECT_EQ(s.cursor().col, 1);
   EXPECT_EQ(dir.entries(), before);
+}
+
+// Where the environment says the terminal takes 24-bit colour, the colours
+// go out as their VGA values; otherwise as the 16 colour numbers.
+TEST_F(ViewerEndToEnd, TrueColourTerminalsGetTheVgaValues) {
+  struct Case {
+    const char* colorterm;
+    bool rgb;
+  };
+  for (const Case c : {Case{"truecolor", true}, Case{"24bit", true}, Case{"", false}}) {
+    SCOPED_TRACE(c.colorterm);
+    ruk::pty::Options o = viewer_in(dir);
+    if (*c.colorterm != '\0') o.env["COLORTERM"] = c.colorterm;
+    PtySession s(o);
+    wait_for_picker(s);
+    const ruk::pty::CellView name = s.cell(13, 36);  // "Utilities", blue on light grey
+    const ruk::pty::CellView frame = s.cell(1, 1);   // light cyan on blue
+    EXPECT_EQ(name.fg, 1);
+    EXPECT_EQ(name.bg, 7);
+    EXPECT_EQ(frame.fg, 11);
+    EXPECT_EQ(name.fg_rgb, c.rgb ? 0x0000AA : -1);
+    EXPECT_EQ(name.bg_rgb, c.rgb ? 0xAAAAAA : -1);
+    EXPECT_EQ(frame.fg_rgb, c.rgb ? 0x55FFFF : -1);
+    s.send(keys::kEsc);
+    expect_clean_end(s, 0);
+  }
 }
 
 TEST_F(ViewerEndToEnd, WorksInADirectoryItsUserCannotWrite) {
