@@ -1,6 +1,9 @@
 #include "area_list.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,25 +11,26 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "atomic_file.h"
 #include "failure.h"
 #include "fd_write.h"
 #include "file_names.h"
 #include "regular_file.h"
+#include "termination.h"
 
 namespace ruk {
 
 namespace {
 
-constexpr std::uint64_t kEditableBytes = kMaxAreaNumber * kAreaRecordSize;
-
 // Reads `size` bytes at `offset` in full; a shorter file gives fewer.
-std::size_t read_at(int fd, std::uint8_t* out, std::size_t size, std::uint64_t offset,
+std::size_t read_at(int fd, void* out, std::size_t size, std::uint64_t offset,
                     const std::string& path) {
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t r = ::pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
+    const ssize_t r =
+        ::pread(fd, static_cast<char*>(out) + got, size - got, static_cast<off_t>(offset + got));
     if (r < 0) {
       if (errno == EINTR) continue;
       fail_errno(errno, "read " + path, path);
@@ -36,6 +40,58 @@ std::size_t read_at(int fd, std::uint8_t* out, std::size_t size, std::uint64_t o
   }
   return got;
 }
+
+std::string area_list_path() {
+  const std::string name(kAreaListName);
+  return find_ignoring_case(name).value_or(name);
+}
+
+// The list's first bytes from the open `fd`, at most kAreaListBytesRead.
+void read_first_bytes(int fd, const struct stat& st, AreaListBytes& list) {
+  list.exists = true;
+  list.length = static_cast<std::uint64_t>(st.st_size);
+  list.bytes.resize(static_cast<std::size_t>(std::min(list.length, kAreaListBytesRead)));
+  list.bytes.resize(read_at(fd, list.bytes.data(), list.bytes.size(), 0, list.path));
+}
+
+// Copies the bytes of `fd` from `from` to `length` to the same offsets of
+// `out`, the holes of a sparse file left holes: a huge hostile file costs
+// neither memory nor disk.
+void copy_rest(int fd, std::uint64_t from, std::uint64_t length, const ReplacementFile& out,
+               const std::string& path) {
+  std::vector<char> chunk(64 * 1024);
+  for (std::uint64_t at = from; at < length;) {
+    const off_t data = ::lseek(fd, static_cast<off_t>(at), SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole to the end
+    if (data >= 0) at = static_cast<std::uint64_t>(data);
+    const std::size_t got = read_at(fd, chunk.data(), chunk.size(), at, path);
+    if (got == 0) break;  // the old file became shorter
+    for (std::size_t done = 0; done < got;) {
+      const ssize_t n =
+          ::pwrite(out.fd(), chunk.data() + done, got - done, static_cast<off_t>(at + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) fail_errno(n < 0 ? errno : EIO, "write " + out.temporary(), path);
+      done += static_cast<std::size_t>(n);
+    }
+    at += got;
+  }
+  if (::ftruncate(out.fd(), static_cast<off_t>(length)) != 0)
+    fail_errno(errno, "write " + out.temporary(), path);
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) (void)::close(fd_);  // read-only: closing loses nothing
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
 
 }  // namespace
 
@@ -53,28 +109,104 @@ AreaRecord decode_area_record(const std::uint8_t in[kAreaRecordSize]) {
   return r;
 }
 
+AreaListBytes read_area_list_bytes() {
+  AreaListBytes list;
+  list.path = area_list_path();
+  struct stat st;
+  const Descriptor fd(open_regular_if_exists(list.path, O_RDONLY, st));
+  if (fd.get() >= 0) read_first_bytes(fd.get(), st, list);
+  return list;
+}
+
+AreaListLock::AreaListLock() {
+  do {
+    fd_ = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  } while (fd_ < 0 && errno == EINTR);
+  if (fd_ < 0) fail_errno(errno, "open the directory of the area list to lock it", ".");
+}
+
+AreaListLock::~AreaListLock() {
+  // Closing lets the lock go; a directory read-only holds nothing to lose.
+  if (fd_ >= 0) (void)::close(fd_);
+}
+
+void AreaListLock::lock() {
+  if (locked_) return;
+  // Tried without blocking, so that a termination signal ends the wait and
+  // a holder that never lets go is reported instead of waited for forever.
+  constexpr long kLimitMs = 30'000;
+  long waited_ms = 0;
+  long pause_ms = 1;
+  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    if (errno != EWOULDBLOCK && errno != EINTR)
+      fail_errno(errno, "lock the directory of the area list", ".");
+    termination::throw_if_pending();
+    if (waited_ms >= kLimitMs)
+      fail(failure::kPathFileAccessError,
+           "the area list stays locked by another program (30 seconds)",
+           std::string(kAreaListName) + " (locked by another program for 30 seconds)");
+    const timespec pause{0, pause_ms * 1'000'000};
+    (void)::nanosleep(&pause, nullptr);
+    waited_ms += pause_ms;
+    pause_ms = std::min(pause_ms * 2, 20L);
+  }
+  locked_ = true;
+}
+
+void AreaListLock::unlock() {
+  if (!locked_) return;
+  (void)::flock(fd_, LOCK_UN);  // a close lets it go as well
+  locked_ = false;
+}
+
+void update_area_list(AreaListLock& lock, const std::function<bool(AreaListBytes&)>& change,
+                      const std::function<void()>& before_rename) {
+  lock.lock();
+  struct Unlock {
+    AreaListLock& lock;
+    ~Unlock() { lock.unlock(); }
+  } unlock_at_end{lock};
+
+  AreaListBytes list;
+  list.path = area_list_path();
+  struct stat st;
+  const Descriptor fd(open_regular_if_exists(list.path, O_RDONLY, st));
+  if (fd.get() >= 0) read_first_bytes(fd.get(), st, list);
+  if (!change(list)) return;
+
+  const bool copy = list.keep_rest && fd.get() >= 0 && list.length > kAreaListBytesRead;
+  if (copy && list.bytes.size() != kAreaListBytesRead)
+    fail(failure::kInternalError, "area list changed in length with records past the last area",
+         list.path);
+  ReplacementFile out(list.path);
+  if (!write_all(out.fd(), list.bytes)) fail_errno(errno, "write " + out.temporary(), list.path);
+  if (copy) copy_rest(fd.get(), kAreaListBytesRead, list.length, out, list.path);
+  // Not flushed to the disk, like the compiled listings written with it: a
+  // failure or a kill cannot harm the old list, and a file system that
+  // orders a rename after the data it replaces keeps it through a power cut
+  // too.
+  if (before_rename) before_rename();
+  out.commit();
+}
+
 AreaList AreaList::open_for_update() {
   AreaList list;
   list.updating_ = true;
-  list.path_ = find_ignoring_case(std::string(kAreaListName)).value_or(std::string(kAreaListName));
+  list.path_ = area_list_path();
+  // A link out of the directory is refused now, before any compiled
+  // listing is touched.
+  (void)replacement_target(list.path_);
   struct stat st;
   // Opened for writing although only read: a list the sysop made read-only
-  // is refused now, before any compiled listing is touched.
+  // is refused now too.
   list.old_fd_ = open_regular_if_exists(list.path_, O_RDWR, st);
-  if (list.old_fd_ >= 0) {
-    list.old_length_ = static_cast<std::uint64_t>(st.st_size);
-    list.bytes_.resize(static_cast<std::size_t>(std::min(list.old_length_, kEditableBytes)));
-    list.bytes_.resize(
-        read_at(list.old_fd_, list.bytes_.data(), list.bytes_.size(), 0, list.path_));
-  }
+  if (list.old_fd_ >= 0) list.old_length_ = static_cast<std::uint64_t>(st.st_size);
   return list;
 }
 
 AreaList AreaList::open_read_only() {
   AreaList list;
-  const std::string name(kAreaListName);
-  const auto found = find_ignoring_case(name);
-  list.file_.emplace(found.value_or(name), kAreaRecordSize, OpenMode::kReadOnly);
+  list.file_.emplace(area_list_path(), kAreaRecordSize, OpenMode::kReadOnly);
   return list;
 }
 
@@ -89,8 +221,7 @@ AreaList::AreaList(AreaList&& other) noexcept
       path_(std::move(other.path_)),
       old_fd_(std::exchange(other.old_fd_, -1)),
       old_length_(other.old_length_),
-      bytes_(std::move(other.bytes_)),
-      changed_(std::exchange(other.changed_, false)) {}
+      noted_(std::move(other.noted_)) {}
 
 AreaRecord AreaList::read(long n) {
   std::uint8_t buf[kAreaRecordSize] = {};
@@ -102,16 +233,16 @@ AreaRecord AreaList::read(long n) {
     fail(failure::kBadRecordNumber, "area record " + std::to_string(n),
          "area number " + std::to_string(n));
   const std::uint64_t offset = static_cast<std::uint64_t>(n - 1) * kAreaRecordSize;
-  if (offset < bytes_.size()) {
-    std::memcpy(buf, bytes_.data() + offset,
-                std::min<std::size_t>(kAreaRecordSize, bytes_.size() - offset));
-  } else if (offset >= kEditableBytes && old_fd_ >= 0 && offset < old_length_) {
-    read_at(old_fd_, buf, kAreaRecordSize, offset, path_);
+  if (old_fd_ >= 0 && offset < old_length_) read_at(old_fd_, buf, kAreaRecordSize, offset, path_);
+  AreaRecord r = decode_area_record(buf);
+  if (const auto it = noted_.find(n); it != noted_.end()) {
+    std::memcpy(r.area_name, it->second.record.area_name, sizeof r.area_name);
+    if (!it->second.name_only) r.skip_lines = it->second.record.skip_lines;
   }
-  return decode_area_record(buf);
+  return r;
 }
 
-void AreaList::write(long n, const AreaRecord& r) {
+void AreaList::note(long n, const AreaRecord& r, bool name_only) {
   if (!updating_) fail(failure::kBadFileNameOrNumber, "write to read-only " + path_, path_);
   if (n < 1)
     fail(failure::kBadRecordNumber, "area record " + std::to_string(n),
@@ -119,15 +250,24 @@ void AreaList::write(long n, const AreaRecord& r) {
   if (n > kMaxAreaNumber)
     fail(failure::kOverflow, "area record " + std::to_string(n),
          "area number " + std::to_string(n));
-  const std::size_t end = static_cast<std::size_t>(n) * kAreaRecordSize;
-  if (bytes_.size() < end) bytes_.resize(end, 0);
-  encode(r, bytes_.data() + end - kAreaRecordSize);
-  changed_ = true;
+  noted_.insert_or_assign(n, Noted{r, name_only});
+}
+
+void AreaList::write(long n, const AreaRecord& r) {
+  note(n, r, false);
+}
+
+void AreaList::set_name(long n, const char (&area_name)[42]) {
+  AreaRecord r{};
+  std::memcpy(r.area_name, area_name, sizeof r.area_name);
+  note(n, r, true);
 }
 
 std::uint64_t AreaList::length() {
   if (!updating_) return file_->length();
-  return std::max<std::uint64_t>(bytes_.size(), old_length_);
+  const std::uint64_t noted_end =
+      noted_.empty() ? 0 : static_cast<std::uint64_t>(noted_.rbegin()->first) * kAreaRecordSize;
+  return std::max(noted_end, old_length_);
 }
 
 void AreaList::close() {
@@ -135,26 +275,22 @@ void AreaList::close() {
     if (file_) file_->close();
     return;
   }
-  if (changed_) {
-    ReplacementFile out(path_);
-    const std::string_view editable(reinterpret_cast<const char*>(bytes_.data()), bytes_.size());
-    if (!write_all(out.fd(), editable)) fail_errno(errno, "write " + out.temporary(), path_);
-    // What lies past the areas a compiler can write is copied unchanged.
-    std::vector<std::uint8_t> chunk;
-    for (std::uint64_t at = bytes_.size(); at < old_length_;) {
-      chunk.resize(static_cast<std::size_t>(std::min<std::uint64_t>(64 * 1024, old_length_ - at)));
-      const std::size_t got = read_at(old_fd_, chunk.data(), chunk.size(), at, path_);
-      if (got == 0) break;  // the old file became shorter
-      const std::string_view part(reinterpret_cast<const char*>(chunk.data()), got);
-      if (!write_all(out.fd(), part)) fail_errno(errno, "write " + out.temporary(), path_);
-      at += got;
-    }
-    // Not flushed to the disk, like the compiled listings written with it:
-    // a failure or a kill cannot harm the old list, and a file system that
-    // orders a rename after the data it replaces keeps it through a power
-    // cut too.
-    out.commit();
-    changed_ = false;
+  if (!noted_.empty()) {
+    AreaListLock lock;
+    update_area_list(lock, [this](AreaListBytes& list) {
+      for (const auto& [n, noted] : noted_) {
+        const std::size_t end = static_cast<std::size_t>(n) * kAreaRecordSize;
+        // Never shorter: a list that ends before n is extended with zero
+        // bytes.
+        if (list.bytes.size() < end) list.bytes.resize(end, '\0');
+        std::uint8_t raw[kAreaRecordSize];
+        encode(noted.record, raw);
+        std::memcpy(list.bytes.data() + end - kAreaRecordSize, raw,
+                    noted.name_only ? sizeof noted.record.area_name : kAreaRecordSize);
+      }
+      return true;
+    });
+    noted_.clear();
   }
   if (old_fd_ >= 0) (void)::close(std::exchange(old_fd_, -1));
 }

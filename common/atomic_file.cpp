@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "failure.h"
@@ -20,23 +21,6 @@ namespace ruk {
 namespace {
 
 constexpr std::string_view kSuffix = ".ruk-tmp";
-
-// `path` with a symbolic link at its end followed (links to links too), so
-// that the file the link names is the one replaced and the link stays.
-std::string resolve_links(const std::string& path) {
-  std::string p = path;
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat st;
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return p;
-    std::string to(PATH_MAX, '\0');
-    const ssize_t n = ::readlink(p.c_str(), to.data(), to.size());
-    if (n < 0) fail_errno(errno, "read link " + p, path);
-    to.resize(static_cast<std::size_t>(n));
-    const std::size_t slash = p.rfind('/');
-    p = (to.starts_with('/') || slash == std::string::npos) ? to : p.substr(0, slash + 1) + to;
-  }
-  fail_errno(ELOOP, "open " + path, path);
-}
 
 std::string directory_part(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -52,9 +36,55 @@ bool same_file(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+// The text of the link `path` (where it points, as written).
+std::string link_text(const std::string& path) {
+  std::string to(PATH_MAX, '\0');
+  const ssize_t n = ::readlink(path.c_str(), to.data(), to.size());
+  if (n < 0) fail_errno(errno, "read link " + path, path);
+  to.resize(static_cast<std::size_t>(n));
+  return to;
+}
+
+// The absolute path with every link resolved, or nullopt with errno set.
+std::optional<std::string> real_path(const std::string& path) {
+  std::unique_ptr<char, void (*)(void*)> p(::realpath(path.c_str(), nullptr), std::free);
+  if (!p) return std::nullopt;
+  return std::string(p.get());
+}
+
+[[noreturn]] void refuse_link(const std::string& path, const std::string& target,
+                              const std::string& why) {
+  fail(failure::kPathFileAccessError,
+       path + " is a symbolic link to " + target + ", " + why + ": not replaced",
+       path + " (a symbolic link to " + target + ", " + why + ")");
+}
+
 }  // namespace
 
-ReplacementFile::ReplacementFile(const std::string& target) : target_(resolve_links(target)) {
+std::string replacement_target(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return path;
+    fail_errno(errno, "open " + path, path);
+  }
+  if (!S_ISLNK(st.st_mode)) return path;
+  const std::string shown = link_text(path);
+  const auto target = real_path(path);
+  if (!target) {
+    if (errno == ENOENT) refuse_link(path, shown, "which does not exist");
+    if (errno == ELOOP) refuse_link(path, shown, "a loop of links");
+    fail_errno(errno, "follow the link " + path, path);
+  }
+  const std::string dir = directory_part(path);
+  const auto real_dir = real_path(dir.empty() ? "." : dir);
+  if (!real_dir) fail_errno(errno, "open the directory of " + path, path);
+  const std::size_t slash = target->rfind('/');
+  const std::string target_dir = slash == 0 ? "/" : target->substr(0, slash);
+  if (target_dir != *real_dir) refuse_link(path, shown, "outside its directory");
+  return dir + target->substr(slash + 1);
+}
+
+ReplacementFile::ReplacementFile(const std::string& target) : target_(replacement_target(target)) {
   struct stat old;
   const bool exists = ::stat(target_.c_str(), &old) == 0;
   if (!exists && errno != ENOENT) fail_errno(errno, "open " + target_, target_);

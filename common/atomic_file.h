@@ -21,10 +21,10 @@ namespace ruk {
 class ReplacementFile {
  public:
   // Creates the temporary for `target` (a path). A target that exists must
-  // be a regular file (a symbolic link is followed: the file it names is the
-  // one replaced); the new file gets its permission bits (and, when root
-  // replaces it, its owner and group), a new one those of any newly created
-  // file. Failures are raised as numbered Failures, and
+  // be a regular file; a symbolic link is replaced only as
+  // replacement_target() allows. The new file gets the old one's permission
+  // bits (and, when root replaces it, its owner and group), a new one those
+  // of any newly created file. Failures are raised as numbered Failures, and
   // leave nothing behind.
   explicit ReplacementFile(const std::string& target);
   // Without commit(): the temporary is removed, the target left as it was.
@@ -37,7 +37,7 @@ class ReplacementFile {
   // The temporary's descriptor, open for reading and writing; -1 after
   // commit().
   int fd() const { return fd_; }
-  // The path that commit() replaces (a symbolic link's file, resolved).
+  // The path that commit() replaces (replacement_target() of the target).
   const std::string& target() const { return target_; }
   const std::string& temporary() const { return temporary_; }
 
@@ -52,6 +52,16 @@ class ReplacementFile {
   std::string temporary_;
   int fd_ = -1;
 };
+
+/// The file that replacing `path` replaces: `path` itself when it is no
+/// symbolic link (or does not exist); for a link, the file it leads to
+/// (through further links too), which must exist and lie in the link's own
+/// directory: the same directory path with the target's name. A link that
+/// leads out of its directory, to nothing (dangling) or round in a loop is
+/// refused with failure 75, the message naming the link and its target, so
+/// that a program writing a board's directory can never be made to
+/// overwrite or create a file elsewhere.
+std::string replacement_target(const std::string& path);
 
 // `bytes` as the whole new content of `path`, replaced as above and flushed
 // to the disk before the rename. On any failure the temporary file is

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "failure.h"
@@ -94,6 +95,11 @@ BoardConfig read_board_config() {
   if (!path) return {};
   struct stat st {};
   const int fd = open_regular(*path, O_RDONLY, st);
+  if (static_cast<std::uint64_t>(st.st_size) > kLongestBoardConfig) {
+    ::close(fd);  // read-only: nothing to lose
+    throw BoardConfigError(*path + ": longer than " + std::to_string(kLongestBoardConfig) +
+                           " bytes, more than the settings of every area");
+  }
   std::string text;
   char buffer[8192];
   for (;;) {

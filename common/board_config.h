@@ -24,6 +24,9 @@
 namespace ruk {
 
 inline constexpr std::string_view kBoardConfigName = "rukanda.ini";
+// Longer than the settings of every area (32,767 lines of at most 199
+// characters and their headings): a longer file is refused unread.
+inline constexpr std::size_t kLongestBoardConfig = 16 * 1024 * 1024;
 
 /// A configuration inih could not read, or a value out of its range:
 /// what() names the file and the line.

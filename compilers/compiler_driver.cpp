@@ -130,14 +130,14 @@ void CompileRun::next_area(RunView& view, std::string_view title) {
     ++area_;
   }
   if (request_.area_names) {
-    // The new area keeps its own skip_lines: its record is read, named and
-    // written back.
+    // Only the name is set: the area keeps the skip_lines the list has when
+    // the names are applied at the end of the run.
     if (checking()) {
       title_ = std::string(title);
     } else {
-      AreaRecord record = areas_.read(area_);
-      assign(record.area_name, title);
-      areas_.write(area_, record);
+      char name[42];
+      assign(name, title);
+      areas_.set_name(area_, name);
     }
     // The line right after a marker line is passed over with /A, as master
     // list utilities put a blank or ruler line there; the loop reports it

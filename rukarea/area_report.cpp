@@ -70,8 +70,11 @@ std::string area_table_text(const std::vector<AreaRow>& rows, Charset charset) {
 }
 
 std::string area_json(const std::vector<AreaRow>& rows) {
-  nlohmann::ordered_json areas = nlohmann::ordered_json::array();
-  for (const AreaRow& row : rows) {
+  // Written a row at a time, laid out as the whole document's dump(2):
+  // memory for one row's objects, not for a document of every area.
+  std::string out = "{\n  \"areas\": [";
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const AreaRow& row = rows[i];
     nlohmann::ordered_json a;
     a["area"] = row.number;
     a["in_list"] = row.in_list;
@@ -86,11 +89,15 @@ std::string area_json(const std::vector<AreaRow>& rows) {
     a["files_directory"] = row.files_directory.empty()
                                ? nlohmann::ordered_json(nullptr)
                                : nlohmann::ordered_json(row.files_directory);
-    areas.push_back(std::move(a));
+    out += i == 0 ? "\n    " : ",\n    ";
+    const std::string object = a.dump(2);
+    for (const char c : object) {
+      out += c;
+      if (c == '\n') out += "    ";
+    }
   }
-  nlohmann::ordered_json doc;
-  doc["areas"] = std::move(areas);
-  return doc.dump(2) + "\n";
+  out += rows.empty() ? "]\n}\n" : "\n  ]\n}\n";
+  return out;
 }
 
 }  // namespace ruk::area

@@ -34,18 +34,25 @@ std::string tail_note(const AreaTable& table) {
          " bytes that are no whole record; the picker never offers them\n";
 }
 
-std::string listing_bytes(const std::string& path) {
-  return read_existing_file(find_ignoring_case(path).value_or(path));
-}
+// Longer than the export text of any area list: 32,767 lines of two numbers
+// and a name of 42 codes, each written at most as four characters.
+constexpr std::size_t kLongestImportText = 8 * 1024 * 1024;
 
 std::int16_t header_lines_of(const std::string& listing, ListingLayout layout) {
-  const auto count = count_header_lines(listing_bytes(listing), layout);
-  if (!count)
+  HeaderCounter counter(layout);
+  read_in_pieces(find_ignoring_case(listing).value_or(listing),
+                 [&](std::string_view piece) { return counter.feed(piece); });
+  counter.finish();
+  if (counter.bound_passed())
+    refuse("no line among the first " + std::to_string(kMostHeaderLines + 1) + " of " + listing +
+           " is a " + layout_name(layout) +
+           " file entry: more header lines than an area can skip (" +
+           std::to_string(kMostHeaderLines) + "); read no further");
+  if (!counter.count())
     refuse("no line of " + listing + " is a " + layout_name(layout) +
            " file entry (a name with a full stop in columns 1-12, a number in the size "
            "columns, a month number in the date columns)");
-  if (*count > 32767) refuse(listing + " has more than 32767 header lines");
-  return static_cast<std::int16_t>(*count);
+  return static_cast<std::int16_t>(*counter.count());
 }
 
 CommandOutput list(const Command& c, Charset charset) {
@@ -56,7 +63,7 @@ CommandOutput list(const Command& c, Charset charset) {
     if (auto it = directories.find(row.number); it != directories.end())
       row.files_directory = it->second;
   CommandOutput o;
-  o.notes = tail_note(file.table);
+  o.notes = length_note(file) + tail_note(file.table);
   if (c.json) {
     o.out = area_json(rows);
   } else if (rows.empty()) {
@@ -69,7 +76,7 @@ CommandOutput list(const Command& c, Charset charset) {
   return o;
 }
 
-CommandOutput set(const Command& c, Charset charset) {
+CommandOutput set(const Command& c, Charset charset, const Say& say) {
   const long n = parse_area_number(c.area);
   std::optional<std::string> name;
   if (!c.name_words.empty()) {
@@ -82,53 +89,67 @@ CommandOutput set(const Command& c, Charset charset) {
   if (c.skip_from) skip = header_lines_of(*c.skip_from, c.layout);
   if (!name && !skip) refuse("nothing to set: give a NAME, --skip K or --skip-from LISTING");
 
-  AreaFile file = read_area_file();
-  const AreaRecord before = file.table.record(n);
-  if (name) file.table.set_name(n, *name);
-  if (skip) file.table.set_skip(n, *skip);
-  write_area_file(file);
-
-  const AreaRecord after = file.table.record(n);
+  bool skip_changed = false;
+  const AreaFile file = change_area_file(
+      [&](AreaFile& f) {
+        const AreaRecord before = f.table.record(n);
+        if (name) f.table.set_name(n, *name);
+        if (skip) f.table.set_skip(n, *skip);
+        const AreaRecord after = f.table.record(n);
+        skip_changed = before.skip_lines != after.skip_lines;
+        return "Area " + std::to_string(n) + ": " +
+               quoted(std::string(trim_right(view(after.area_name))), charset) + ", " +
+               std::to_string(after.skip_lines) + " header lines to skip.\n" +
+               picker_view(f.table.count());
+      },
+      say);
   CommandOutput o;
-  o.out = "Area " + std::to_string(n) + ": " +
-          quoted(std::string(trim_right(view(after.area_name))), charset) + ", " +
-          std::to_string(after.skip_lines) + " header lines to skip.\n" +
-          picker_view(file.table.count());
-  if (skip && before.skip_lines != after.skip_lines && find_ignoring_case(compiled_listing_name(n)))
-    o.notes = "rukarea: note: " + compiled_listing_name(n) +
-              " was compiled before; compile the area again for the new number of header "
-              "lines to be skipped\n";
+  o.notes = length_note(file);
+  if (skip_changed && find_ignoring_case(compiled_listing_name(n)))
+    o.notes += "rukarea: note: " + compiled_listing_name(n) +
+               " was compiled before; compile the area again for the new number of header "
+               "lines to be skipped\n";
   return o;
 }
 
-CommandOutput clear(const Command& c) {
+CommandOutput clear(const Command& c, const Say& say) {
   const long n = parse_area_number(c.area);
-  AreaFile file = read_area_file();
-  if (n > file.table.count())
-    refuse("area " + std::to_string(n) + " is not in the list, which holds " +
-           std::to_string(file.table.count()) + " areas");
-  file.table.clear(n);
-  write_area_file(file);
-  return {"Area " + std::to_string(n) +
-              " is now an empty record: the picker shows it as an "
-              "empty row.\n" +
-              picker_view(file.table.count()),
-          ""};
+  const AreaFile file = change_area_file(
+      [&](AreaFile& f) {
+        if (n > f.table.count())
+          refuse("area " + std::to_string(n) + " is not in the list, which holds " +
+                 std::to_string(f.table.count()) + " areas");
+        f.table.clear(n);
+        return "Area " + std::to_string(n) +
+               " is now an empty record: the picker shows it as an "
+               "empty row.\n" +
+               picker_view(f.table.count());
+      },
+      say);
+  return {"", length_note(file)};
 }
 
-CommandOutput remove(const Command& c) {
+CommandOutput remove(const Command& c, const Say& say) {
   const long n = parse_area_number(c.area);
-  AreaFile file = read_area_file();
-  const long count = file.table.count();
-  if (n > count)
-    refuse("area " + std::to_string(n) + " is not in the list, which holds " +
-           std::to_string(count) + " areas");
-  if (n < count)
-    refuse("only the last area (" + std::to_string(count) + ") can be removed; 'rukarea clear " +
-           std::to_string(n) + "' empties area " + std::to_string(n));
-  file.table.remove_last();
-  write_area_file(file);
-  CommandOutput o{"Area " + std::to_string(n) + " removed. " + picker_view(file.table.count()), ""};
+  change_area_file(
+      [&](AreaFile& f) {
+        const long count = f.table.count();
+        if (f.length > kAreaListBytesRead)
+          refuse(f.path + " holds more than the " + std::to_string(kMaxAreaNumber) +
+                 " areas a list can hold; 'rukarea export' and 'rukarea import' make it a list "
+                 "of those areas only");
+        if (n > count)
+          refuse("area " + std::to_string(n) + " is not in the list, which holds " +
+                 std::to_string(count) + " areas");
+        if (n < count)
+          refuse("only the last area (" + std::to_string(count) +
+                 ") can be removed; 'rukarea clear " + std::to_string(n) + "' empties area " +
+                 std::to_string(n));
+        f.table.remove_last();
+        return "Area " + std::to_string(n) + " removed. " + picker_view(f.table.count());
+      },
+      say);
+  CommandOutput o;
   if (find_ignoring_case(compiled_listing_name(n)))
     o.notes = "rukarea: note: " + compiled_listing_name(n) +
               " stays in the directory; the picker no longer offers it\n";
@@ -144,38 +165,41 @@ CommandOutput header(const Command& c) {
 
 CommandOutput export_list(Charset charset) {
   const AreaFile file = read_area_file();
-  return {export_text(file.table, charset), tail_note(file.table)};
+  return {export_text(file.table, charset), length_note(file) + tail_note(file.table)};
 }
 
-CommandOutput import_list(const Command& c, Charset charset) {
-  AreaTable table = import_text(read_existing_file(c.file), charset, c.cut);
-  AreaFile file = read_area_file();
-  file.table = std::move(table);
-  write_area_file(file);
-  return {"Imported " + std::to_string(file.table.count()) + " areas. " +
-              picker_view(file.table.count()),
-          ""};
+CommandOutput import_list(const Command& c, Charset charset, const Say& say) {
+  AreaTable table = import_text(read_existing_file(c.file, kLongestImportText), charset, c.cut);
+  change_area_file(
+      [&](AreaFile& f) {
+        f.table = std::move(table);
+        f.replaced_whole = true;
+        return "Imported " + std::to_string(f.table.count()) + " areas. " +
+               picker_view(f.table.count());
+      },
+      say);
+  return {};
 }
 
 }  // namespace
 
-CommandOutput run_command(const Command& command, Charset charset) {
+CommandOutput run_command(const Command& command, Charset charset, const Say& say) {
   switch (command.kind) {
     case CommandKind::kList:
       return list(command, charset);
     case CommandKind::kSet:
     case CommandKind::kSkip:
-      return set(command, charset);
+      return set(command, charset, say);
     case CommandKind::kClear:
-      return clear(command);
+      return clear(command, say);
     case CommandKind::kRemove:
-      return remove(command);
+      return remove(command, say);
     case CommandKind::kHeader:
       return header(command);
     case CommandKind::kExport:
       return export_list(charset);
     case CommandKind::kImport:
-      return import_list(command, charset);
+      return import_list(command, charset, say);
     case CommandKind::kFiles:
       return set_area_files(command.area, command.file);
   }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "area_file.h"
 #include "command.h"
 #include "name_text.h"
 
@@ -14,7 +15,9 @@ struct CommandOutput {
 };
 
 // A refused or failed command raises a Failure before anything is written;
-// the area list is then as it was.
-CommandOutput run_command(const Command& command, Charset charset);
+// the area list is then as it was. A command that changes the list says its
+// answer through `say` before the list is replaced (so a `say` that fails
+// leaves the list as it was) and returns no `out`; the others return theirs.
+CommandOutput run_command(const Command& command, Charset charset, const Say& say);
 
 }  // namespace ruk::area

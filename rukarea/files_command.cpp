@@ -28,7 +28,7 @@ CommandOutput set_area_files(const std::string& area_text, const std::string& di
   const long n = parse_area_number(area_text);
   if (const std::string why = unfit_directory_value(directory); !why.empty()) refuse(why);
   const std::string path = find_board_config().value_or(std::string(kBoardConfigName));
-  const std::string old_text = read_file_bytes(path).value_or("");
+  const std::string old_text = read_file_bytes(path, kLongestBoardConfig).value_or("");
   try {
     (void)parse_board_config(path, old_text);
   } catch (const BoardConfigError& e) {

@@ -1,5 +1,8 @@
 #include "header_detection.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "fixed_text.h"
 
 namespace ruk::area {
@@ -55,20 +58,67 @@ bool is_entry_line(std::string_view line, ListingLayout layout) {
          is_month_number(columns(line, c.date_from, c.date_from + 1));
 }
 
-std::optional<long> count_header_lines(std::string_view listing, ListingLayout layout) {
-  long before = 0;
-  std::size_t start = 0;
-  while (start < listing.size()) {
-    const std::size_t end = listing.find_first_of("\r\n", start);
-    const std::string_view line =
-        listing.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (is_entry_line(line, layout)) return before;
-    if (end == std::string_view::npos) break;
-    start =
-        end + 1 + (listing[end] == '\r' && end + 1 < listing.size() && listing[end + 1] == '\n');
-    ++before;
+namespace {
+// Wider than every column an entry line is told by.
+constexpr std::size_t kColumnsKept = 40;
+
+// The first CR or LF of `piece` from `from`, npos when none: two plain
+// scans, fast over a line of any length.
+std::size_t line_end(std::string_view piece, std::size_t from) {
+  const char* begin = piece.data() + from;
+  const std::size_t size = piece.size() - from;
+  const void* lf = std::memchr(begin, '\n', size);
+  const std::size_t lf_at =
+      lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - begin) : size;
+  const void* cr = std::memchr(begin, '\r', lf_at);
+  const std::size_t at =
+      cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - begin) : lf_at;
+  return at == size ? std::string_view::npos : from + at;
+}
+}  // namespace
+
+void HeaderCounter::end_line() {
+  if (is_entry_line(start_, layout_)) {
+    found_ = true;
+  } else if (++lines_ > kMostHeaderLines) {
+    bound_passed_ = true;
   }
-  return std::nullopt;
+  start_.clear();
+  in_line_ = false;
+}
+
+bool HeaderCounter::feed(std::string_view piece) {
+  for (std::size_t i = 0; i < piece.size() && !found_ && !bound_passed_;) {
+    const char c = piece[i];
+    if (after_cr_) {
+      after_cr_ = false;
+      if (c == '\n') {
+        ++i;
+        continue;
+      }
+    }
+    const std::size_t end = line_end(piece, i);
+    const std::size_t stop = end == std::string_view::npos ? piece.size() : end;
+    if (start_.size() < kColumnsKept)
+      start_.append(piece.substr(i, std::min(stop - i, kColumnsKept - start_.size())));
+    in_line_ = true;
+    if (end == std::string_view::npos) break;
+    after_cr_ = piece[end] == '\r';
+    end_line();
+    i = end + 1;
+  }
+  return found_ || bound_passed_;
+}
+
+void HeaderCounter::finish() {
+  if (in_line_ && !found_ && !bound_passed_) end_line();
+}
+
+std::optional<long> count_header_lines(std::string_view listing, ListingLayout layout) {
+  HeaderCounter counter(layout);
+  counter.feed(listing);
+  counter.finish();
+  return counter.count();
 }
 
 }  // namespace ruk::area

@@ -29,9 +29,16 @@ void report(std::string_view text) {
 int run(const ruk::area::Command& command) {
   if (!command.directory.empty() && ::chdir(command.directory.c_str()) != 0)
     ruk::fail_errno(errno, "work in " + command.directory);
+  // A change is said before the list is replaced: an answer that cannot be
+  // written leaves the list as it was, so the status tells whether it
+  // changed.
+  const auto say = [](std::string_view answer) {
+    if (!ruk::write_all(STDOUT_FILENO, answer))
+      ruk::fail_errno(errno, "write the answer (the area list is left as it was)");
+  };
   const ruk::area::CommandOutput output =
-      ruk::area::run_command(command, ruk::area::terminal_charset());
-  if (!ruk::write_all(STDOUT_FILENO, output.out)) ruk::fail_errno(errno, "write the answer");
+      ruk::area::run_command(command, ruk::area::terminal_charset(), say);
+  say(output.out);
   report(output.notes);
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "failure.h"
+#include "failure_of.h"
 #include "temp_dir.h"
 #include "test_files.h"
 
@@ -47,15 +48,54 @@ TEST(AtomicFile, RootKeepsTheOwnerOfTheFileItReplaces) {
   EXPECT_EQ(st.st_gid, 65534u);
 }
 
-TEST(AtomicFile, ALinkStaysALinkToTheNewContent) {
+TEST(AtomicFile, ALinkWithinItsDirectoryStaysALinkToTheNewContent) {
   TempDir dir;
-  fs::create_directory("data");
-  write_file("data/list.dat", "old");
-  fs::create_symlink("data/list.dat", "link.dat");
+  write_file("real.dat", "old");
+  fs::create_symlink("real.dat", "step.dat");
+  fs::create_symlink("step.dat", "link.dat");  // links to links too
+  fs::create_directory("sub");
+  fs::create_symlink("../real.dat", "sub/back.dat");  // out and in again: outside sub
   replace_file_atomically("link.dat", "new");
   EXPECT_TRUE(fs::is_symlink("link.dat"));
-  EXPECT_EQ(read_file("data/list.dat"), "new");
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"data", "link.dat"}));
+  EXPECT_EQ(read_file("real.dat"), "new");
+  EXPECT_EQ(replacement_target("link.dat"), "real.dat");
+  EXPECT_EQ(replacement_target("./link.dat"), "./real.dat");
+  EXPECT_EQ(replacement_target("missing.dat"), "missing.dat");
+  EXPECT_EQ(failure_of([] { replacement_target("sub/back.dat"); }), failure::kPathFileAccessError);
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"link.dat", "real.dat", "step.dat", "sub"}));
+}
+
+TEST(AtomicFile, ALinkOutOfItsDirectoryOrToNothingIsRefusedNamingItsTarget) {
+  const struct {
+    const char* what;
+    const char* target;
+    const char* words;
+  } cases[] = {
+      {"a file elsewhere", "elsewhere/victim", "outside its directory"},
+      {"an absolute path", "/etc/passwd", "outside its directory"},
+      {"a missing file here", "gone.dat", "which does not exist"},
+      {"a missing file elsewhere", "elsewhere/new", "which does not exist"},
+      {"itself", "link.dat", "a loop of links"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    fs::create_directory("elsewhere");
+    write_file("elsewhere/victim", "kept");
+    fs::create_symlink(c.target, "link.dat");
+    const auto before = dir.entries();
+    try {
+      replace_file_atomically("link.dat", "new");
+      ADD_FAILURE() << c.what << ": replaced";
+    } catch (const Failure& f) {
+      EXPECT_EQ(f.number(), failure::kPathFileAccessError) << c.what;
+      EXPECT_EQ(std::string(f.what()), std::string("link.dat is a symbolic link to ") + c.target +
+                                           ", " + c.words + ": not replaced");
+      EXPECT_NE(f.subject().find(c.target), std::string::npos) << f.subject();
+    }
+    EXPECT_EQ(dir.entries(), before) << c.what;
+    EXPECT_EQ(read_file("elsewhere/victim"), "kept");
+    EXPECT_FALSE(fs::exists("elsewhere/new")) << c.what;
+  }
 }
 
 TEST(AtomicFile, AFailureLeavesTheOldFileAndNoTemporaryFile) {

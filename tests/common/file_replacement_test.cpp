@@ -78,16 +78,6 @@ TEST(ReplacementFile, WithoutCommitNothingChangesAndNothingIsLeft) {
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir3a"}));
 }
 
-TEST(ReplacementFile, ALinkedFileIsReplacedAndTheLinkStays) {
-  TempDir dir;
-  fs::create_directory("lists");
-  write_file("lists/real.dat", "old");
-  fs::create_symlink("lists/real.dat", "Arealist.Dat");
-  replace_file_atomically("Arealist.Dat", "new");
-  EXPECT_TRUE(fs::is_symlink("Arealist.Dat"));
-  EXPECT_EQ(read_file("lists/real.dat"), "new");
-}
-
 TEST(ReplacementFile, ATemporaryOfAKilledRunIsRemovedOneInUseIsNot) {
   TempDir dir;
   const pid_t pid = ::fork();
@@ -216,6 +206,48 @@ TEST(AreaList, UpdatesStayInMemoryUntilTheListIsWrittenOutOnce) {
   EXPECT_EQ(failure_of([&] { list.write(kMaxAreaNumber + 1, r); }), failure::kOverflow);
 }
 
+TEST(AreaList, NotedNamesAreAppliedToTheListAsItStandsAtCloseNeverCuttingIt) {
+  TempDir dir;
+  write_file("Arealist.Dat", area_record("One", 1) + area_record("Two", 2));
+  auto list = AreaList::open_for_update();
+  char name[42];
+  assign(name, "Named by the run");
+  list.set_name(2, name);
+  list.set_name(4, name);
+  EXPECT_EQ(list.read(2).skip_lines, 2);
+  EXPECT_EQ(trim_right(view(list.read(2).area_name)), "Named by the run");
+  // Meanwhile another program changes the list and makes it longer.
+  const std::string others = area_record("Changed", 9) + area_record("Two", 7) +
+                             area_record("Three", 3) + area_record("Four", 4) +
+                             area_record("Five", 5);
+  write_file("Arealist.Dat", others);
+  list.close();
+  EXPECT_EQ(read_file("Arealist.Dat"),
+            area_record("Changed", 9) + area_record("Named by the run", 7) +
+                area_record("Three", 3) + area_record("Named by the run", 4) +
+                area_record("Five", 5));
+}
+
+TEST(AreaList, AChangeThatFailsBeforeItsRenameLeavesTheList) {
+  TempDir dir;
+  write_file("Arealist.Dat", area_record("One", 1));
+  AreaListLock lock;
+  EXPECT_THROW(update_area_list(
+                   lock,
+                   [](AreaListBytes& list) {
+                     EXPECT_TRUE(list.exists);
+                     EXPECT_EQ(list.length, kAreaRecordSize);
+                     list.bytes.clear();
+                     return true;
+                   },
+                   [] { fail(failure::kDiskFull, "write the answer"); }),
+               Failure);
+  EXPECT_EQ(read_file("Arealist.Dat"), area_record("One", 1));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Arealist.Dat"}));
+  // The lock was let go: it can be taken again at once.
+  update_area_list(lock, [](AreaListBytes&) { return false; });
+}
+
 TEST(AreaList, RecordsPastTheLastAreaAreKeptAsTheyWere) {
   TempDir dir;
   std::string old(static_cast<std::size_t>(kMaxAreaNumber + 2) * kAreaRecordSize, '\0');
@@ -234,6 +266,9 @@ TEST(AreaList, ReadingNeverCreatesAndAListNotWrittenIsNotTouched) {
   AreaList::open_read_only().close();
   AreaList::open_for_update().close();
   EXPECT_TRUE(dir.entries().empty());
+  fs::create_symlink("/etc/passwd", "Arealist.Dat");
+  EXPECT_EQ(failure_of([] { AreaList::open_for_update(); }), failure::kPathFileAccessError);
+  fs::remove("Arealist.Dat");
 
   write_file("Arealist.Dat", area_record("Games", 0));
   ::chmod("Arealist.Dat", 0444);

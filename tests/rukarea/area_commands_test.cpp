@@ -5,6 +5,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -318,6 +321,136 @@ TEST(RukareaCommands, HelpForTheProgramAndEachCommandAndTheVersion) {
   EXPECT_EQ(v.status, 0);
   EXPECT_EQ(v.out.rfind("rukarea ", 0), 0u) << v.out;
   EXPECT_EQ(dir.entries(), std::set<std::string>{});
+}
+
+}  // namespace
+}  // namespace ruk::testing
+
+namespace ruk::testing {
+namespace {
+
+TEST(RukareaHonesty, AnAnswerThatCannotBeWrittenChangesNothing) {
+  const std::string list = area_record("A", 1) + area_record("B", 2) + area_record("C", 3);
+  const std::vector<std::vector<std::string>> changes = {{"set", "3", "New"},
+                                                         {"skip", "1", "7"},
+                                                         {"clear", "2"},
+                                                         {"remove", "3"},
+                                                         {"import", "I.TXT"}};
+  for (const auto& args : changes) {
+    SCOPED_TRACE(args[0]);
+    TempDir dir;
+    write_file(kList, list);
+    write_file("I.TXT", "1\t0\tOnly\n");
+    const auto before = dir.entries();
+    ProgramOptions full;
+    full.stdout_to = "/dev/full";
+    const ProgramResult r = rukarea(args, full);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("rukarea: write the answer (the area list is left as it was): "),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(read_file(kList), list);
+    EXPECT_EQ(dir.entries(), before);
+  }
+}
+
+TEST(RukareaLinks, AListThatIsALinkIsChangedOnlyWithinItsDirectory) {
+  const struct {
+    const char* what;
+    const char* target;
+    const char* refusal;  // nullptr: changed
+  } cases[] = {
+      {"a file beside it", "areas.dat", nullptr},
+      {"a file elsewhere", "elsewhere/areas.dat",
+       "Arealist.Dat is a symbolic link to elsewhere/areas.dat, outside its directory: not "
+       "replaced"},
+      {"nothing", "gone.dat",
+       "Arealist.Dat is a symbolic link to gone.dat, which does not exist: not replaced"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    std::filesystem::create_directory("elsewhere");
+    write_file("areas.dat", area_record("Old", 1));
+    write_file("elsewhere/areas.dat", area_record("Old", 1));
+    std::filesystem::create_symlink(c.target, kList);
+    const ProgramResult r = rukarea({"set", "1", "New"});
+    EXPECT_TRUE(std::filesystem::is_symlink(kList));
+    if (!c.refusal) {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(read_file(c.target), area_record("New", 1));
+    } else {
+      EXPECT_EQ(r.status, 2);
+      EXPECT_NE(r.err.find(c.refusal), std::string::npos) << r.err;
+      EXPECT_EQ(read_file("areas.dat"), area_record("Old", 1));
+      EXPECT_EQ(read_file("elsewhere/areas.dat"), area_record("Old", 1));
+      EXPECT_FALSE(std::filesystem::exists("gone.dat"));
+    }
+  }
+}
+
+// A sparse file of 2 GB: what a hostile or broken board leaves.
+constexpr off_t kHugeLength = off_t{2} << 30;
+
+void make_sparse(const std::string& name, const std::string& start) {
+  write_file(name, start);
+  ASSERT_EQ(::truncate(name.c_str(), kHugeLength), 0);
+}
+
+constexpr long kPeakLimitKb = 64 * 1024;
+
+TEST(RukareaBounds, AHugeListIsReadToItsLastAreaAndKeptPastItInBoundedMemory) {
+  TempDir dir;
+  make_sparse(kList, area_record("First", 2));
+  const std::string warning = "longer than the 32767 areas a list can hold";
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"list"}, {"list", "--json"}, {"export"}}) {
+    const ProgramResult r = rukarea(args);
+    SCOPED_TRACE(args.back());
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+    EXPECT_LT(r.peak_kb, kPeakLimitKb);
+    std::printf("rukarea %s on a 2 GB sparse area list: peak %ld KB\n", args.back().c_str(),
+                r.peak_kb);
+  }
+  const ProgramResult r = rukarea({"set", "2", "Second"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
+  EXPECT_LT(r.peak_kb, kPeakLimitKb);
+  std::printf("rukarea set on a 2 GB sparse area list: peak %ld KB\n", r.peak_kb);
+  EXPECT_EQ(std::filesystem::file_size(kList), static_cast<std::uintmax_t>(kHugeLength));
+  struct stat st;
+  ASSERT_EQ(::stat(kList.c_str(), &st), 0);
+  EXPECT_LT(st.st_blocks * 512, 16 << 20);  // still sparse
+  std::string start(88, '\0');
+  std::ifstream(kList, std::ios::binary).read(start.data(), 88);
+  EXPECT_EQ(start, area_record("First", 2) + area_record("Second", 0));
+  EXPECT_NE(rukarea({"remove", "2"}).err.find("holds more than the 32767 areas"),
+            std::string::npos);
+}
+
+TEST(RukareaBounds, HeaderAndImportReadHugeFilesInBoundedMemory) {
+  TempDir dir;
+  make_sparse("HUGE.TXT", "");
+  const ProgramResult header = rukarea({"header", "HUGE.TXT"});
+  EXPECT_EQ(header.status, 2);
+  EXPECT_NE(header.err.find("no line of HUGE.TXT is a PCBoard file entry"), std::string::npos)
+      << header.err;
+  EXPECT_LT(header.peak_kb, kPeakLimitKb);
+  std::printf("rukarea header on a 2 GB sparse listing: peak %ld KB\n", header.peak_kb);
+
+  std::string lines;
+  for (int i = 0; i < 40000; ++i) lines += "heading\r\n";
+  write_file("LINES.TXT", lines + "GAMES.ZIP      219000  03-02-92  Cards\r\n");
+  EXPECT_NE(rukarea({"header", "LINES.TXT"}).err.find("no line among the first 32768 of LINES.TXT"),
+            std::string::npos);
+
+  const ProgramResult import = rukarea({"import", "HUGE.TXT"});
+  EXPECT_EQ(import.status, 2);
+  EXPECT_NE(import.err.find("HUGE.TXT is longer than 8388608 bytes"), std::string::npos)
+      << import.err;
+  EXPECT_LT(import.peak_kb, kPeakLimitKb);
+  EXPECT_FALSE(std::filesystem::exists(kList));
 }
 
 }  // namespace

@@ -26,11 +26,13 @@ struct ProgramResult {
   int status = -1;  // exit status; -1 when ended by a signal
   std::string out;
   std::string err;
+  long peak_kb = 0;  // the child's peak resident memory (getrusage of the child)
 };
 
 struct ProgramOptions {
   std::map<std::string, std::string> env;  // set in the child over the test's own
   std::optional<rlim_t> file_size_limit;   // RLIMIT_FSIZE, SIGXFSZ ignored: a full disk
+  std::optional<std::string> stdout_to;    // a path (/dev/full, say) instead of the capture
 };
 
 inline ProgramOptions in_locale(const std::string& locale) {
@@ -51,6 +53,10 @@ inline ProgramResult run_program(const std::vector<std::string>& argv,
     const int null = ::open("/dev/null", O_RDONLY);
     if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err[1], 2) < 0)
       ::_exit(126);
+    if (options.stdout_to) {
+      const int to = ::open(options.stdout_to->c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (to < 0 || ::dup2(to, 1) < 0) ::_exit(126);
+    }
     for (const auto& [k, v] : options.env) ::setenv(k.c_str(), v.c_str(), 1);
     if (options.file_size_limit) {
       std::signal(SIGXFSZ, SIG_IGN);
@@ -90,8 +96,10 @@ inline ProgramResult run_program(const std::vector<std::string>& argv,
     }
   }
   int wstatus = 0;
-  while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  while (::wait4(pid, &wstatus, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.peak_kb = usage.ru_maxrss;
   result.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
   return result;
 }
