@@ -1,6 +1,7 @@
 #include "browser.h"
 
 #include "area_entry.h"
+#include "browser_files.h"
 #include "browser_state.h"
 #include "date_toggle.h"
 #include "keys.h"
@@ -12,8 +13,10 @@ namespace ruk::viewer {
 
 void run_browser(Console& console, ViewerState& viewer, Printer& printer) {
   BrowserState state = enter_area(console, viewer);
+  go_to_picked(viewer, state);
   for (;;) {
     draw_page(console, viewer, state);
+    mark_tagged(console.screen(), viewer, state);
     const Key k = console.wait_key();
     if (k == key::kEsc) break;
     if (is_navigation_key(k)) {
@@ -31,6 +34,8 @@ void run_browser(Console& console, ViewerState& viewer, Printer& printer) {
                  !print_record(printer, state.listing.read(state.real.record(state.current)))) {
         console.tone(1000, 0.2);
       }
+    } else if (is_file_key(k)) {
+      handle_file_key(console, viewer, state, k);
     } else if (k == key::kF7) {
       toggle_date_column(console.screen(), viewer);
     }

@@ -101,7 +101,8 @@ void file_table(Screen& s) {
 }
 
 void key_line(Screen& s) {
-  put(s, 24, 9, 14, 1, "\x18 \x19 PgUp PgDn Home End F1-Search F3-Next F5-Print F7-Date On/Off");
+  put(s, 24, 5, 14, 1,
+      "\x18 \x19 PgUp PgDn Home End F1-Search F2-All F3-Next F5-Print F7-Date Spc-Tag");
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "banner.h"
 #include "compiled_listing.h"
 #include "keys.h"
+#include "results_screen.h"
 
 namespace ruk::viewer {
 
@@ -34,6 +36,22 @@ bool current_area_has_records(Console& console, const ViewerState& state) {
   const bool has_records = listing.count() > 0;
   listing.close();
   return has_records;
+}
+
+// F2: the results screen; true when an entry was picked (its area is the
+// current one), else the picker is drawn again.
+bool pick_from_all_areas(Console& console, ViewerState& state) {
+  Screen& screen = console.screen();
+  if (run_search_all(console, state)) {
+    screen.color(colour::kBlack, colour::kBlack);
+    screen.cls();
+    screen.color(colour::kBlack, colour::kLightGrey);
+    return true;
+  }
+  draw_banner_screen(screen, state);
+  draw_area_list(screen, state);
+  draw_picker_search_key(screen);
+  return false;
 }
 
 }  // namespace
@@ -70,6 +88,7 @@ void draw_area_list(Screen& screen, const ViewerState& state) {
 PickerChoice run_picker(Console& console, ViewerState& state) {
   Screen& screen = console.screen();
   draw_area_list(screen, state);
+  draw_picker_search_key(screen);
   for (;;) {
     const Key k = console.wait_key();
     if (k == key::kEsc) {
@@ -83,6 +102,8 @@ PickerChoice run_picker(Console& console, ViewerState& state) {
     } else if (k == key::kUp) {
       if (state.current_area > 1) --state.current_area;
       draw_area_list(screen, state);
+    } else if (k == key::kF2) {
+      if (pick_from_all_areas(console, state)) return PickerChoice::kOpen;
     } else if (k == key::kEnter) {
       if (!current_area_has_records(console, state)) {
         show_no_files(console);

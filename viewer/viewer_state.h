@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "area_list.h"
+#include "tags.h"
 
 namespace ruk::viewer {
 
@@ -39,6 +40,15 @@ struct ViewerState {
   long area_count = 0;
   // Records read since the last progress mark; carried between loadings.
   long record_counter = 0;
+
+  // Set by the search over all areas: the record of current_area's listing
+  // the browser highlights when it opens the area (0: the first).
+  long open_at_record = 0;
+  // The files tagged for download, across areas.
+  TagList tags;
+  // The caller's speed in bits a second, for the tagged files' download
+  // time: the dropfile's baud rate in a door, else 19200.
+  long caller_bps = 19200;
 };
 
 }  // namespace ruk::viewer

@@ -108,7 +108,7 @@ TEST_F(BrowserNavigation, KeysMoveTheHighlightAndThePage) {
 
 TEST_F(BrowserNavigation, UnknownKeysChangeNothing) {
   open(numbered_records(10));
-  console.press(kDown).type("a").press(key::kF2).press(key::kLeft);
+  console.press(kDown).type("a").press(key::kF9).press(key::kLeft);
   browse();
   ASSERT_EQ(console.waits.size(), 5U);
   for (std::size_t i = 2; i < console.waits.size(); ++i)

@@ -147,7 +147,8 @@ TEST_F(BrowserScreen, LabelsFieldsAndKeyLine) {
       {10, 37, "F1 - Search for text in description", 0, 3},
       {11, 37, "F3 - Repeat last search", 0, 3},
       {12, 37, "F5 - Print current record to LPT1", 0, 3},
-      {24, 9, "\x18 \x19 PgUp PgDn Home End F1-Search F3-Next F5-Print F7-Date On/Off", 14, 1},
+      {24, 5, "\x18 \x19 PgUp PgDn Home End F1-Search F2-All F3-Next F5-Print F7-Date Spc-Tag", 14,
+       1},
   };
   for (const TextCase& t : texts) expect_text(t);
 }
