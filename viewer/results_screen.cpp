@@ -223,7 +223,7 @@ bool run_tagged_list(Console& console, ViewerState& viewer) {
 }
 
 void draw_picker_search_key(Screen& screen) {
-  screen.put_text(24, 3, "[F2-Search all]", colour::kLightBlue, colour::kBlue);
+  screen.put_text(24, 3, "[F2-Search all]", colour::kLightCyan, colour::kBlue);
 }
 
 }  // namespace ruk::viewer

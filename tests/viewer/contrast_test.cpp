@@ -19,6 +19,7 @@
 #include "failure.h"
 #include "keys.h"
 #include "picker.h"
+#include "results_screen.h"
 
 namespace ruk::testing {
 namespace {
@@ -91,6 +92,27 @@ TEST_F(ViewerContrast, BrowserWithItsSearchAndDates) {
   Printer printer((dir.path() / "lpt1").string(), true);
   ASSERT_TRUE(browse_until_idle(console, state, printer));
   judge_all("browser", console);
+}
+
+TEST_F(ViewerContrast, SearchAllResultsTagsAndTheTaggedList) {
+  write_area_list({"Games", "Utilities"});
+  write_listing(1, numbered_records(20));
+  write_listing(2, numbered_records(3));
+  RecordingConsole console;
+  // F2 typed (the field with its cursor mark), the search's progress, the
+  // results with a tag and its panel, the tagged list, F2 from the picker.
+  console.press(key::kF2).type("entr").hold().press(key::kEnter);
+  console.press(key::kDown).type(" ").press(key::kF6).press(key::kEsc).press(key::kEsc);
+  viewer::ViewerState state = viewer_on(1);
+  Printer printer((dir.path() / "lpt1").string(), true);
+  ASSERT_TRUE(browse_until_idle(console, state, printer));
+  judge_all("search all areas", console);
+  Screen s;
+  viewer::draw_banner_screen(s, state);
+  viewer::load_area_names(s, state);
+  viewer::draw_area_list(s, state);
+  viewer::draw_picker_search_key(s);
+  judge("picker with its F2 key", s);
 }
 
 TEST_F(ViewerContrast, StartAndErrorMessages) {
