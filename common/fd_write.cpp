@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstring>
+#include <string>
 
 namespace ruk {
 
@@ -24,6 +26,14 @@ bool write_all(int fd, std::string_view bytes) {
     }
   }
   return true;
+}
+
+bool write_answer(std::string_view program, std::string_view text) {
+  if (write_all(STDOUT_FILENO, text)) return true;
+  std::string line(program);
+  line.append(": write error: ").append(std::strerror(errno)).append("\n");
+  (void)write_all(STDERR_FILENO, line);  // nowhere else to say it
+  return false;
 }
 
 }  // namespace ruk

@@ -11,4 +11,9 @@ namespace ruk {
 // it, errno telling why (EIO for a write that took nothing).
 bool write_all(int fd, std::string_view bytes);
 
+/// Writes a program's answer (its help or version text) to standard output;
+/// when that fails, says "<program>: write error: <reason>" on standard
+/// error and returns false, so that the status is never the only sign.
+bool write_answer(std::string_view program, std::string_view text);
+
 }  // namespace ruk

@@ -82,6 +82,11 @@ std::string printable_line(std::string_view text) {
 
 }  // namespace
 
+bool is_printer_failure(int number) {
+  return number == failure::kDeviceTimeout || number == failure::kDeviceFault ||
+         number == failure::kOutOfPaper;
+}
+
 Printer::Printer() {
   const char* setting = std::getenv("RUK_PRINTER");
   create_missing_ = setting != nullptr && *setting != '\0';

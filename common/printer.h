@@ -21,6 +21,10 @@
 
 namespace ruk {
 
+/// True for the failure numbers a printer raises (24, 25, 27): each one a
+/// printer that is not ready, as far as the user is told on the screen.
+bool is_printer_failure(int number);
+
 class Printer {
  public:
   static constexpr int kDefaultReadyWaitMs = 5000;

@@ -44,7 +44,7 @@ int compiler_main(int argc, char** argv, const CompilerAbout& about, const Usage
   if (const std::optional<EarlyAnswer> answer = answer_before_run(about, args)) {
     // A help or version text that cannot be written is a failure too; a
     // complaint on standard error has nowhere else to go.
-    const bool written = write_all(STDOUT_FILENO, answer->out);
+    const bool written = write_answer(about.name, answer->out);
     (void)write_all(STDERR_FILENO, answer->err);
     return written ? answer->status : 2;
   }

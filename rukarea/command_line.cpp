@@ -36,7 +36,7 @@ constexpr const char* kFooter =
     "  ruk\n";
 
 void print_out(const std::string& text, int fd) {
-  if (!text.empty() && !write_all(fd, text)) fail_errno(errno, "write the help text");
+  if (!text.empty() && !write_all(fd, text)) fail_errno(errno, "write error");
 }
 
 void add_layout_flags(CLI::App* app, Command& c, const char* what) {

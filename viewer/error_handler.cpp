@@ -1,6 +1,7 @@
 #include "error_handler.h"
 
 #include "failure.h"
+#include "printer.h"
 
 namespace ruk::viewer {
 
@@ -9,7 +10,8 @@ void show_error(Screen& screen, int number) {
   screen.view_print();
   screen.color(colour::kLightGrey, colour::kBlack);
   screen.cls();
-  if (number == failure::kDeviceFault) {
+  // A full device, a timeout and a fault are all a printer not ready.
+  if (is_printer_failure(number)) {
     screen.println("Error: Printer Not Ready");
     return;
   }

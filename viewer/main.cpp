@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
   const auto parsed = ruk::viewer::parse_command_line(argc, argv);
   if (const auto* end = std::get_if<ruk::viewer::CommandLineEnd>(&parsed)) {
     if (end->status == 0) {
-      if (!ruk::write_all(STDOUT_FILENO, end->text)) return kFailureStatus;
+      if (!ruk::write_answer("ruk", end->text)) return kFailureStatus;
     } else {
       report(end->text);
     }

@@ -39,6 +39,20 @@ TEST(ProgramAnswers, HelpAndVersionOnStandardOutputWithStatusZero) {
   }
 }
 
+TEST(ProgramAnswers, AnAnswerThatCannotBeWrittenIsAWriteErrorInWords) {
+  ruk::testing::TempDir dir;
+  ruk::testing::ProgramOptions full;
+  full.stdout_to = "/dev/full";
+  for (const ProgramEntry& p : kPrograms) {
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(p.name) + " " + option);
+      const auto r = run_program({p.path, option}, full);
+      EXPECT_EQ(r.status, 2);
+      EXPECT_EQ(r.err.rfind(std::string(p.name) + ": write error: ", 0), 0u) << r.err;
+    }
+  }
+}
+
 TEST(ProgramAnswers, AnUnknownOptionIsRefusedInWordsWithStatusTwo) {
   ruk::testing::TempDir dir;
   for (const ProgramEntry& p : kPrograms) {

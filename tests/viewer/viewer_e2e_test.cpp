@@ -326,6 +326,20 @@ TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
   for (int r = 3; r <= 25; ++r) EXPECT_EQ(s.row_text(r), std::string(80, ' ')) << r;
 }
 
+TEST_F(ViewerEndToEnd, AFullPrinterDeviceIsAPrinterNotReady) {
+  write_listing(1, numbered_records(3));
+  ruk::pty::Options o = viewer_in(dir);
+  o.env["RUK_PRINTER"] = "/dev/full";
+  PtySession s(o);
+  wait_for_picker(s);
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(15, "FILE1.ZIP")) << s.screen_dump();
+  s.send(keys::kF5);
+  expect_clean_end(s, 2);
+  EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
+  EXPECT_NE(s.row_text(2).find("ruk: /dev/full: "), std::string::npos) << s.screen_dump();
+}
+
 }  // namespace
 
 #endif  // RUK_HAVE_PTY_HARNESS
