@@ -13,7 +13,7 @@ TEST(ErrorHandler, MessageInRowOneOnAClearedBlackScreen) {
     std::string line;
   } cases[] = {
       {25, "Error: Printer Not Ready"},      {24, "Error: Printer Not Ready"},
-      {27, "Error: Printer Not Ready"}, {7, "Error 7 Please notify author"},
+      {27, "Error: Printer Not Ready"},      {7, "Error 7 Please notify author"},
       {63, "Error 63 Please notify author"},
   };
   for (const auto& c : cases) {
