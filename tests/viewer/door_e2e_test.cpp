@@ -414,6 +414,49 @@ TEST_F(Door, AClosedHandleIsADropfileError) {
       << d.received();
 }
 
+TEST_F(Door, AHandleThatIsNoSocketIsADropfileErrorAndGetsNothing) {
+  write_file("DOOR32.SYS", door32(2, kHandle, 30));
+  DoorLink::Start s = base({"--door", "DOOR32.SYS"});
+  // The BBS's own log, open at the number the dropfile gives.
+  s.fds[kHandle] = ::open("bbs.log", O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  int err[2];
+  ASSERT_EQ(::pipe2(err, O_CLOEXEC), 0);
+  s.fds[2] = err[1];
+  s.read_fd = err[0];
+  s.write_fd = -1;
+  DoorLink d(std::move(s));
+  expect_exit(d, 2);
+  EXPECT_NE(d.received().find("DOOR32.SYS: line 2 (comm or socket handle): " +
+                              std::to_string(kHandle) + " is not a socket"),
+            std::string::npos)
+      << d.received();
+  EXPECT_EQ(ruk::testing::read_file("bbs.log"), "");
+}
+
+TEST_F(Door, TheBbsDescriptorsKeepTheirFlagsWhenTheDoorIsKilled) {
+  for (const bool socket : {true, false}) {
+    SCOPED_TRACE(socket ? "a socket by number" : "standard input and output on pipes");
+    DoorLink::Start s = socket ? on_socket(30) : on_pipes("DOOR32.SYS", door32(0, 0, 30));
+    // The BBS's copies: the same open file descriptions as the door's.
+    std::vector<int> bbs;
+    for (const auto& [child, ours] : s.fds) bbs.push_back(::fcntl(ours, F_DUPFD_CLOEXEC, 100));
+    std::vector<int> before;
+    for (const int fd : bbs) before.push_back(::fcntl(fd, F_GETFL));
+    DoorLink d(std::move(s));
+    wait_for_picker(d);
+    d.send("\x1b[B");
+    ::kill(d.pid(), SIGKILL);
+    const auto status = d.wait_for_exit(milliseconds(5000));
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status, ExitStatus::Signal(SIGKILL));
+    for (std::size_t i = 0; i < bbs.size(); ++i) {
+      EXPECT_EQ(::fcntl(bbs[i], F_GETFL), before[i]) << "descriptor " << i;
+      EXPECT_EQ(::fcntl(bbs[i], F_GETFL) & O_NONBLOCK, 0) << "descriptor " << i;
+      ::close(bbs[i]);
+    }
+  }
+}
+
 }  // namespace
 
 #endif

@@ -127,11 +127,9 @@ void DoorConsole::set_up() {
       }
     }
   }
-  input_flags_ = ::fcntl(options_.input_fd, F_GETFL);
-  output_flags_ = ::fcntl(options_.output_fd, F_GETFL);
-  if (input_flags_ < 0 || output_flags_ < 0) fail_errno(errno, "reading the connection's flags");
-  ::fcntl(options_.input_fd, F_SETFL, input_flags_ | O_NONBLOCK);
-  ::fcntl(options_.output_fd, F_SETFL, output_flags_ | O_NONBLOCK);
+  // The BBS's descriptors keep their flags, whatever becomes of the door.
+  input_.emplace(options_.input_fd, false);
+  output_.emplace(options_.output_fd, true);
 
   const SessionLimits::Settings& l = options_.limits;
   limits_.emplace(l, now());
@@ -141,9 +139,8 @@ void DoorConsole::set_up() {
 }
 
 void DoorConsole::put_back() noexcept {
-  if (output_flags_ >= 0) ::fcntl(options_.output_fd, F_SETFL, output_flags_);
-  if (input_flags_ >= 0) ::fcntl(options_.input_fd, F_SETFL, input_flags_);
-  output_flags_ = input_flags_ = -1;
+  output_.reset();
+  input_.reset();
   if (saved_modes_) {
     // The rest of an escape sequence or keys typed at the end must not
     // reach whatever the BBS runs next.
@@ -223,10 +220,11 @@ void DoorConsole::show() {
 }
 
 bool DoorConsole::send_raw(std::string_view bytes) noexcept {
+  if (!output_) return false;
   const int fd = options_.output_fd;
   double give_up_at = now() + options_.write_give_up;
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    const ssize_t n = output_->write_some(bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
       give_up_at = now() + options_.write_give_up;
@@ -274,7 +272,7 @@ bool DoorConsole::flush() noexcept {
 void DoorConsole::take_input() {
   char buffer[4096];
   for (;;) {
-    const ssize_t n = ::read(options_.input_fd, buffer, sizeof buffer);
+    const ssize_t n = input_->read_some(buffer, sizeof buffer);
     if (n > 0) {
       const long long ms = monotonic_ms();
       std::string_view data(buffer, static_cast<std::size_t>(n));

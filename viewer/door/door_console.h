@@ -27,6 +27,7 @@
 #include <string_view>
 
 #include "console.h"
+#include "door_channel.h"
 #include "key_decoder.h"
 #include "presenter.h"
 #include "session_limits.h"
@@ -93,8 +94,9 @@ class DoorConsole : public Console {
   bool carrier_ = true;
   int wake_fd_ = -1;
   int wake_write_fd_ = -1;
-  int input_flags_ = -1;  // the descriptors' flags before the session
-  int output_flags_ = -1;
+  // The connection's descriptors, used without changing their flags.
+  std::optional<DoorChannel> input_;
+  std::optional<DoorChannel> output_;
   std::optional<termios> saved_modes_;  // a terminal's modes before raw mode
   double last_frame_ = -1;
   double last_poll_ = -1;

@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <string>
 
+#include "door_channel.h"
 #include "telnet_codec.h"
 
 namespace ruk::viewer {
@@ -35,6 +37,14 @@ DoorConsole::Options door_console_options(const CommandLine& line, const Dropfil
       throw DropfileError(*line.door_file + ": line 2 (comm or socket handle): " +
                           std::to_string(dropfile.handle) + " is not an open descriptor");
     }
+    // Only a socket is a caller: the handle of a file the BBS has open (its
+    // log, say) would get the screen written into it.
+    struct stat st {};
+    if (::fstat(dropfile.handle, &st) != 0 || !S_ISSOCK(st.st_mode)) {
+      throw DropfileError(*line.door_file +
+                          ": line 2 (comm or socket handle): " + std::to_string(dropfile.handle) +
+                          " is not a socket (comm type 2 needs the caller's socket)");
+    }
     o.input_fd = o.output_fd = dropfile.handle;
     o.telnet = true;
   }
@@ -57,8 +67,9 @@ void tell_ansi_needed(const DoorConsole::Options& options) {
     out = text;
   }
   std::string_view rest = out;
+  DoorChannel channel(options.output_fd, true);
   while (!rest.empty()) {
-    const ssize_t n = ::write(options.output_fd, rest.data(), rest.size());
+    const ssize_t n = channel.write_some(rest.data(), rest.size());
     if (n > 0) {
       rest.remove_prefix(static_cast<std::size_t>(n));
     } else if (n < 0 && errno == EINTR) {
