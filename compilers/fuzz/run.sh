@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang in a build directory of their own
 # and runs each for a bounded time: the two listing parsers (the compilers),
-# the viewer (area list, compiled listing and keys) and the key decoder.
+# the field reader, the viewer (area list, compiled listing and keys) and the
+# key decoder.
 #
 #   compilers/fuzz/run.sh [SECONDS] [BUILD_DIR]
 #
@@ -22,7 +23,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DRUK_FUZZ=ON -DRUK_BUILD_TESTS=OFF >/dev/null
-targets="wildcat_fuzz pcboard_fuzz viewer_fuzz key_decoder_fuzz rukarea_fuzz"
+targets="wildcat_fuzz pcboard_fuzz field_reader_fuzz viewer_fuzz key_decoder_fuzz rukarea_fuzz"
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 
@@ -40,6 +41,12 @@ for target in $targets; do
   corpus="$build/corpus/$target"
   mkdir -p "$corpus"
   case $target in
+    field_reader_fuzz)
+      # Seeds: the real listings the tests use, as they are.
+      for seed in "$root"/tests/compilers/fixtures/*.txt; do
+        head -c 4096 "$seed" >"$corpus/seed-$(basename "$seed")"
+      done
+      ;;
     wildcat_fuzz | pcboard_fuzz)
       # Seeds: the samples and the real listings the tests use, behind an
       # options byte of 0x03 (/L /A for rukms, skip_lines 2 for rukdor).
