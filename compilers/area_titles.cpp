@@ -1,0 +1,173 @@
+#include "area_titles.h"
+
+#include "entry_fields.h"
+#include "entry_pattern.h"
+
+namespace ruk::fields {
+
+namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
+
+bool blank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+bool bar(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u == 0xB3 || u == 0xBA;
+}
+
+// A banner character that may stand around a title (not a bar).
+bool outside(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return blank(c) || c == '=' || c == '-' || c == '*' || c == '_' || c == '~' || c == '#' ||
+         (u >= 0xB0 && u <= 0xDF && !bar(c));
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+char lower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool starts_with_word(std::string_view text, std::string_view lower_word) {
+  if (text.size() <= lower_word.size()) return false;
+  for (std::size_t i = 0; i < lower_word.size(); ++i)
+    if (lower(text[i]) != lower_word[i]) return false;
+  return blank(text[lower_word.size()]);
+}
+
+bool has_letter(std::string_view text) {
+  for (char c : text)
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+  return false;
+}
+
+// "[ Title ]" and its kin, with only banner characters outside.
+std::optional<std::string_view> bracketed_title(std::string_view line) {
+  std::size_t open = 0;
+  while (open < line.size() && outside(line[open])) ++open;
+  if (open == line.size()) return std::nullopt;
+  std::string_view closing;
+  std::size_t width = 1;
+  if (line[open] == '[') {
+    closing = "]";
+  } else if (line.substr(open, 2) == "<<") {
+    closing = ">>";
+    width = 2;
+  } else if (bar(line[open])) {
+    closing = line.substr(open, 1);
+  } else {
+    return std::nullopt;
+  }
+  const std::size_t close = line.find(closing, open + width);
+  if (close == npos) return std::nullopt;
+  for (std::size_t i = close + closing.size(); i < line.size(); ++i)
+    if (!outside(line[i])) return std::nullopt;
+  const std::string_view title = trimmed(line.substr(open + width, close - open - width));
+  if (title.empty() || !has_letter(title) || title.find('[') != npos) return std::nullopt;
+  return title;
+}
+
+// "Area 1: Games", "Section 1 - Games".
+std::optional<std::string_view> numbered_title(std::string_view line) {
+  static constexpr std::string_view kWords[] = {"area",       "section",     "dir",
+                                                "directory",  "conference",  "file area",
+                                                "files area", "file section"};
+  const std::string_view text = trimmed(line);
+  for (const std::string_view word : kWords) {
+    if (!starts_with_word(text, word)) continue;
+    std::size_t i = word.size();
+    while (i < text.size() && blank(text[i])) ++i;
+    const std::size_t digits = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == digits) return std::nullopt;
+    while (i < text.size() && blank(text[i])) ++i;
+    if (i >= text.size() || (text[i] != ':' && text[i] != '-' && text[i] != '.'))
+      return std::nullopt;
+    const std::string_view title = trimmed(text.substr(i + 1));
+    if (title.empty() || !has_letter(title)) return std::nullopt;
+    return title;
+  }
+  return std::nullopt;
+}
+
+// The text of a line between banners, without the bars or stars at its ends.
+std::optional<std::string_view> boxed_title(std::string_view line) {
+  std::string_view t = trimmed(line);
+  while (!t.empty() && (outside(t.front()) || bar(t.front()))) t.remove_prefix(1);
+  while (!t.empty() && (outside(t.back()) || bar(t.back()))) t.remove_suffix(1);
+  if (t.empty() || !has_letter(t)) return std::nullopt;
+  return t;
+}
+
+bool entry_line(std::string_view line) {
+  return read_freely(line, DateOrder::month_first).entry_like();
+}
+
+}  // namespace
+
+std::string_view title_form_text(TitleForm form) {
+  switch (form) {
+    case TitleForm::bracketed:
+      return "lines like \"=====[ Title ]=====\"";
+    case TitleForm::numbered:
+      return "lines like \"Area 1: Title\"";
+    case TitleForm::boxed:
+      return "a title line between two banner lines";
+    case TitleForm::none:
+      break;
+  }
+  return "";
+}
+
+std::optional<std::string_view> AreaTitles::title_of(std::string_view line) const {
+  if (form == TitleForm::none) return std::nullopt;
+  const auto it = titles.find(std::string(line));
+  if (it == titles.end()) return std::nullopt;
+  return std::string_view(it->second);
+}
+
+void TitleFinder::note(TitleForm form, std::string_view line, std::string_view title) {
+  const auto i = static_cast<std::size_t>(form);
+  ++counts_[i];
+  if (kept_[i].size() < kMaxKept) kept_[i].emplace(std::string(line), std::string(title));
+}
+
+void TitleFinder::add(std::string_view line) {
+  ++lines_;
+  // The line before this one, between two banners.
+  if (lines_ >= 3 && banner_line(line) && banner_line(before_last_) && !banner_line(last_) &&
+      !entry_line(last_) && !bracketed_title(last_)) {
+    if (const auto title = boxed_title(last_)) note(TitleForm::boxed, last_, *title);
+  }
+  if (!entry_line(line)) {
+    if (const auto title = bracketed_title(line))
+      note(TitleForm::bracketed, line, *title);
+    else if (const auto numbered = numbered_title(line))
+      note(TitleForm::numbered, line, *numbered);
+  }
+  before_last_ = std::move(last_);
+  last_ = std::string(line);
+}
+
+AreaTitles TitleFinder::finish() {
+  AreaTitles found;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < 4; ++i)
+    if (counts_[i] >= 2 && counts_[i] > counts_[best]) best = i;
+  if (best != 0) {
+    found.form = static_cast<TitleForm>(best);
+    found.titles = std::move(kept_[best]);
+    found.found = counts_[best];
+  }
+  *this = TitleFinder();
+  return found;
+}
+
+}  // namespace ruk::fields
