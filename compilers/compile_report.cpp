@@ -39,6 +39,14 @@ std::string_view warning_text(Warning kind) {
       return "date with no month number";
     case Warning::size_not_number:
       return "size that is no number";
+    case Warning::date_not_read:
+      return "date not read: line passed over";
+    case Warning::size_not_read:
+      return "size not read: line passed over";
+    case Warning::name_cut:
+      return "name cut to 12 characters";
+    case Warning::passed_over:
+      return "line like an entry passed over";
   }
   return "";
 }

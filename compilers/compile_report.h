@@ -9,7 +9,9 @@
 // (an entry-like line whose record is lost: it stood before the first area
 // marker, or right after a marker where the area list option skips a line).
 // Dates without a month number and sizes that are no number are stored, and
-// reported as doubtful.
+// reported as doubtful. The field reader (--layout auto) reports what it
+// could not read: a line whose date or size is not there, a name cut to
+// 12 characters, a line that looks like an entry but fits no pattern.
 #pragma once
 
 #include <array>
@@ -20,8 +22,17 @@
 
 namespace ruk {
 
-enum class Warning { dropped_before_marker, dropped_after_marker, no_month, size_not_number };
-inline constexpr std::size_t kWarningKinds = 4;
+enum class Warning {
+  dropped_before_marker,
+  dropped_after_marker,
+  no_month,
+  size_not_number,
+  date_not_read,
+  size_not_read,
+  name_cut,
+  passed_over,
+};
+inline constexpr std::size_t kWarningKinds = 8;
 
 // "entry dropped before the first area marker" and so on.
 std::string_view warning_text(Warning kind);
@@ -74,6 +85,9 @@ class CompileReport {
   // The run's counts, summed over its areas by the driver.
   AreaCounts totals;
   long areas = 0;
+  // The area titles the field reader found, as --check says them ("lines
+  // like ... , 7 found"), or "".
+  std::string titles_seen;
 
   // The screen's summary line: "1204 files, 31 continuation lines, 5 lines
   // passed over", with "3 areas: " before it for more than one area.

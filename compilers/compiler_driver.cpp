@@ -46,7 +46,7 @@ std::optional<CompileRequest> start_run(const CompilerRules& rules, Console& con
 }
 
 CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request,
-                       std::vector<const Layout*> detected)
+                       std::vector<const Layout*> detected, std::optional<ListingPlan> plan)
     : rules_(rules),
       request_(request),
       listing_shown_(upper_case(request.listing_name)),
@@ -55,8 +55,12 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
       area_(request.first_area),
       areas_(request.area_names && !request.options.check ? AreaList::open_for_update()
                                                           : AreaList::open_read_only()),
-      detected_(std::move(detected)) {
+      detected_(std::move(detected)),
+      plan_(std::move(plan)) {
   if (!checking()) names_.emplace();
+  if (plan_ && request_.options.layout == "auto" && plan_->titles.form != fields::TitleForm::none)
+    report_.titles_seen = std::string(fields::title_form_text(plan_->titles.form)) + ", " +
+                          std::to_string(plan_->titles.found) + " found";
   // Before the first marker of a master listing, every record may yet be
   // lost with its area.
   if (request_.markers) report_.begin_holding();
@@ -67,6 +71,7 @@ void CompileRun::begin_area(RunView& view) {
   counts_ = {};
   if (!checking()) compiled_.emplace(CompiledListing::replace(area_, *names_));
   lines_.area_begun(area_layout(), request_.options.layout.empty());
+  if (plan_ && request_.options.layout == "auto") field_reader_.emplace(plan_->area(area_index_));
   AreaRecord record = areas_.read(area_);
   // With --check the area list is not written: the title the run would
   // write stands in for the name read.
@@ -90,7 +95,6 @@ void CompileRun::pass_header_lines(long count) {
 
 const Layout& CompileRun::area_layout() const {
   const std::string& layout = request_.options.layout;
-  if (layout == "auto" && !detected_.empty()) return *seen_layout();
   if (!layout.empty() && layout != "auto") return *find_layout(layout);
   return *rules_.own_layout;
 }
@@ -109,7 +113,48 @@ void CompileRun::end_area(bool stopped, RunView& view) {
   }
   report_.totals += counts_;
   ++report_.areas;
-  view.end_area(counts_, seen_layout());
+  view.end_area(counts_, area_seen());
+}
+
+AreaSeen CompileRun::area_seen() const {
+  AreaSeen seen;
+  if (reads_fields()) {
+    seen.fields = true;
+    seen.text = plan_->area(area_index_).report();
+  } else if (!detected_.empty()) {
+    seen.layout = seen_layout();
+    if (seen.layout == nullptr && plan_) seen.text = plan_->area(area_index_).report();
+  }
+  return seen;
+}
+
+std::optional<std::string_view> CompileRun::marker_title(std::string_view line) const {
+  if (reads_fields()) return plan_->marker_title(rules_.marker_title, line);
+  return rules_.marker_title(line);
+}
+
+bool CompileRun::entry_like(std::string_view line) const {
+  if (reads_fields()) return fields::read_freely(line, fields::DateOrder::month_first).entry_like();
+  return lines_.entry_like(line);
+}
+
+void CompileRun::take(const ReadLine& read, std::string_view text) {
+  const unsigned w = read.warnings;
+  if (w & field_warning::kDateNotRead) report_.warn(Warning::date_not_read, line_number_, text);
+  if (w & field_warning::kSizeNotRead) report_.warn(Warning::size_not_read, line_number_, text);
+  if (w & field_warning::kPassedOver) report_.warn(Warning::passed_over, line_number_, text);
+  if (read.kind == ReadKind::other) {
+    pass_over();
+    return;
+  }
+  ++record_number_;
+  if (!checking()) compiled_->write(record_number_, read.record);
+  if (read.kind == ReadKind::continuation) {
+    ++counts_.continuations;
+    return;
+  }
+  ++counts_.entries;
+  if (w & field_warning::kNameCut) report_.warn(Warning::name_cut, line_number_, text);
 }
 
 void CompileRun::next_area(RunView& view, std::string_view title) {
@@ -182,10 +227,14 @@ void CompileRun::end_run(bool stopped, RunView& view) {
 
 int CompileRun::status(bool complete) const {
   if (!complete) return 1;
-  return request_.options.strict && report_.warnings() > 0 ? 3 : 0;
+  if (!request_.options.strict) return 0;
+  const AreaCounts& t = report_.totals;
+  const bool doubtful =
+      report_.warnings() > 0 || t.entries == 0 || t.passed_over > t.entries + t.continuations;
+  return doubtful ? 3 : 0;
 }
 
-int compile_listing(const CompilerRules& rules, CompileRun& run, RunView& view) {
+int compile_listing(CompileRun& run, RunView& view) {
   ListingReader& listing = run.listing();
   LayoutLines& lines = run.lines();
   run.begin_area(view);
@@ -197,7 +246,7 @@ int compile_listing(const CompilerRules& rules, CompileRun& run, RunView& view) 
     const std::uint64_t position = listing.position();
     view.line_begun(position);
     if (run.markers()) {
-      if (const auto title = rules.marker_title(line.text())) {
+      if (const auto title = run.marker_title(line.text())) {
         if (view.escape_pressed()) {
           stopped = true;
           line_done = false;
@@ -205,13 +254,27 @@ int compile_listing(const CompilerRules& rules, CompileRun& run, RunView& view) 
         }
         run.next_area(view, *title);
         if (const auto skipped = run.after_marker_line()) {
-          if (lines.entry_like(*skipped))
+          if (run.entry_like(*skipped))
             run.dropped_after_marker(*skipped);
           else
             run.pass_over();
         }
         continue;
       }
+    }
+    if (run.reads_fields()) {
+      const ReadLine read = run.field_reader().read(line.text());
+      if (read.kind != ReadKind::other) {
+        view.entry_accepted(position);
+        view.show_entry(read.record, position);
+      }
+      run.take(read, line.text());
+      if (read.kind == ReadKind::entry && run.holding()) run.hold_entry(line.text());
+      if (view.escape_pressed()) {
+        stopped = true;
+        break;
+      }
+      continue;
     }
     LineFields fields;
     if (lines.read(line.text(), fields) == LineKind::other) {
@@ -243,15 +306,15 @@ int compile_on_view(const CompilerRules& rules, CompileRun& run, Console& consol
                     const CompileRequest& request) {
   if (request.options.check) {
     CheckRunView view(out, rules.program, request.words_shown);
-    return compile_listing(rules, run, view);
+    return compile_listing(run, view);
   }
   if (console.has_terminal()) {
     ScreenRunView view(console, rules.screen_title, rules.blank_message_rows);
-    return compile_listing(rules, run, view);
+    return compile_listing(run, view);
   }
   FdOutput errors(STDERR_FILENO);
   PlainRunView view(out, errors);
-  const int status = compile_listing(rules, run, view);
+  const int status = compile_listing(run, view);
   // Every file is in place by now: a progress text that could not be
   // written is reported, and changes nothing of what was compiled.
   if (view.write_failure() != 0)
@@ -266,11 +329,15 @@ int run_compiler(const CompilerRules& rules, Console& console,
   const bool master = rules.marker_title != nullptr;
   const std::optional<CompileRequest> request = start_run(rules, console, arguments, out, master);
   if (!request) return 2;
+  const bool fields = request->options.layout == "auto";
+  const MarkerTest own = request->markers ? rules.marker_title : nullptr;
   std::vector<const Layout*> detected;
-  if (request->options.layout == "auto" || request->options.check)
-    detected = detect_layouts(request->listing_name,
-                              request->markers ? rules.marker_title : nullptr, *rules.own_layout);
-  CompileRun run(rules, *request, std::move(detected));
+  std::optional<ListingPlan> plan;
+  if (fields || request->options.check)
+    plan = plan_listing(request->listing_name, own, fields && request->markers);
+  if (request->options.check && !fields)
+    detected = detect_layouts(request->listing_name, own, *rules.own_layout);
+  CompileRun run(rules, *request, std::move(detected), std::move(plan));
   return compile_on_view(rules, run, console, out, *request);
 }
 

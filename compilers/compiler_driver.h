@@ -53,9 +53,11 @@
 #include "date_conversion.h"
 #include "end_of_run.h"
 #include "failure.h"
+#include "field_reader.h"
 #include "file_names.h"
 #include "layout_lines.h"
 #include "listing_layouts.h"
+#include "listing_plan.h"
 #include "listing_reader.h"
 #include "run_view.h"
 #include "text_output.h"
@@ -102,16 +104,26 @@ class CompileRun {
   // Opens the listing and the area list (for update with /A, else
   // read-only: a missing one is not created) and, unless checking, looks at
   // the directory once (file_names.h); no compiled listing is touched yet.
-  // `detected`: the layout
-  // the detection found for each area (detect_layouts in layout_lines.h),
-  // with --layout auto and with --check; else empty.
+  // `detected`: the layout the detection found for each area
+  // (detect_layouts in layout_lines.h, null where none fits), with --check
+  // and no --layout auto; else empty. `plan`: what the field reader learnt
+  // of the listing, with --layout auto (whose lines it then reads) and with
+  // --check.
   CompileRun(const CompilerRules& rules, const CompileRequest& request,
-             std::vector<const Layout*> detected = {});
+             std::vector<const Layout*> detected = {}, std::optional<ListingPlan> plan = {});
 
   ListingReader& listing() { return listing_; }
   DateConversion& dates() { return dates_; }
   // The lines of the current area, read with its layout.
   LayoutLines& lines() { return lines_; }
+  // With --layout auto the lines are read by the field reader instead.
+  bool reads_fields() const { return field_reader_.has_value(); }
+  FieldReader& field_reader() { return *field_reader_; }
+  // The title of a marker line (the compiler's own markers, and with
+  // --layout auto the area titles found), or nothing.
+  std::optional<std::string_view> marker_title(std::string_view line) const;
+  // A line that looks like an entry: what a lost line is reported as.
+  bool entry_like(std::string_view line) const;
   bool markers() const { return request_.markers; }
   bool checking() const { return request_.options.check; }
   const CompileReport& report() const { return report_; }
@@ -150,6 +162,9 @@ class CompileRun {
   // entry (a record with a name), the doubts of its `fields` (kNoMonth,
   // kSizeNotNumber) are reported with `text`.
   void store(const FileRecord& record, std::string_view text, const LineFields& fields);
+  // A line the field reader read: stored, or passed over, and its warnings
+  // reported with `text`.
+  void take(const ReadLine& read, std::string_view text);
   // Before the first marker of a master listing: an entry-like line stored
   // now is lost if a marker follows.
   bool holding() const { return report_.holding(); }
@@ -160,12 +175,15 @@ class CompileRun {
   // a failure rather than after "All done!".
   void end_run(bool stopped, RunView& view);
   // The exit status of a run that ended `complete` or not: 0, 1 aborted, 3
-  // with --strict and warnings.
+  // with --strict and warnings, no files, or more lines passed over than
+  // stored.
   int status(bool complete) const;
 
  private:
   // An entry with doubts.
   void note_entry(std::string_view text, unsigned doubts);
+  // What was found of the current area's lines.
+  AreaSeen area_seen() const;
   // Passes over `count` header lines (all the rest when negative).
   void pass_header_lines(long count);
 
@@ -182,6 +200,8 @@ class CompileRun {
   std::optional<CompiledListing> compiled_;
   long record_number_ = 0;
   std::vector<const Layout*> detected_;
+  std::optional<ListingPlan> plan_;
+  std::optional<FieldReader> field_reader_;
   std::size_t area_index_ = 0;  // begin_area calls so far, less one
   long line_number_ = 0;        // lines read so far
   AreaCounts counts_;           // the current area's
@@ -193,7 +213,7 @@ class CompileRun {
 
 // The line loop over the whole listing, shown on `view`; the exit status (0
 // complete, 1 aborted, 3 with --strict and warnings).
-int compile_listing(const CompilerRules& rules, CompileRun& run, RunView& view);
+int compile_listing(CompileRun& run, RunView& view);
 
 // A whole compiler run in the current directory over the program's
 // arguments: the usage screen for an empty command line (status 2), else the

@@ -58,9 +58,11 @@ std::size_t compiler_option_length(const std::vector<std::string>& arguments, st
 std::vector<std::string> compiler_options_help() {
   std::vector<std::string> lines = {
       "--check        read the listing and write nothing: print the report, the",
-      "               layout seen and the command line that would compile the listing",
-      "--strict       end with status 3 when there were warnings",
-      "--layout NAME  read the lines in the layout NAME, or find it per area (auto):",
+      "               layout or pattern seen and the command line to compile it",
+      "--strict       end with status 3 on warnings, on no files, or when more lines",
+      "               are passed over than stored",
+      "--layout NAME  read the lines in the layout NAME, or (auto) find each entry's",
+      "               fields by what they are, by the pattern of its area; layouts:",
   };
   // Each layout's summary after its name, its words wrapped to keep the
   // lines within 80 columns (the help puts two blanks before them).

@@ -4,11 +4,12 @@
 // the tail's words keep their places.
 //
 //   --check        read the listing and write nothing; print the report,
-//                  the layout seen and the command line that would compile
-//                  the listing
-//   --strict       a run with warnings ends with status 3
+//                  the layout or pattern seen and the command line that
+//                  would compile the listing
+//   --strict       a run with warnings, with no files or with more lines
+//                  passed over than stored ends with status 3
 //   --layout NAME  read the lines with the layout NAME of the table, or
-//                  with the layout found per area ("auto")
+//                  with the field reader ("auto", field_reader.h)
 //
 // A --layout without a name or with a name the table lacks is failure 5
 // (illegal function call), before anything is opened.

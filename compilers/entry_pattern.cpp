@@ -111,6 +111,7 @@ void PatternLearner::add(std::string_view line) {
   }
   const std::size_t indent = indent_of(line);
   if (indent == std::string_view::npos) {
+    ++blank_lines_;
     after_entry_ = false;
     return;
   }
@@ -135,8 +136,12 @@ AreaPattern PatternLearner::finish() {
   const auto best =
       std::max_element(signatures_.begin(), signatures_.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
+  // Names without a dot are taken only where they make at least half of
+  // the area's lines that are not blank: a menu of areas or a table of
+  // numbers reads as such names too.
+  const bool plain = best != signatures_.end() && best->first.front() == kPlainName;
   if (best != signatures_.end() && (best->second >= 2 || entry_like_ == 1) &&
-      best->second * 4 >= entry_like_) {
+      best->second * 4 >= entry_like_ && (!plain || best->second * 2 >= lines_ - blank_lines_)) {
     const DateOrder order =
         day_first_ > month_first_ ? DateOrder::day_first : DateOrder::month_first;
     area.pattern = pattern_of(best->first, best->second, order);

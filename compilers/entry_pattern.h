@@ -5,8 +5,9 @@
 //
 // The pattern is the field sequence most of the area's entry-like lines
 // share (entry_fields.h): at least two of them, or the only one, and at
-// least a quarter of all. When no sequence has that, no pattern fits and
-// the area's lines are all passed over.
+// least a quarter of all (for names without a dot, at least half of the
+// lines that are not blank). When no sequence has that, no pattern fits
+// and the area's lines are all passed over.
 #pragma once
 
 #include <cstddef>
@@ -63,6 +64,7 @@ class PatternLearner {
   std::map<long, long> mark_columns_;
   std::map<std::string, long> repeats_;
   long lines_ = 0;
+  long blank_lines_ = 0;
   long entry_like_ = 0;
   long day_first_ = 0;
   long month_first_ = 0;

@@ -33,6 +33,16 @@ bool LayoutLines::entry_like(std::string_view line) const {
   return entry_like(fields);
 }
 
+namespace {
+
+// The layout most of the area's lines fit, or null when none fits any.
+const Layout* detected(const LayoutDetector& detector, const Layout& fallback) {
+  const Layout& best = detector.best(fallback);
+  return detector.fitting(best) > 0 ? &best : nullptr;
+}
+
+}  // namespace
+
 std::vector<const Layout*> detect_layouts(const std::string& listing_name, MarkerTest marker_title,
                                           const Layout& fallback) {
   ListingReader listing = ListingReader::open_listing(listing_name);
@@ -41,13 +51,13 @@ std::vector<const Layout*> detect_layouts(const std::string& listing_name, Marke
   ListingLine line;
   while (listing.next_line(line)) {
     if (marker_title != nullptr && marker_title(line.text())) {
-      found.push_back(&detector.best(fallback));
+      found.push_back(detected(detector, fallback));
       detector.reset();
       continue;
     }
     detector.add(line.text());
   }
-  found.push_back(&detector.best(fallback));
+  found.push_back(detected(detector, fallback));
   return found;
 }
 

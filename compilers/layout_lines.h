@@ -51,7 +51,7 @@ class LayoutLines {
 // for the lines before the first marker (the whole listing without
 // markers), then one per marker. `marker_title` is the compiler's marker
 // test, or null for a listing without markers; an area no line of which fits
-// any layout gets `fallback`.
+// any layout gets null.
 std::vector<const Layout*> detect_layouts(const std::string& listing_name, MarkerTest marker_title,
                                           const Layout& fallback);
 

@@ -87,7 +87,7 @@ void PlainRunView::start_area(const AreaHeader& header, std::string_view compile
   area_ = plain_area_line(header, compiled_name);
 }
 
-void PlainRunView::end_area(const AreaCounts& counts, const Layout*) {
+void PlainRunView::end_area(const AreaCounts& counts, const AreaSeen&) {
   put(out_, area_ + ": " + counts_text(counts) + "\n");
 }
 
@@ -103,7 +103,7 @@ void CheckRunView::start_area(const AreaHeader& header, std::string_view compile
   area_number_ = header.area;
 }
 
-void CheckRunView::end_area(const AreaCounts& counts, const Layout* seen) {
+void CheckRunView::end_area(const AreaCounts& counts, const AreaSeen& seen) {
   out_.write(area_ + ": " + counts_text(counts) + "\n");
   seen_.emplace_back(area_number_, seen);
 }
@@ -111,20 +111,27 @@ void CheckRunView::end_area(const AreaCounts& counts, const Layout* seen) {
 void CheckRunView::finish(bool, const CompileReport& report) {
   std::string text;
   for (const std::string& line : report.warning_lines()) text += line + "\n";
-  // One layout for the listing when every area has the same, else each
-  // area's and --layout auto.
-  bool same = true;
-  for (const auto& [area, layout] : seen_) same = same && layout == seen_.front().second;
   std::string_view name = "auto";
-  if (same && !seen_.empty() && seen_.front().second != nullptr) {
-    const Layout& layout = *seen_.front().second;
+  const bool fields = !seen_.empty() && seen_.front().second.fields;
+  // One layout for the listing when every area has the same, else each
+  // area's and --layout auto; the field reader's pattern of each area.
+  bool same = !fields;
+  for (const auto& [area, seen] : seen_) same = same && seen.layout == seen_.front().second.layout;
+  if (fields) {
+    for (const auto& [area, seen] : seen_)
+      text += (seen_.size() == 1 ? "Pattern seen: " : "Area " + std::to_string(area) + ": ") +
+              seen.text + "\n";
+    if (!report.titles_seen.empty()) text += "Area titles: " + report.titles_seen + "\n";
+  } else if (same && !seen_.empty() && seen_.front().second.layout != nullptr) {
+    const Layout& layout = *seen_.front().second.layout;
     text += "Layout seen: " + std::string(layout.name) + " (" + std::string(layout.summary) + ")\n";
     name = layout.name;
   } else {
-    for (const auto& [area, layout] : seen_)
-      if (layout != nullptr)
-        text +=
-            "Layout seen in area " + std::to_string(area) + ": " + std::string(layout->name) + "\n";
+    for (const auto& [area, seen] : seen_) {
+      const std::string what = seen.layout != nullptr ? std::string(seen.layout->name) : seen.text;
+      text += (seen_.size() == 1 ? "" : "Layout seen in area " + std::to_string(area) + ": ") +
+              what + "\n";
+    }
   }
   text += "To compile it: " + std::string(program_) + " --layout " + std::string(name);
   for (const std::string& word : words_) text += " " + word;

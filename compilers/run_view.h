@@ -27,6 +27,17 @@
 
 namespace ruk {
 
+// What was found of an area's lines, for --check: the layout of the table
+// that fits it (with --check), or the field reader's pattern (--layout
+// auto).
+struct AreaSeen {
+  const Layout* layout = nullptr;  // null when no layout fits, or with fields
+  bool fields = false;             // read by the field reader
+  // The pattern report of the field reader (entry_pattern.h), or with a
+  // null layout "no layout fits: 12 of 480 lines look like entries".
+  std::string text;
+};
+
 class RunView {
  public:
   virtual ~RunView() = default;
@@ -39,9 +50,9 @@ class RunView {
   // dropped.
   virtual bool escape_pressed() = 0;
   virtual void show_entry(const FileRecord& record, std::uint64_t position) = 0;
-  // The area's counts; `seen` the layout the detection found for it (with
-  // --check or --layout auto), else null.
-  virtual void end_area(const AreaCounts& counts, const Layout* seen) = 0;
+  // The area's counts and what was found of its lines (with --check or
+  // --layout auto; else nothing).
+  virtual void end_area(const AreaCounts& counts, const AreaSeen& seen) = 0;
   // "All done!" (with 100%) for a complete run, else "Aborted.", and the
   // run's report.
   virtual void finish(bool complete, const CompileReport& report) = 0;
@@ -93,7 +104,7 @@ class ScreenRunView final : public RunView {
     has_shown_ = true;
     shown_position_ = position;
   }
-  void end_area(const AreaCounts&, const Layout*) override {}
+  void end_area(const AreaCounts&, const AreaSeen&) override {}
   // After the closing message, the summary in row 23 and the warnings'
   // count in row 24.
   void finish(bool complete, const CompileReport& report) override;
@@ -143,7 +154,7 @@ class PlainRunView final : public LinelessRunView {
   PlainRunView(TextOutput& out, TextOutput& errors) : out_(out), errors_(errors) {}
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
-  void end_area(const AreaCounts& counts, const Layout* seen) override;
+  void end_area(const AreaCounts& counts, const AreaSeen& seen) override;
   void finish(bool complete, const CompileReport& report) override;
 
   // The errno of the first line that could not be written; 0 when all were.
@@ -168,7 +179,7 @@ class CheckRunView final : public LinelessRunView {
       : out_(out), program_(program), words_(std::move(words)) {}
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
-  void end_area(const AreaCounts& counts, const Layout* seen) override;
+  void end_area(const AreaCounts& counts, const AreaSeen& seen) override;
   void finish(bool complete, const CompileReport& report) override;
 
  private:
@@ -177,7 +188,7 @@ class CheckRunView final : public LinelessRunView {
   std::vector<std::string> words_;
   std::string area_;
   long area_number_ = 0;
-  std::vector<std::pair<long, const Layout*>> seen_;  // per area ended
+  std::vector<std::pair<long, AreaSeen>> seen_;  // per area ended
 };
 
 // "Area 5: Games -> Dir5a".

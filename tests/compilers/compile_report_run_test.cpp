@@ -193,13 +193,13 @@ TEST(CompilerReportRun, LayoutAutoReadsEveryRealListing) {
   const RealCase cases[] = {
       {"pcb-dir-sample1.txt", RUKDOR_PATH, "2",
        "Area 2:  -> Dir2a: 329 files, 127 continuation lines, 16 lines passed over\n", 0,
-       record("BTN001.ZIP", "  22", "Feb 92", "1st issue of BTN, Volume 1 Issue 1", 22)},
+       record("BTN001.ZIP", "  23", "Feb 92", "1st issue of BTN, Volume 1 Issue 1", 23)},
       {"pcb-dir-sample2.txt", RUKDOR_PATH, "2",
        "Area 2:  -> Dir2a: 218 files, 27 continuation lines, 54 lines passed over\n", 0,
-       record("US082291.ARC", "  68", "Aug 91", "USA Today FOR 08-22-1991", 68)},
+       record("US082291.ARC", "  67", "Aug 91", "USA Today FOR 08-22-1991", 67)},
       {"pcb-dir-sample3.txt", RUKDOR_PATH, "2",
        "Area 2:  -> Dir2a: 71 files, 234 continuation lines, 26 lines passed over\n", 1,
-       record("", "", "Jul 91", "receipts, customers, invoice types, terms, ", 0)},
+       record("", "", "", "receipts, customers, invoice types, terms, ", 0)},
       {"pcb-style-variant-sample4.txt", RUKDOR_PATH, "2",
        "Area 2:  -> Dir2a: 48 files, 116 continuation lines, 17 lines passed over\n", 4,
        record("1ST-101A.ARJ", " 318", "Nov 92", "", 318)},
@@ -224,7 +224,7 @@ TEST(CompilerReportRun, LayoutAutoReadsEveryRealListing) {
       // A PCBoard listing read by rukms: continuation records there too.
       {"pcb-dir-sample1.txt", RUKMS_PATH, "2",
        "Area 2:  -> Dir2a: 329 files, 127 continuation lines, 16 lines passed over\n", 0,
-       record("BTN001.ZIP", "  22", "Feb 92", "1st issue of BTN, Volume 1 Issue 1", 22)},
+       record("BTN001.ZIP", "  23", "Feb 92", "1st issue of BTN, Volume 1 Issue 1", 23)},
   };
   for (const RealCase& c : cases) {
     TempDir outputs, dir;  // the programs run in `dir`

@@ -1,0 +1,48 @@
+#include "listing_plan.h"
+
+#include "listing_reader.h"
+
+namespace ruk {
+
+std::optional<std::string_view> ListingPlan::marker_title(MarkerTest own,
+                                                          std::string_view line) const {
+  if (own != nullptr)
+    if (const auto title = own(line)) return title;
+  return titles.title_of(line);
+}
+
+const fields::AreaPattern& ListingPlan::area(std::size_t index) const {
+  return areas[std::min(index, areas.size() - 1)];
+}
+
+ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool find_titles) {
+  ListingPlan plan;
+  ListingLine line;
+  if (find_titles) {
+    ListingReader listing = ListingReader::open_listing(listing_name);
+    fields::TitleFinder finder;
+    while (listing.next_line(line)) finder.add(line.text());
+    plan.titles = finder.finish();
+  }
+  ListingReader listing = ListingReader::open_listing(listing_name);
+  fields::PatternLearner area;
+  fields::PatternLearner whole;
+  while (listing.next_line(line)) {
+    if ((own != nullptr || find_titles) && plan.marker_title(own, line.text())) {
+      plan.areas.push_back(area.finish());
+      continue;
+    }
+    area.add(line.text());
+    whole.add(line.text());
+  }
+  plan.areas.push_back(area.finish());
+  const fields::AreaPattern listing_wide = whole.finish();
+  for (fields::AreaPattern& a : plan.areas) {
+    if (a.pattern || a.entry_like == 0) continue;
+    a.pattern = listing_wide.pattern;
+    if (a.mark_column < 0) a.mark_column = listing_wide.mark_column;
+  }
+  return plan;
+}
+
+}  // namespace ruk

@@ -1,0 +1,143 @@
+// Listings of a few lines compiled with --layout auto through both
+// compilers: every line end, banners, page headers and each continuation
+// form; area titles with /L; the --check report and --strict.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "compiler_test_support.h"
+#include "rukdor_run.h"
+#include "rukms_run.h"
+
+namespace ruk {
+namespace {
+
+using namespace ruk::testing;
+
+// The lines of a listing, each followed by `end`.
+std::string listing_of(const std::vector<std::string>& lines, const std::string& end) {
+  std::string out;
+  for (const std::string& line : lines) out += line + end;
+  return out;
+}
+
+const std::vector<std::string> kBoxedGames = {
+    "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB",
+    "\xBA Games BBS  \xBA",
+    "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC",
+    "NAME          SIZE     DATE    DESCRIPTION",
+    "ALDO.ZIP     27,648  01-12-89  A Great EGA",
+    "                               | ladders game",
+    "BJ.ZIP        66560  12-Jan-89  Black Jack",
+    "                                and more",
+    "",
+    "-----------------------------------------",
+    "NAME          SIZE     DATE    DESCRIPTION",
+    "BIG.ISO   734003200  13-Jan-89  A CD image",
+    "   see the bulletins",
+    "NAME          SIZE     DATE    DESCRIPTION",
+};
+
+const std::vector<std::string> kBoxedRecords = {
+    record("ALDO.ZIP", "  27", "Jan 89", "A Great EGA", 27),  record("", "", "", "ladders game", 0),
+    record("BJ.ZIP", "  65", "Jan 89", "Black Jack", 65),     record("", "", "", "and more", 0),
+    record("BIG.ISO", "700M", "Jan 89", "A CD image", 32767),
+};
+
+TEST(FieldListings, EveryLineEndThroughBothCompilers) {
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    for (const bool rukdor : {false, true}) {
+      TempDir dir;
+      write_file("L.TXT", listing_of(kBoxedGames, end));
+      TestConsole console;
+      const RunResult r = rukdor ? run_like_main(run_rukdor, rukdor_usage(), console,
+                                                 {"--layout", "auto", "L.TXT", "3"})
+                                 : run_like_main(run_rukms, rukms_usage(), console,
+                                                 {"--layout", "auto", "L.TXT", "3"});
+      ASSERT_EQ(r.status, 0) << rukdor;
+      std::vector<std::string> records = records_of("Dir3a");
+      if (rukdor) {  // padded to eight with filler records
+        ASSERT_EQ(records.size(), 8U);
+        records.resize(5);
+      }
+      EXPECT_EQ(records, kBoxedRecords) << rukdor << " " << end.size();
+      EXPECT_EQ(console.text(23).substr(0, 50),
+                "3 files, 2 continuation lines, 9 lines passed over");
+    }
+  }
+}
+
+TEST(FieldListings, AreaTitlesStartAreasWithSlashL) {
+  TempDir dir;
+  write_file("M.TXT", listing_of({"=====[ Games ]=====", "", "A.ZIP     1024  01-02-91  a",
+                                  "B.ZIP     2048  01-02-91  b", "=====[ Utilities ]=====", "",
+                                  "C.ZIP   3k Jan 04 91  c", "D.ZIP   4k Jan 05 91  d",
+                                  "E.ZIP   5k Jan 05 91"},
+                                 "\r\n"));
+  TestConsole console;
+  RunResult r = run_like_main(run_rukms, rukms_usage(), console,
+                              {"--layout", "auto", "M.TXT", "1", "/L", "/A"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(read_file("Arealist.Dat"), area_record("Games", 0) + area_record("Utilities", 0));
+  EXPECT_EQ(records_of("Dir1a"),
+            (std::vector<std::string>{record("A.ZIP", "   1", "Jan 91", "a", 1),
+                                      record("B.ZIP", "   2", "Jan 91", "b", 2)}));
+  EXPECT_EQ(records_of("Dir2a").at(2), record("E.ZIP", "   5", "Jan 91", "", 5));
+
+  r = run_like_main(run_rukms, rukms_usage(), console,
+                    {"--check", "--layout", "auto", "M.TXT", "1", "/L", "/A"});
+  EXPECT_EQ(r.out,
+            "Area 1: Games -> Dir1a: 2 files, 0 continuation lines, 1 line passed over\n"
+            "Area 2: Utilities -> Dir2a: 3 files, 0 continuation lines, 1 line passed over\n"
+            "Area 1: fields name, size, date, description, 2 of 3 lines\n"
+            "Area 2: fields name, size, date, description, 3 of 4 lines\n"
+            "Area titles: lines like \"=====[ Title ]=====\", 2 found\n"
+            "To compile it: rukms --layout auto M.TXT 1 /L /A\n");
+}
+
+// Nothing fits: said so, never a fallback named; every entry-like line
+// reported; --strict exits 3 for a compile of no files.
+TEST(FieldListings, CheckSaysWhenNoLayoutFits) {
+  TempDir dir;
+  write_file("X.TXT", listing_of({"Welcome", "A.ZIP 1024 first", "B.ZIP 01-02-91 x",
+                                  "C.ZIP 3 12-12-90 5k y", "bye"},
+                                 "\n"));
+  TestConsole console;
+  RunResult r = run_like_main(run_rukdor, rukdor_usage(), console,
+                              {"--check", "--layout", "auto", "X.TXT", "1"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "Area 1:  -> Dir1a: 0 files, 0 continuation lines, 5 lines passed over\n"
+            "line 2: line like an entry passed over: A.ZIP 1024 first\n"
+            "line 3: line like an entry passed over: B.ZIP 01-02-91 x\n"
+            "line 4: line like an entry passed over: C.ZIP 3 12-12-90 5k y\n"
+            "Pattern seen: no layout fits: 3 of 5 lines look like entries\n"
+            "To compile it: rukdor --layout auto X.TXT 1\n");
+  r = run_like_main(run_rukdor, rukdor_usage(), console,
+                    {"--check", "--strict", "--layout", "auto", "X.TXT", "1"});
+  EXPECT_EQ(r.status, 3);
+  // Without --layout auto the table's detection: nothing fits there either.
+  r = run_like_main(run_rukms, rukms_usage(), console, {"--check", "X.TXT", "1"});
+  EXPECT_NE(r.out.find("\nno layout fits: 3 of 5 lines look like entries\n"), std::string::npos)
+      << r.out;
+}
+
+// --strict: no warnings, but more lines passed over than stored.
+TEST(FieldListings, StrictCountsLinesPassedOver) {
+  TempDir dir;
+  write_file("P.TXT",
+             listing_of({"A heading", "", "A.ZIP 1024 01-02-91 a", "----", "", "x"}, "\n"));
+  TestConsole console;
+  RunResult r = run_like_main(run_rukms, rukms_usage(), console,
+                              {"--strict", "--layout", "auto", "P.TXT", "1"});
+  EXPECT_EQ(r.status, 3);
+  write_file("P.TXT",
+             listing_of({"A heading", "A.ZIP 1024 01-02-91 a", "B.ZIP 1024 01-02-91 b"}, "\n"));
+  r = run_like_main(run_rukms, rukms_usage(), console,
+                    {"--strict", "--layout", "auto", "P.TXT", "1"});
+  EXPECT_EQ(r.status, 0);
+}
+
+}  // namespace
+}  // namespace ruk
