@@ -33,6 +33,7 @@ struct ProgramOptions {
   std::map<std::string, std::string> env;  // set in the child over the test's own
   std::optional<rlim_t> file_size_limit;   // RLIMIT_FSIZE, SIGXFSZ ignored: a full disk
   std::optional<std::string> stdout_to;    // a path (/dev/full, say) instead of the capture
+  std::optional<std::string> stdin_from;   // a path instead of /dev/null
 };
 
 inline ProgramOptions in_locale(const std::string& locale) {
@@ -50,7 +51,8 @@ inline ProgramResult run_program(const std::vector<std::string>& argv,
   const pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    const int null = ::open("/dev/null", O_RDONLY);
+    const int null =
+        ::open(options.stdin_from ? options.stdin_from->c_str() : "/dev/null", O_RDONLY);
     if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(out[1], 1) < 0 || ::dup2(err[1], 2) < 0)
       ::_exit(126);
     if (options.stdout_to) {
