@@ -6,6 +6,7 @@
 #include "date_toggle.h"
 #include "keys.h"
 #include "page.h"
+#include "panel_note.h"
 #include "record_printer.h"
 #include "search.h"
 
@@ -18,6 +19,7 @@ void run_browser(Console& console, ViewerState& viewer, Printer& printer) {
     draw_page(console, viewer, state);
     mark_tagged(console.screen(), viewer, state);
     const Key k = console.wait_key();
+    clear_note(console.screen(), state);
     if (k == key::kEsc) break;
     if (is_navigation_key(k)) {
       navigate(state, k);
@@ -26,14 +28,7 @@ void run_browser(Console& console, ViewerState& viewer, Printer& printer) {
     } else if (k == key::kF3) {
       repeat_search(console, viewer, state);
     } else if (k == key::kF5) {
-      // Without a printer (a door's caller), or with a door's printer that
-      // is not ready, F5 only sounds the tone.
-      if (!printer.attached()) {
-        console.tone(1000, 0.2);
-      } else if (state.real.count() > 0 &&
-                 !print_record(printer, state.listing.read(state.real.record(state.current)))) {
-        console.tone(1000, 0.2);
-      }
+      print_current(console, state, printer);
     } else if (is_file_key(k)) {
       handle_file_key(console, viewer, state, k);
     } else if (k == key::kF7) {

@@ -21,6 +21,10 @@ struct BrowserState {
   // P and C, as ordinals of real records (1 to N; both 1 when N is 0).
   long page_start = 1;
   long current = 1;
+
+  // The note the search panel shows until the next key (panel_note.h).
+  enum class Note { kNone, kNotFound, kPrinterNotReady };
+  Note note = Note::kNone;
 };
 
 }  // namespace ruk::viewer

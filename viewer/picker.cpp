@@ -1,6 +1,8 @@
 #include "picker.h"
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "banner.h"
 #include "compiled_listing.h"
@@ -13,19 +15,47 @@ namespace {
 
 const std::string kRule(42, '=');
 
+// The rows of the list box a page key moves by.
+constexpr long kPage = 9;
+// "No files in this Area" goes away at a key, or after this long.
+constexpr double kNoFilesSeconds = 10.0;
+// An area number has at most three digits (490 areas at most).
+constexpr std::size_t kMaxDigits = 3;
+
+// Below the list box: the message and the typed area number.
+constexpr int kMessageRow = 18, kMessageCol = 30, kMessageWidth = 21;
+
 const std::string& entry(const ViewerState& state, long e) {
   return state.area_names.at(static_cast<std::size_t>(e));
 }
 
-// Shows the message under the list box, pauses and blanks it again.
-void show_no_files(Console& console) {
-  Screen& screen = console.screen();
-  screen.locate(18, 30);
+void put_message(Screen& screen, std::string_view text) {
+  std::string shown(text);
+  shown.resize(kMessageWidth, ' ');
+  screen.locate(kMessageRow, kMessageCol);
   screen.color(colour::kBrightWhite, colour::kBlue);
-  screen.println("No files in this Area");
-  console.sleep(0.9);
-  screen.locate(18, 30);
-  screen.println(std::string(21, ' '));
+  screen.println(shown);
+}
+
+double seconds_since(Console& console, double start) {
+  double elapsed = console.time_of_day() - start;
+  if (elapsed < 0) elapsed += 86400.0;  // past midnight
+  return elapsed;
+}
+
+// Shows the message under the list box until a key (returned, for the
+// picker to act on) or kNoFilesSeconds (no key), then blanks it again.
+Key show_no_files(Console& console) {
+  Screen& screen = console.screen();
+  put_message(screen, "No files in this Area");
+  const double start = console.time_of_day();
+  Key k = console.read_key();
+  while (k.is_none() && seconds_since(console, start) < kNoFilesSeconds) {
+    console.sleep(0.05);
+    k = console.read_key();
+  }
+  put_message(screen, "");
+  return k;
 }
 
 // True when the current area has records; the listing is closed again either
@@ -52,6 +82,33 @@ bool pick_from_all_areas(Console& console, ViewerState& state) {
   draw_area_list(screen, state);
   draw_picker_search_key(screen);
   return false;
+}
+
+// The move of a key over the areas; false for a key that is no move.
+bool move_by_key(ViewerState& state, Key k) {
+  long& c = state.current_area;
+  const long n = state.area_count;
+  if (k == key::kDown) {
+    c = std::min(c + 1, n);
+  } else if (k == key::kUp) {
+    c = std::max(c - 1, 1L);
+  } else if (k == key::kPgDn) {
+    c = std::min(c + kPage, n);
+  } else if (k == key::kPgUp) {
+    c = std::max(c - kPage, 1L);
+  } else if (k == key::kHome) {
+    c = 1;
+  } else if (k == key::kEnd) {
+    c = n;
+  } else {
+    return false;
+  }
+  c = std::max(c, 1L);
+  return true;
+}
+
+bool is_digit(Key k) {
+  return k.is_character() && k.code() >= '0' && k.code() <= '9';
 }
 
 }  // namespace
@@ -89,24 +146,44 @@ PickerChoice run_picker(Console& console, ViewerState& state) {
   Screen& screen = console.screen();
   draw_area_list(screen, state);
   draw_picker_search_key(screen);
+  std::string digits;  // an area number being typed
+  Key pending;         // a key that ended the message, still to act
   for (;;) {
-    const Key k = console.wait_key();
+    const Key k = pending.is_none() ? console.wait_key() : std::exchange(pending, key::kNone);
+    if (!digits.empty()) {
+      // Typing a number: digits, Backspace, Enter to go there, Esc to drop it.
+      if (is_digit(k) && digits.size() < kMaxDigits) {
+        digits += static_cast<char>(k.code());
+      } else if (k == key::kBackspace) {
+        digits.pop_back();
+      } else if (k == key::kEnter || k == key::kEsc) {
+        const long area = std::stol(digits);
+        digits.clear();
+        if (k == key::kEnter && area >= 1 && area <= state.area_count) {
+          state.current_area = area;
+          draw_area_list(screen, state);
+        } else if (k == key::kEnter) {
+          console.tone(1000, 0.2);  // no such area
+        }
+      }
+      put_message(screen, digits.empty() ? "" : "Go to area: " + digits);
+      continue;
+    }
     if (k == key::kEsc) {
       screen.color(colour::kBrightWhite, colour::kBlack);
       screen.cls();
       return PickerChoice::kQuit;
     }
-    if (k == key::kDown) {
-      if (state.current_area < state.area_count) ++state.current_area;
+    if (move_by_key(state, k)) {
       draw_area_list(screen, state);
-    } else if (k == key::kUp) {
-      if (state.current_area > 1) --state.current_area;
-      draw_area_list(screen, state);
+    } else if (is_digit(k) && k.code() != '0') {
+      digits = static_cast<char>(k.code());
+      put_message(screen, "Go to area: " + digits);
     } else if (k == key::kF2) {
       if (pick_from_all_areas(console, state)) return PickerChoice::kOpen;
     } else if (k == key::kEnter) {
       if (!current_area_has_records(console, state)) {
-        show_no_files(console);
+        pending = show_no_files(console);
         continue;
       }
       screen.cls();

@@ -1,6 +1,8 @@
 #include "record_printer.h"
 
+#include "failure.h"
 #include "fixed_text.h"
+#include "panel_note.h"
 #include "size_text.h"
 
 namespace ruk::viewer {
@@ -20,6 +22,32 @@ std::string printed_line(const FileRecord& r) {
 
 bool print_record(Printer& printer, const FileRecord& r) {
   return printer.print_line(printed_line(r));
+}
+
+namespace {
+
+bool is_printer_failure(int number) {
+  return number == failure::kDeviceTimeout || number == failure::kDeviceFault ||
+         number == failure::kOutOfPaper;
+}
+
+// True when the record went out; a printer failure is false.
+bool try_print(Printer& printer, const FileRecord& r) {
+  try {
+    return print_record(printer, r);
+  } catch (const Failure& f) {
+    if (!is_printer_failure(f.number())) throw;
+    return false;  // told in the panel by the caller
+  }
+}
+
+}  // namespace
+
+void print_current(Console& console, BrowserState& state, Printer& printer) {
+  if (state.real.count() == 0) return;
+  if (!printer.attached() ||
+      !try_print(printer, state.listing.read(state.real.record(state.current))))
+    show_note(console, state, BrowserState::Note::kPrinterNotReady);
 }
 
 }  // namespace ruk::viewer

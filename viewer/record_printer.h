@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "browser_state.h"
 #include "compiled_listing.h"
+#include "console.h"
 #include "printer.h"
 
 namespace ruk::viewer {
@@ -14,8 +16,13 @@ namespace ruk::viewer {
 std::string printed_line(const FileRecord& r);
 
 // Sends printed_line(r); the printer adds CR LF. A printer that is not
-// ready raises its failure, which ends the program; a door's printer
-// returns false instead.
+// ready raises its failure; a door's printer returns false instead.
 bool print_record(Printer& printer, const FileRecord& r);
+
+/// F5: prints the current record. A printer that is not ready (timeout,
+/// fault, out of paper), or none at all (a door without RUK_PRINTER), is
+/// told in the search panel with a tone, and the browser goes on. With no
+/// real records nothing happens. Other failures propagate.
+void print_current(Console& console, BrowserState& state, Printer& printer);
 
 }  // namespace ruk::viewer

@@ -44,7 +44,7 @@ std::string CenterText(std::string_view text) {
   return std::string(pad, ' ') + std::string(trimmed);
 }
 
-void EditField(Console& console, std::string& text, int fore, int back, int at_row, int at_col,
+bool EditField(Console& console, std::string& text, int fore, int back, int at_row, int at_col,
                int max_length, Key& pending_key) {
   Screen& screen = console.screen();
   const std::size_t limit = static_cast<std::size_t>(std::max(max_length, 0));
@@ -63,8 +63,9 @@ void EditField(Console& console, std::string& text, int fore, int back, int at_r
     if (k == key::kEnter) {
       console.tone(1000, 0.2);
       screen.color(back, fore);
-      return;
+      return true;
     }
+    if (k == key::kEsc) return false;
     if (k == key::kBackspace) {
       if (text.empty()) continue;
       if (text.size() < limit) {

@@ -25,11 +25,13 @@ void DrawFrame(Screen& screen);
 // put in front (none when L is 79 or more).
 std::string CenterText(std::string_view text);
 
-// One-line entry field at (row, column) in fg on bg, at most max_length
-// characters, with a blinking cursor mark (code 22). Returns on Enter with a
-// short 1000 Hz tone and the colours exchanged (bg on fg). A max_length
-// below 0 counts as 0. Blocks in the console's wait_key() while idle.
-void EditField(Console& console, std::string& text, int fg, int bg, int row, int column,
+/// One-line entry field at (row, column) in fg on bg, at most max_length
+/// characters, with a blinking cursor mark (code 22). Returns true on Enter,
+/// with a short 1000 Hz tone and the colours exchanged (bg on fg); false on
+/// Esc, which cancels: the text is as typed so far, the colours fg on bg,
+/// and the field's cells are the caller's to draw again. A max_length below
+/// 0 counts as 0. Blocks in the console's wait_key() while idle.
+bool EditField(Console& console, std::string& text, int fg, int bg, int row, int column,
                int max_length, Key& pending_key);
 
 }  // namespace ruk::viewer

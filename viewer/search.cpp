@@ -8,6 +8,7 @@
 #include "fixed_text.h"
 #include "keys.h"
 #include "page.h"
+#include "panel_note.h"
 #include "screen_routines.h"
 
 namespace ruk::viewer {
@@ -65,13 +66,44 @@ Pass search_pass(Console& console, BrowserState& state, long first, long last,
   return Pass::kNone;
 }
 
+struct Outcome {
+  long hit = 0;          // the record found, 0 for none
+  bool stopped = false;  // by Esc
+};
+
+Outcome search_both_passes(Console& console, BrowserState& state, long after,
+                           std::string_view folded) {
+  Outcome out;
+  Pass pass = search_pass(console, state, after + 1, state.record_count, folded, out.hit);
+  if (pass == Pass::kNone) {
+    clear_progress(console.screen());
+    pass = search_pass(console, state, 1, after - 1, folded, out.hit);
+  }
+  clear_progress(console.screen());
+  if (pass != Pass::kHit) out.hit = 0;
+  out.stopped = pass == Pass::kStopped;
+  return out;
+}
+
+// A hit becomes current; nothing found is told in the panel ("Not found",
+// with the bell) until the next key; Esc changes nothing.
 void search_and_go(Console& console, ViewerState& viewer, BrowserState& state) {
   // With no real records the whole listing is searched (and nothing found).
   const long after = state.real.count() == 0 ? 0 : state.real.record(state.current);
   // The kept text is upper case already; folding again costs nothing and
   // keeps the comparison right whoever set it.
-  const long hit = search_records(console, state, after, fold_upper(viewer.search_text));
-  if (hit != 0) go_to(state, state.real.ordinal(hit));
+  const Outcome o = search_both_passes(console, state, after, fold_upper(viewer.search_text));
+  if (o.hit != 0)
+    go_to(state, state.real.ordinal(o.hit));
+  else if (!o.stopped)
+    show_note(console, state, BrowserState::Note::kNotFound);
+}
+
+// The field showing `text` over its ten columns.
+void show_search_text(Screen& screen, const std::string& text) {
+  std::string shown = text;
+  shown.resize(static_cast<std::size_t>(layout::kSearchTextMax), ' ');
+  put(screen, layout::kSearchTextRow, layout::kSearchTextCol, shown);
 }
 
 }  // namespace
@@ -106,25 +138,23 @@ bool occurs_in(std::string_view folded, std::string_view description) {
 }
 
 long search_records(Console& console, BrowserState& state, long after, std::string_view folded) {
-  long hit = 0;
-  Pass pass = search_pass(console, state, after + 1, state.record_count, folded, hit);
-  if (pass == Pass::kNone) {
-    clear_progress(console.screen());
-    pass = search_pass(console, state, 1, after - 1, folded, hit);
-  }
-  clear_progress(console.screen());
-  return pass == Pass::kHit ? hit : 0;
+  return search_both_passes(console, state, after, folded).hit;
 }
 
 void new_search(Console& console, ViewerState& viewer, BrowserState& state) {
   Screen& screen = console.screen();
   put(screen, layout::kSearchTextRow, layout::kSearchTextCol,
       std::string(layout::kSearchTextMax, ' '));
-  viewer.search_text.clear();
   std::string typed;
   Key pending_key;
-  EditField(console, typed, layout::kSearchFg, layout::kSearchBg, layout::kSearchTextRow,
-            layout::kSearchTextCol, layout::kSearchTextMax, pending_key);
+  const bool entered =
+      EditField(console, typed, layout::kSearchFg, layout::kSearchBg, layout::kSearchTextRow,
+                layout::kSearchTextCol, layout::kSearchTextMax, pending_key);
+  // Esc, or Enter on an empty field: no search, the last text kept.
+  if (!entered || typed.empty()) {
+    show_search_text(screen, viewer.search_text);
+    return;
+  }
   // The blank behind the text takes away the cursor mark left behind it.
   if (typed.size() < static_cast<std::size_t>(layout::kSearchTextMax))
     put(screen, layout::kSearchTextRow, layout::kSearchTextCol, typed + " ");

@@ -33,10 +33,13 @@ long search_records(Console& console, BrowserState& state, long after, std::stri
 
 // F1: the search text typed in the search panel's field (kept in upper case
 // in viewer.search_text while the field shows it as typed), then a search.
-// A hit becomes the current record on the first line of the page.
+// A hit becomes the current record on the first line of the page; nothing
+// found shows "Not found" with the bell until the next key. Esc in the
+// field, or Enter on an empty one, searches nothing and keeps the last
+// text, which the field shows again.
 void new_search(Console& console, ViewerState& viewer, BrowserState& state);
 
-// F3: the field shows the kept search text, then a search.
+// F3: the field shows the kept search text, then a search, as by F1.
 void repeat_search(Console& console, ViewerState& viewer, BrowserState& state);
 
 }  // namespace ruk::viewer

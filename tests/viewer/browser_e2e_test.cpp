@@ -266,6 +266,44 @@ TEST_F(BrowserEndToEnd, PcboardListingWithContinuationAndFillerRecords) {
 #endif
 }
 
+// A search without a hit says so in the panel, with the bell, until the
+// next key; Esc in the search field and an empty Enter search nothing.
+TEST_F(BrowserEndToEnd, SearchFeedbackEscAndEmptyEnter) {
+  PtySession s(viewer(dir.path() / "lpt1"));
+  open_area(s, 1, "Games");
+  s.send(keys::kDown);
+  ASSERT_TRUE(s.wait_until([&] { return highlighted_row(s) == 16; })) << s.screen_dump();
+  const int bells = s.bells();
+  s.send(keys::kF1);
+  s.send("zzz");
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(12, "Not found")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_until([&] { return s.bells() >= bells + 1; }));
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(300)));
+  EXPECT_EQ(cols(s, 12, 28, 36), "Not found");
+  EXPECT_EQ(highlighted_row(s), 16);
+  s.send("q");  // a key that does nothing else
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 12, 28, 36) == std::string(9, ' '); }))
+      << s.screen_dump();
+  for (const std::string_view end : {keys::kEsc, keys::kEnter}) {
+    s.send(keys::kF1);
+    ASSERT_TRUE(s.wait_until([&] { return cols(s, 10, 23, 25) == "   "; })) << s.screen_dump();
+    if (end == keys::kEsc) s.send("arc");
+    s.send(end);
+    ASSERT_TRUE(s.wait_until([&] { return cols(s, 10, 22, 31) == "ZZZ       "; }))
+        << s.screen_dump();
+    ASSERT_TRUE(s.wait_for_quiet(milliseconds(300)));
+    EXPECT_EQ(highlighted_row(s), 16);
+    EXPECT_EQ(cols(s, 5, 15, 18), "   2");
+    EXPECT_EQ(cols(s, 12, 28, 36), std::string(9, ' '));
+  }
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_exit().has_value());
+}
+
 // Today's sizes: a total above 999999 K and a time above 999.9 minutes
 // show in the next unit within their fields, and a smaller value after
 // them leaves nothing of theirs behind.
@@ -294,18 +332,32 @@ TEST_F(BrowserEndToEnd, LargeSizesAndTimesKeepToTheirFields) {
   ASSERT_TRUE(s.wait_for_exit().has_value());
 }
 
-TEST_F(BrowserEndToEnd, PrinterThatCannotBeWrittenEndsWithTheMessage) {
+// A printer that cannot be written is told over the F5 line with the bell
+// until the next key, and the viewer goes on; once the printer is there,
+// F5 prints.
+TEST_F(BrowserEndToEnd, PrinterNotReadyIsToldAndTheViewerGoesOn) {
   // A directory cannot be opened for appending a line.
   std::filesystem::create_directory(dir.path() / "lpt1");
   PtySession s(viewer("lpt1"));  // relative to the viewer's directory
   open_area(s, 1, "Games");
+  const int bells = s.bells();
   s.send(keys::kF5);
+  ASSERT_TRUE(s.wait_for_text(12, "F5 - Printer not ready")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_until([&] { return s.bells() > bells; }));
+  s.send(keys::kDown);
+  ASSERT_TRUE(s.wait_for_text(12, "F5 - Print current record to LPT1")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 5, 15, 18) == "   2"; })) << s.screen_dump();
+  std::filesystem::remove(dir.path() / "lpt1");
+  s.send(keys::kF5);
+  ASSERT_TRUE(s.wait_until([&] { return std::filesystem::exists(dir.path() / "lpt1"); }));
+  EXPECT_EQ(read_file(dir.path() / "lpt1").substr(0, 9), "CHESS.ZIP");
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+  s.send(keys::kEsc);
   const auto status = s.wait_for_exit();
   ASSERT_TRUE(status.has_value()) << s.screen_dump();
-  EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
-  const std::string words = "ruk: lpt1: printer not ready (error 25)";
-  EXPECT_EQ(s.row_text(2), words + std::string(80 - words.size(), ' ')) << s.screen_dump();
-  for (int row = 3; row <= 25; ++row) EXPECT_EQ(s.row_text(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(*status, ExitStatus::Code(0)) << pty::describe(*status);
 }
 
 // The spooler example of the README, with `cat >>printed` in place of
@@ -369,7 +421,7 @@ TEST_F(BrowserEndToEnd, APrintThatCannotGoOnEndsCleanly) {
     bool reader_leaves;  // else a SIGTERM comes
     ExitStatus status;
   } cases[] = {
-      {"the reader goes away: a broken pipe", true, ExitStatus::Code(2)},
+      {"the reader goes away: a broken pipe", true, ExitStatus::Code(0)},
       {"a termination signal", false, ExitStatus::Signal(SIGTERM)},
   };
   for (const auto& c : cases) {
@@ -394,15 +446,18 @@ TEST_F(BrowserEndToEnd, APrintThatCannotGoOnEndsCleanly) {
     if (c.reader_leaves) {
       ::close(reader);
       reader = -1;
+      // Not ready: told in the panel, and the viewer goes on.
+      ASSERT_TRUE(s.wait_for_text(12, "F5 - Printer not ready")) << s.screen_dump();
+      s.send(keys::kEsc);
+      ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+      ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+      s.send(keys::kEsc);
     } else {
       s.signal(SIGTERM);
     }
     const auto status = s.wait_for_exit();
     ASSERT_TRUE(status.has_value()) << s.screen_dump();
     EXPECT_EQ(*status, c.status) << pty::describe(*status);
-    if (c.reader_leaves) {
-      EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready");
-    }
     EXPECT_TRUE(s.terminal_modes().c_lflag & ICANON);
     EXPECT_TRUE(s.cursor().visible);
     if (reader >= 0) ::close(reader);

@@ -51,15 +51,29 @@ TEST_F(BrowserPrint, F5SendsTheExactLine) {
   expect_same_screen(console.waits[3], console.waits[2]);
 }
 
-TEST_F(BrowserPrint, PrinterNotReadyEndsTheBrowserWithFailure25) {
+// A printer that is not ready, or none (a door without RUK_PRINTER), is
+// told over the F5 line with a tone until the next key; the browser goes on.
+TEST_F(BrowserPrint, PrinterNotReadyIsANoteAndTheBrowserGoesOn) {
   open(numbered_records(3));
-  console.press(key::kF5);
+  const std::string f5_help = "F5 - Print current record to LPT1";
+  const std::string note = "F5 - Printer not ready" + std::string(11, ' ');
   Printer absent((dir.path() / "no-such-dir" / "lpt1").string(), false);
-  try {
-    viewer::run_browser(console, state, absent);
-    FAIL() << "the browser went on without its printer";
-  } catch (const Failure& f) {
-    EXPECT_EQ(f.number(), failure::kDeviceFault);
+  Printer none((dir.path() / "lpt1").string(), false);
+  for (Printer* p : {&absent, &none}) {
+    if (p == &none) none = Printer::named_by_setting();  // RUK_PRINTER is not set here
+    BrowserConsole run;
+    run.press(key::kF5).press(key::kDown).press(key::kF5).press(key::kF5);
+    ViewerState s = viewer_on(1);
+    ASSERT_TRUE(browse_until_idle(run, s, *p));
+    ASSERT_EQ(run.waits.size(), 5U);
+    EXPECT_EQ(BrowserConsole::text(run.waits[0], 12, 37, 69), f5_help);
+    EXPECT_EQ(BrowserConsole::text(run.waits[1], 12, 37, 69), note);
+    EXPECT_EQ(run.waits[1].cell(12, 37).fg, 1);
+    EXPECT_EQ(BrowserConsole::text(run.waits[2], 12, 37, 69), f5_help);  // gone at Down
+    EXPECT_EQ(BrowserConsole::text(run.waits[2], 5, 15, 18), "   2");    // which acted
+    EXPECT_EQ(run.waits[2].cell(12, 37).fg, 0);
+    EXPECT_EQ(BrowserConsole::text(run.waits[4], 12, 37, 69), note);
+    EXPECT_EQ(run.tones.size(), 3U);
   }
 }
 

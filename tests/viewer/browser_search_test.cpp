@@ -92,7 +92,7 @@ TEST_F(BrowserSearch, ComparesByCharacterCodeFoldingOnlyAtoZ) {
       {{"first", "ZAP zip"}, "ZIP", 2},
       {{"first", std::string(50, '.') + "END"}, "end", 2},  // all 53 characters
       {{"first", "word"}, "d  ", 2},       // trailing blanks belong to the description
-      {{"first", "second"}, "", 2},        // the empty text is in every description
+      {{"first", "second"}, "", 1},        // an empty Enter searches nothing
       {{"target", "other"}, "target", 1},  // the current record is not examined first
   };
   for (const auto& c : cases) {
@@ -196,6 +196,38 @@ TEST_F(BrowserSearch, ProgressCountsInPercentOfAllRecords) {
   }
   EXPECT_EQ(console.text(12, 22, 25), "    ");  // cleared after the hit
   EXPECT_EQ(record_number(console.screen()), 200);
+}
+
+// Nothing found is said in the panel, with the bell, until the next key;
+// Esc in the field, and Enter on an empty one, search nothing and keep the
+// last text.
+TEST_F(BrowserSearch, NotFoundEscAndEmptyEnter) {
+  open(twenty_with({10}, "NEEDLE"));
+  f1("hay").hold();                                                  // waits[1]
+  console.press(key::kDown).hold();                                  // waits[2]
+  console.press(key::kF1).type("nee").press(key::kEsc).hold();       // waits[3]
+  console.press(key::kF1).press(key::kEnter).hold();                 // waits[4]
+  f3().hold();                                                       // waits[5]
+  console.press(key::kF1).type("needle").press(key::kEnter).hold();  // waits[6]
+  browse();
+  ASSERT_EQ(console.waits.size(), 7U);
+  const Screen& none = console.waits[1];
+  EXPECT_EQ(BrowserConsole::text(none, 12, 6, 36), "  Complete   : [    ] Not found");
+  EXPECT_EQ(none.cell(12, 28).fg, 1);
+  EXPECT_EQ(record_number(none), 1);
+  EXPECT_EQ(BrowserConsole::text(console.waits[2], 12, 28, 36), std::string(9, ' '));
+  EXPECT_EQ(record_number(console.waits[2]), 2);
+  for (std::size_t i : {3U, 4U}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(record_number(console.waits[i]), 2);  // the highlight stays
+    EXPECT_EQ(BrowserConsole::text(console.waits[i], 10, 22, 31), "HAY       ");
+    EXPECT_EQ(BrowserConsole::text(console.waits[i], 12, 28, 36), std::string(9, ' '));
+  }
+  EXPECT_EQ(BrowserConsole::text(console.waits[5], 12, 28, 36), "Not found");  // F3: HAY again
+  EXPECT_EQ(record_number(console.waits[6]), 10);
+  EXPECT_EQ(BrowserConsole::text(console.waits[6], 12, 28, 36), std::string(9, ' '));
+  // A tone for each search without a hit, as well as Enter's own.
+  EXPECT_EQ(console.tones.size(), 5U);
 }
 
 TEST_F(BrowserSearch, EscStopsTheSearchAndOtherKeysAreDropped) {

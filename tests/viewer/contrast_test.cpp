@@ -70,7 +70,7 @@ TEST_F(ViewerContrast, BannerPickerAndItsMessages) {
   viewer::ViewerState state = viewer_on(3);
   viewer::draw_banner_screen(console.screen(), state);
   viewer::load_area_names(console.screen(), state);
-  console.press(key::kEnter).press(key::kDown);
+  console.press(key::kEnter).press(key::kDown).type("2");
   try {
     viewer::run_picker(console, state);
   } catch (const BrowserConsole::ScriptEnd&) {
@@ -85,11 +85,13 @@ TEST_F(ViewerContrast, BrowserWithItsSearchAndDates) {
   write_listing(1, records);
   RecordingConsole console;
   // A page, Down, a search typed (the field with its cursor mark), the
-  // search's progress, dates off and on.
+  // search's progress, one without a hit, dates off and on, a printer that
+  // is not ready.
   console.press(key::kDown).press(key::kF1).type("entr").hold().press(key::kEnter);
-  console.press(key::kF3).press(key::kF7).press(key::kF7);
+  console.press(key::kF3).press(key::kF1).type("qqq").press(key::kEnter).hold();
+  console.press(key::kF7).press(key::kF7).press(key::kF5).hold();
   viewer::ViewerState state = viewer_on(1);
-  Printer printer((dir.path() / "lpt1").string(), true);
+  Printer printer((dir.path() / "no-such-dir" / "lpt1").string(), false);
   ASSERT_TRUE(browse_until_idle(console, state, printer));
   judge_all("browser", console);
 }

@@ -170,10 +170,11 @@ TEST_F(Door, OverASocketHandedByNumberSpeaksTelnetAndTakesBbsKeys) {
     d.send(step.key);
     ASSERT_TRUE(d.wait_for_text(5, step.field)) << step.field << "\n" << d.screen_dump();
   }
-  // F5 without RUK_PRINTER: the tone, nothing else.
+  // F5 without RUK_PRINTER: the note and the tone.
   const int bells = d.bells();
   d.send("\x1bOt");
   ASSERT_TRUE(d.wait_until([&] { return d.bells() > bells; })) << d.screen_dump();
+  ASSERT_TRUE(d.wait_for_text(12, "F5 - Printer not ready")) << d.screen_dump();
   d.send("\x1b");
   ASSERT_TRUE(d.wait_for_text(12, "Games")) << d.screen_dump();
   d.send("\x1b");
@@ -385,7 +386,8 @@ TEST_F(Door, F5PrintsToRukPrinterWhenSetAndNeverThrowsTheCallerOut) {
     d.send("\x1b\x1b");
     expect_exit(d, 0);
   }
-  // A printer that cannot be opened: the tone, and the caller stays.
+  // A printer that cannot be opened: the note over the F5 line and the
+  // tone, and the caller stays; the next key takes the note away.
   DoorLink::Start start = on_socket(60);
   start.env["RUK_PRINTER"] = (dir.path() / "no-such-dir" / "lpt1").string();
   DoorLink d(std::move(start));
@@ -393,8 +395,10 @@ TEST_F(Door, F5PrintsToRukPrinterWhenSetAndNeverThrowsTheCallerOut) {
   const int bells = d.bells();
   d.send("\x1b[15~");
   ASSERT_TRUE(d.wait_until([&] { return d.bells() > bells; })) << d.screen_dump();
+  ASSERT_TRUE(d.wait_for_text(12, "F5 - Printer not ready")) << d.screen_dump();
   d.send("\x1b[B");
   ASSERT_TRUE(d.wait_for_text(5, "File [   2]")) << d.screen_dump();
+  ASSERT_TRUE(d.wait_for_text(12, "F5 - Print current record to LPT1")) << d.screen_dump();
   d.send("\x1b\x1b");
   expect_exit(d, 0);
 }

@@ -157,7 +157,8 @@ TEST_F(PickerTest, BlankNameIsAnEmptyRowThatCanBeChosen) {
   run_until_keys_run_out();
   expect_rows({blank, blank, rule, name(1), bar(2), name(3), rule, blank, blank});
   // Enter looked for the listing of area 2.
-  EXPECT_EQ(console.shown_during_pause, std::vector<std::string>{"No files in this Area"});
+  ASSERT_FALSE(console.shown_during_pause.empty());
+  EXPECT_EQ(console.shown_during_pause[0], "No files in this Area");
 }
 
 TEST_F(PickerTest, PartialTailIsNeverShownOrSelectable) {
@@ -168,22 +169,79 @@ TEST_F(PickerTest, PartialTailIsNeverShownOrSelectable) {
   expect_rows({blank, rule, name(1), name(2), bar(3), rule, blank, blank, blank});
 }
 
-TEST_F(PickerTest, EnterOnAnAreaWithoutFilesShowsTheMessageAndCreatesNothing) {
+TEST_F(PickerTest, NoFilesStaysUntilTenSecondsPassWithoutAKey) {
   load(numbered(8));
   write_file("Dir3a", "");  // empty listing
   const auto before = dir.entries();
   console.press(key::kDown).press(key::kEnter);  // area 2: no listing at all
-  console.press(key::kDown).press(key::kEnter);  // area 3: empty listing
-  console.type("x");                             // ignored, nothing redrawn
   run_until_keys_run_out();
-  EXPECT_EQ(console.shown_during_pause,
-            (std::vector<std::string>{"No files in this Area", "No files in this Area"}));
-  EXPECT_EQ(console.pauses, (std::vector<double>{0.9, 0.9}));
+  ASSERT_FALSE(console.pauses.empty());
+  for (const std::string& shown : console.shown_during_pause)
+    EXPECT_EQ(shown, "No files in this Area");
+  double paused = 0;
+  for (double p : console.pauses) paused += p;
+  EXPECT_NEAR(paused, 10.0, 0.2);  // the polls take the rest
   EXPECT_EQ(console.text(18, 30, 50), std::string(21, ' '));
   for (int col : {30, 50}) EXPECT_EQ(console.screen().cell(18, col), (Cell{' ', 15, 1}));
   EXPECT_EQ(console.screen().cell(18, 29), (Cell{' ', 11, 1}));
-  EXPECT_EQ(state->current_area, 3);
+  EXPECT_EQ(state->current_area, 2);
   EXPECT_EQ(dir.entries(), before);
+}
+
+TEST_F(PickerTest, NoFilesGoesAtAKeyWhichThenActs) {
+  load(numbered(8));
+  write_file("Dir3a", "");
+  console.press(key::kDown).press(key::kEnter).press(key::kDown);  // area 2, then on to 3
+  console.press(key::kEnter).type("x");  // area 3: the message, then a key that does nothing
+  run_until_keys_run_out();
+  EXPECT_TRUE(console.pauses.empty());  // each key came at once
+  EXPECT_EQ(console.text(18, 30, 50), std::string(21, ' '));
+  EXPECT_EQ(state->current_area, 3);
+  EXPECT_EQ(console.text(12, 20, 61), centred_area_name(padded(3)));
+}
+
+TEST_F(PickerTest, PageKeysHomeEndAndTypedNumbers) {
+  struct Case {
+    std::vector<Key> keys;
+    std::string typed;
+    long area;
+    std::size_t tones;
+  };
+  const Key k1 = Key::character('1'), k2 = Key::character('2'), k5 = Key::character('5'),
+            k9 = Key::character('9'), k0 = Key::character('0');
+  const Case cases[] = {
+      {{key::kPgDn}, "", 10, 0},
+      {{key::kPgDn, key::kPgDn, key::kPgDn, key::kPgDn}, "", 30, 0},
+      {{key::kEnd}, "", 30, 0},
+      {{key::kEnd, key::kPgUp}, "", 21, 0},
+      {{key::kDown, key::kDown, key::kPgUp}, "", 1, 0},
+      {{key::kEnd, key::kHome}, "", 1, 0},
+      {{k2, k5, key::kEnter}, "", 25, 0},
+      {{k5, key::kEnter}, "", 5, 0},
+      {{k9, k9, key::kEnter}, "", 1, 1},                   // no area 99: a tone
+      {{k1, k2, key::kEsc}, "", 1, 0},                     // Esc drops the number
+      {{k1, k2, key::kBackspace, key::kEnter}, "", 1, 0},  // back to 1
+      {{k1, k2, k5, k9, key::kEnter}, "", 1, 1},           // three digits at most: 125
+      {{k2}, "Go to area: 2", 1, 0},                       // shown while typed
+      {{k2, k0}, "Go to area: 20", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.area) + " " + c.typed);
+    console = PausingConsole();
+    load(numbered(30));
+    write_listing(1, numbered_records(1));
+    for (const Key k : c.keys) console.press(k);
+    try {
+      run_picker(console, *state);
+    } catch (const std::logic_error&) {
+    }
+    EXPECT_EQ(state->current_area, c.area);
+    EXPECT_EQ(console.tones.size(), c.tones);
+    std::string message = c.typed;
+    message.resize(21, ' ');
+    EXPECT_EQ(console.text(18, 30, 50), message);
+    EXPECT_EQ(console.text(12, 20, 61), centred_area_name(padded(c.area)));
+  }
 }
 
 TEST_F(PickerTest, EnterOnAnAreaWithRecordsClearsTheScreenForTheBrowser) {

@@ -81,11 +81,11 @@ class EditFieldTest : public ::testing::Test {
  protected:
   static constexpr int kRow = 10, kCol = 22;
 
-  // Runs the field until Enter; false when the keys ran out before it.
+  // Runs the field until Enter; false when the keys ran out before it or
+  // Esc cancelled it.
   bool edit(int max_length = 10) {
     try {
-      EditField(console, text, 0, 3, kRow, kCol, max_length, pending);
-      return true;
+      return EditField(console, text, 0, 3, kRow, kCol, max_length, pending);
     } catch (const std::logic_error&) {
       return false;  // the field was waiting for a further key
     }
@@ -158,13 +158,22 @@ TEST_F(EditFieldTest, ExtendedAndControlKeysChangeNothing) {
                          key::kUp,
                          key::kLeft,
                          key::kDelete,
-                         key::kEsc,
                          Key::character(0x01),
                          Key::character(0x82) /* a letter above 127 */};
   for (const Key k : ignored) console.press(k);
   console.type("a").press(Key::character(0x7F)).press(key::kEnter);  // 127 is accepted
   EXPECT_TRUE(edit());
   EXPECT_EQ(text, "a\x7F");
+}
+
+TEST_F(EditFieldTest, EscCancelsWithoutATone) {
+  console.type("ab").press(key::kEsc);
+  EXPECT_FALSE(edit());
+  EXPECT_EQ(text, "ab");
+  EXPECT_TRUE(console.tones.empty());
+  EXPECT_TRUE(console.keys.empty());  // Esc was the last key read
+  EXPECT_EQ(console.screen().fg(), 0);
+  EXPECT_EQ(console.screen().bg(), 3);
 }
 
 TEST_F(EditFieldTest, EnterTonesAndReturnsWithTheColoursExchanged) {

@@ -146,6 +146,11 @@ TEST_F(ViewerEndToEnd, BannerPickerAndAnAreaWithoutFiles) {
   EXPECT_EQ(cols(s, 18, 30, 50), "No files in this Area");
   EXPECT_EQ(s.cell(18, 30).fg, 15);
   EXPECT_EQ(s.cell(18, 30).bg, 1);
+  // It stays until a key: still there once the viewer has been quiet for
+  // longer than the old pause, gone at a key that does nothing else.
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(1500)));
+  EXPECT_EQ(cols(s, 18, 30, 50), "No files in this Area");
+  s.send("x");
   ASSERT_TRUE(s.wait_until([&] { return cols(s, 18, 30, 50) == std::string(21, ' '); }))
       << s.screen_dump();
   EXPECT_NE(s.row_text(12).find("Utilities"), std::string::npos);  // still on the same area
@@ -185,6 +190,31 @@ TEST_F(ViewerEndToEnd, TrueColourTerminalsGetTheVgaValues) {
   }
 }
 
+// The picker's page keys, Home and End, and an area's number typed.
+TEST_F(ViewerEndToEnd, PickerPageKeysAndTypedNumbers) {
+  PtySession s(viewer_in(dir));
+  wait_for_picker(s);
+  const struct {
+    std::string_view keys;
+    const char* area;
+  } steps[] = {
+      {keys::kEnd, "Graphics"}, {keys::kHome, "Games"}, {keys::kPgDn, "Graphics"},
+      {keys::kPgUp, "Games"},   {"3", "Games"},         {keys::kEnter, "Text Files"},
+      {"2\r", "Utilities"},     {"9\r", "Utilities"},   {"4\x1b", "Utilities"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.area);
+    s.send(step.keys);
+    ASSERT_TRUE(s.wait_for_text(12, step.area)) << s.screen_dump();
+    ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+    EXPECT_NE(s.row_text(12).find(step.area), std::string::npos) << s.screen_dump();
+    if (step.keys == "3") EXPECT_EQ(cols(s, 18, 30, 50), "Go to area: 3        ");
+  }
+  EXPECT_EQ(cols(s, 18, 30, 50), std::string(21, ' '));
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
+}
+
 TEST_F(ViewerEndToEnd, WorksInADirectoryItsUserCannotWrite) {
   const auto before = dir.entries();
   std::filesystem::permissions(
@@ -193,6 +223,7 @@ TEST_F(ViewerEndToEnd, WorksInADirectoryItsUserCannotWrite) {
   wait_for_picker(s);
   s.send(keys::kEnter);
   ASSERT_TRUE(s.wait_for_text(18, "No files in this Area")) << s.screen_dump();
+  s.send("x");
   ASSERT_TRUE(s.wait_until([&] { return cols(s, 18, 30, 50) == std::string(21, ' '); }));
   s.send(keys::kEsc);
   expect_clean_end(s, 0);
@@ -309,19 +340,16 @@ TEST_F(ViewerEndToEnd, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal)
 }
 
 TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
-  write_listing(1, numbered_records(3));
-  ruk::pty::Options o = viewer_in(dir);
-  o.env["RUK_PRINTER"] = "missing-dir/lpt1";  // relative: the line below stays short
-  PtySession s(o);
+  // A directory where area 1's compiled listing should be: it cannot be read.
+  std::filesystem::create_directory(dir.path() / "Dir1a");
+  PtySession s(viewer_in(dir));
   wait_for_picker(s);
   s.send(keys::kEnter);
-  ASSERT_TRUE(s.wait_for_text(15, "FILE1.ZIP")) << s.screen_dump();
-  s.send(keys::kF5);  // the printer's directory does not exist: not ready
   expect_clean_end(s, 2);
-  EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
+  EXPECT_EQ(cols(s, 1, 1, 29), "Error 75 Please notify author") << s.screen_dump();
   EXPECT_EQ(s.cell(1, 1).fg, 7);
   // Then, on standard error below it, the failure in words.
-  const std::string words = "ruk: missing-dir/lpt1: printer not ready (error 25)";
+  const std::string words = "ruk: Dir1a: path/file access error (error 75)";
   EXPECT_EQ(s.row_text(2), words + std::string(80 - words.size(), ' ')) << s.screen_dump();
   for (int r = 3; r <= 25; ++r) EXPECT_EQ(s.row_text(r), std::string(80, ' ')) << r;
 }
@@ -335,9 +363,13 @@ TEST_F(ViewerEndToEnd, AFullPrinterDeviceIsAPrinterNotReady) {
   s.send(keys::kEnter);
   ASSERT_TRUE(s.wait_for_text(15, "FILE1.ZIP")) << s.screen_dump();
   s.send(keys::kF5);
-  expect_clean_end(s, 2);
-  EXPECT_EQ(cols(s, 1, 1, 24), "Error: Printer Not Ready") << s.screen_dump();
-  EXPECT_NE(s.row_text(2).find("ruk: /dev/full: "), std::string::npos) << s.screen_dump();
+  // Told in the panel, and the viewer goes on.
+  ASSERT_TRUE(s.wait_for_text(12, "F5 - Printer not ready")) << s.screen_dump();
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
 }
 
 }  // namespace
