@@ -50,7 +50,14 @@ void add_layout_flags(CLI::App* app, Command& c, const char* what) {
       std::string(what) +
           " in the Wildcat! layout: name in columns 1-12, size in kilobytes in "
           "14-17, date MM/DD/YY in 20-27");
+  auto* fields = app->add_flag_callback(
+      "--auto", [&c] { c.layout = ListingLayout::kFields; },
+      std::string(what) +
+          " as the compilers' --layout auto reads it: an entry found by its fields, a "
+          "file name and then a size or a date wherever they stand");
   pcb->excludes(wc);
+  pcb->excludes(fields);
+  wc->excludes(fields);
 }
 
 }  // namespace

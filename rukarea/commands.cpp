@@ -45,13 +45,10 @@ std::int16_t header_lines_of(const std::string& listing, ListingLayout layout) {
   counter.finish();
   if (counter.bound_passed())
     refuse("no line among the first " + std::to_string(kMostHeaderLines + 1) + " of " + listing +
-           " is a " + layout_name(layout) +
-           " file entry: more header lines than an area can skip (" +
+           " is " + entry_kind(layout) + ": more header lines than an area can skip (" +
            std::to_string(kMostHeaderLines) + "); read no further");
   if (!counter.count())
-    refuse("no line of " + listing + " is a " + layout_name(layout) +
-           " file entry (a name with a full stop in columns 1-12, a number in the size "
-           "columns, a month number in the date columns)");
+    refuse("no line of " + listing + " is " + entry_kind(layout) + " (" + entry_rule(layout) + ")");
   return static_cast<std::int16_t>(*counter.count());
 }
 
@@ -158,8 +155,9 @@ CommandOutput remove(const Command& c, const Say& say) {
 
 CommandOutput header(const Command& c) {
   const long count = header_lines_of(c.file, c.layout);
-  return {std::to_string(count) + " header lines stand before the first " + layout_name(c.layout) +
-              " file entry of " + c.file + " (line " + std::to_string(count + 1) + ").\n",
+  std::string kind = entry_kind(c.layout).substr(2);  // without its "a "
+  return {std::to_string(count) + " header lines stand before the first " + kind + " of " + c.file +
+              " (line " + std::to_string(count + 1) + ").\n",
           ""};
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "entry_fields.h"
 #include "fixed_text.h"
 
 namespace ruk::area {
@@ -48,10 +49,33 @@ bool is_month_number(std::string_view two) {
 }  // namespace
 
 const char* layout_name(ListingLayout layout) {
-  return layout == ListingLayout::kPcboard ? "PCBoard" : "Wildcat!";
+  switch (layout) {
+    case ListingLayout::kPcboard:
+      return "PCBoard";
+    case ListingLayout::kWildcat:
+      return "Wildcat!";
+    case ListingLayout::kFields:
+      break;
+  }
+  return "field-read";
+}
+
+std::string entry_kind(ListingLayout layout) {
+  if (layout == ListingLayout::kFields) return "a file entry (found by its fields)";
+  return std::string("a ") + layout_name(layout) + " file entry";
+}
+
+const char* entry_rule(ListingLayout layout) {
+  if (layout == ListingLayout::kFields) return "a file name with a dot, then a size or a date";
+  return "a name with a full stop in columns 1-12, a number in the size columns, a month number "
+         "in the date columns";
 }
 
 bool is_entry_line(std::string_view line, ListingLayout layout) {
+  if (layout == ListingLayout::kFields) {
+    const fields::LineFields f = fields::read_freely(line, fields::DateOrder::month_first);
+    return f.entry_like() && f.name_form != fields::NameForm::plain;
+  }
   const Columns c = columns_of(layout);
   return columns(line, 1, 12).find('.') != std::string_view::npos &&
          is_number(columns(line, c.size_from, c.size_to)) &&
@@ -59,8 +83,10 @@ bool is_entry_line(std::string_view line, ListingLayout layout) {
 }
 
 namespace {
-// Wider than every column an entry line is told by.
+// Wider than every column an entry line is told by; the field reader is
+// given the first kFieldColumnsKept.
 constexpr std::size_t kColumnsKept = 40;
+constexpr std::size_t kFieldColumnsKept = 512;
 
 // The first CR or LF of `piece` from `from`, npos when none: two plain
 // scans, fast over a line of any length.
@@ -99,8 +125,9 @@ bool HeaderCounter::feed(std::string_view piece) {
     }
     const std::size_t end = line_end(piece, i);
     const std::size_t stop = end == std::string_view::npos ? piece.size() : end;
-    if (start_.size() < kColumnsKept)
-      start_.append(piece.substr(i, std::min(stop - i, kColumnsKept - start_.size())));
+    const std::size_t kept = layout_ == ListingLayout::kFields ? kFieldColumnsKept : kColumnsKept;
+    if (start_.size() < kept)
+      start_.append(piece.substr(i, std::min(stop - i, kept - start_.size())));
     in_line_ = true;
     if (end == std::string_view::npos) break;
     after_cr_ = piece[end] == '\r';

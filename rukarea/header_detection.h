@@ -4,8 +4,9 @@
 // An entry line has a name with a full stop in columns 1-12, a number in
 // the size columns and a date whose first two characters are a month
 // number (01 to 12, or a one-digit month after a blank) in the date
-// columns. Lines end as the compilers end them: at CR LF, a lone LF or a
-// lone CR.
+// columns; or, read by its fields (the compilers' --layout auto), a file
+// name with a dot and then a size or a date wherever they stand. Lines end
+// as the compilers end them: at CR LF, a lone LF or a lone CR.
 #pragma once
 
 #include <optional>
@@ -17,9 +18,14 @@ namespace ruk::area {
 enum class ListingLayout {
   kPcboard,  // size in bytes in columns 14-20, date MM-DD-YY in 24-31
   kWildcat,  // size in kilobytes in columns 14-17, date MM/DD/YY in 20-27
+  kFields,   // the field reader's entry-like line (entry_fields.h)
 };
 
 const char* layout_name(ListingLayout layout);
+// "a PCBoard file entry", "a file entry (found by its fields)".
+std::string entry_kind(ListingLayout layout);
+// What an entry line of the layout holds, for a refusal.
+const char* entry_rule(ListingLayout layout);
 
 bool is_entry_line(std::string_view line, ListingLayout layout);
 

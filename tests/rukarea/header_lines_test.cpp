@@ -50,6 +50,33 @@ TEST(HeaderLines, AnEntryLineHasANameANumberAndAMonth) {
   for (const LineCase& c : cases) EXPECT_EQ(is_entry_line(c.line, c.layout), c.entry) << c.line;
 }
 
+// --auto: entries found by their fields, wherever they stand, in any of
+// the dialects the compilers' --layout auto reads.
+TEST(HeaderLines, EntriesFoundByTheirFields) {
+  const auto fields = ListingLayout::kFields;
+  const std::pair<const char*, bool> lines[] = {
+      {" IRLINK.ZIP     73490  04/13/92  HCS II IR-Link code", true},
+      {"ANIHERB .HRB:   6k :Herbs useful to heal animals", true},
+      {"    1 007.GIF        35K Apr 04, 1992", true},
+      {"MID_1191.ZIP 1307k no date", true},
+      {"File listing date: 03/15/93", false},  // no file name
+      {"**** Telecomputing", false},
+      {"NAME          SIZE     DATE    DESCRIPTION", false},
+      {"README.TXT  read me first", false},  // no size, no date
+  };
+  for (const auto& [line, entry] : lines) EXPECT_EQ(is_entry_line(line, fields), entry) << line;
+  EXPECT_EQ(count_header_lines("File listing date: 03/15/93\r\n\r\n**** Telecomputing\r\n\r\n"
+                               "1800.ZIP        7k Free BBS numbers to call.\r\n",
+                               fields),
+            4);
+  TempDir dir;
+  write_file("L.TXT", "Herbs\rANIHERB .HRB:   6k :Herbs\r");
+  const ProgramResult header = run_program({RUKAREA_PATH, "header", "L.TXT", "--auto"});
+  EXPECT_EQ(header.out,
+            "1 header lines stand before the first file entry (found by its fields) of L.TXT "
+            "(line 2).\n");
+}
+
 TEST(HeaderLines, LinesEndAsTheCompilersEndThem) {
   const std::string entry = "A.ZIP            1234  02-19-92  x";
   const auto pcb = ListingLayout::kPcboard;
