@@ -1,0 +1,93 @@
+#include "command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "failure.h"
+#include "fd_write.h"
+#include "version.h"
+
+namespace ruk::scan {
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+constexpr const char* kDescription =
+    "rukscan - writes the PCBoard-style listing of a directory of downloads, one\n"
+    "entry per file, with the description each archive carries (its FILE_ID.DIZ),\n"
+    "or the one DESCRIPT.ION or FILES.BBS beside it gives. rukdor compiles it.";
+
+constexpr const char* kFooter =
+    "Data files (in each DIRECTORY, read, never written):\n"
+    "  FILE_ID.DIZ, DESC.SDI  inside an archive (zip, 7z, lzh, rar, tar.gz ...)\n"
+    "  DESCRIPT.ION           a line per file, long names in quotes\n"
+    "  FILES.BBS              a line per file, further lines indented or after |\n"
+    "The first of them that describes a file wins; with --update, the description\n"
+    "that stands in LISTING wins over all of them (hand edits are kept).\n"
+    "\n"
+    "The listing goes to standard output, the report to standard error; with\n"
+    "--update, LISTING is replaced by a temporary file and a rename, and the report\n"
+    "goes to standard output. A name that does not fit 12 characters is listed\n"
+    "under a short form (\"Quart~K3.pdf\") and stands in full at the start of its\n"
+    "description. Exit status: 0 done, 2 failed (nothing written), 3 with --strict\n"
+    "after warnings.\n"
+    "\n"
+    "A board whose files are on disk:\n"
+    "  rukscan /srv/bbs/files/games > GAMES.TXT\n"
+    "  rukdor GAMES.TXT 1\n"
+    "  rukscan --update GAMES.TXT /srv/bbs/files/games   (after uploads)\n";
+
+void print_out(const std::string& text, int fd) {
+  if (!text.empty() && !write_all(fd, text)) fail_errno(errno, "write the help text");
+}
+
+}  // namespace
+
+std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
+  ScanOptions o;
+  CLI::App app(kDescription, "rukscan");
+  std::string version = version_line("rukscan");
+  version.pop_back();  // the same line as every program's, without CLI11's line end
+  app.set_version_flag("--version", version);
+  app.add_option("DIRECTORY", o.directories, "The directory of downloads (one or more)")
+      ->required();
+  app.add_option("--update", o.update,
+                 "Replace LISTING by the listing of today's files:\n"
+                 "its descriptions and header lines kept, new files\n"
+                 "added, gone ones dropped")
+      ->option_text("LISTING");
+  const std::map<std::string, Order> orders{
+      {"name", Order::name}, {"date", Order::date}, {"size", Order::size}};
+  auto* sort = app.add_option("--sort", o.order,
+                              "Order of the entries: name (the default), date\n"
+                              "(oldest first) or size (smallest first)")
+                   ->transform(CLI::CheckedTransformer(orders, CLI::ignore_case).description(""))
+                   ->option_text("ORDER");
+  app.add_flag("-r,--recursive", o.recursive,
+               "List the files of the directories under\nDIRECTORY as well");
+  app.add_option("--max-lines", o.max_lines,
+                 "Description lines an entry gets at most, its\nown line included (default 10)")
+      ->check(CLI::Range(1, 99).description(""))
+      ->option_text("N");
+  app.add_flag("--check", o.check, "Read everything and report; write nothing");
+  app.add_flag("--strict", o.strict, "End with status 3 after warnings");
+  app.footer(kFooter);
+
+  std::ostringstream out, err;
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = app.exit(e, out, err);
+    print_out(out.str(), 1);
+    if (code == 0) return 0;
+    print_out("rukscan: " + err.str(), 2);
+    return kUsageStatus;
+  }
+  o.order_given = sort->count() > 0;
+  return o;
+}
+
+}  // namespace ruk::scan

@@ -1,0 +1,93 @@
+#include "description_text.h"
+
+namespace ruk::scan {
+
+namespace {
+
+constexpr char kEsc = 0x1B;
+constexpr char kCtrlZ = 0x1A;
+
+bool is_control(unsigned char c) {
+  return c < 0x20 || c == 0x7F;
+}
+
+// The length of the escape sequence at the start of `s` (which begins with
+// ESC): a control sequence ESC "[" runs to its final byte (0x40-0x7E); any
+// other ESC takes the one character after it.
+std::size_t escape_length(std::string_view s) {
+  if (s.size() < 2) return s.size();
+  if (s[1] != '[') return 2;
+  std::size_t i = 2;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c >= 0x40 && c <= 0x7E) break;
+    if (c < 0x20) return i - 1;  // a line end inside: the sequence was cut
+  }
+  return i;
+}
+
+void end_line(std::vector<std::string>& lines, std::string& line) {
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  lines.push_back(std::move(line));
+  line.clear();
+}
+
+}  // namespace
+
+std::vector<std::string> clean_description(std::string_view raw) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (std::size_t i = 0; i < raw.size();) {
+    const char c = raw[i];
+    if (c == kCtrlZ) break;
+    if (c == kEsc) {
+      i += escape_length(raw.substr(i));
+    } else if (c == '\r' || c == '\n') {
+      end_line(lines, line);
+      i += (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ? 2 : 1;
+    } else {
+      if (c == '\t')
+        line += ' ';
+      else if (!is_control(static_cast<unsigned char>(c)))
+        line += c;
+      ++i;
+    }
+  }
+  if (!line.empty()) end_line(lines, line);
+  while (!lines.empty() && lines.back().empty()) lines.pop_back();
+  std::size_t first = 0;
+  while (first < lines.size() && lines[first].empty()) ++first;
+  lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first));
+  bool printable = false;
+  for (const std::string& l : lines)
+    printable = printable || l.find_first_not_of(' ') != std::string::npos;
+  if (!printable) lines.clear();
+  return lines;
+}
+
+std::vector<std::string> wrap_line(std::string_view line, std::size_t width) {
+  std::vector<std::string> pieces;
+  while (line.size() > width) {
+    std::size_t cut = line.rfind(' ', width);
+    std::size_t end = cut;
+    while (end > 0 && line[end - 1] == ' ') --end;
+    if (cut == std::string_view::npos || end == 0) {
+      cut = width;  // no blank after the first word: cut inside it
+      end = width;
+    }
+    pieces.emplace_back(line.substr(0, end));
+    line.remove_prefix(cut);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+  }
+  if (!line.empty() || pieces.empty()) pieces.emplace_back(line);
+  return pieces;
+}
+
+std::vector<std::string> wrap_lines(const std::vector<std::string>& lines, std::size_t width) {
+  std::vector<std::string> out;
+  for (const std::string& l : lines)
+    for (std::string& piece : wrap_line(l, width)) out.push_back(std::move(piece));
+  return out;
+}
+
+}  // namespace ruk::scan

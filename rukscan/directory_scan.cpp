@@ -1,0 +1,160 @@
+#include "directory_scan.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+
+#include "description_files.h"
+#include "failure.h"
+
+namespace ruk::scan {
+
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* d) const { ::closedir(d); }
+};
+
+bool has_control_code(std::string_view name) {
+  for (char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return true;
+  }
+  return false;
+}
+
+// The bytes of the file `name` in the directory `dir_fd`; false with a
+// reason when it cannot be read.
+bool read_small_file(int dir_fd, const char* name, std::string& bytes, std::string& reason) {
+  const int fd = ::openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return false;
+  }
+  char buffer[65536];
+  bool ok = true;
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      reason = std::strerror(errno);
+      ok = false;
+      break;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return ok;
+}
+
+std::string joined(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+bool skipped_file(const struct stat& st, const std::vector<FileIdentity>& skipped) {
+  for (const FileIdentity& id : skipped)
+    if (id.device == st.st_dev && id.inode == st.st_ino) return true;
+  return false;
+}
+
+// One directory's files, and the names of the directories under it.
+FoundDirectory scan_one(const std::string& path, DIR* dir, const std::vector<FileIdentity>& skipped,
+                        std::vector<std::string>& subdirectories) {
+  FoundDirectory found;
+  found.path = path;
+  const int dir_fd = ::dirfd(dir);
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(dir);
+    if (e == nullptr) {
+      if (errno != 0) fail_errno(errno, "read the directory " + path, path);
+      break;
+    }
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    if (name.front() == '.') {
+      ++found.passed_over;
+      continue;
+    }
+    struct stat st {};
+    if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      found.unreadable.push_back(joined(path, name) + ": " + std::strerror(errno));
+      continue;
+    }
+    if (S_ISDIR(st.st_mode)) {
+      subdirectories.push_back(name);
+      continue;
+    }
+    if (!S_ISREG(st.st_mode) || skipped_file(st, skipped)) {
+      ++found.passed_over;
+      continue;
+    }
+    if (has_control_code(name)) {
+      found.unprintable_names.push_back(joined(path, name));
+      continue;
+    }
+    if (is_description_file_name(name)) {
+      ++found.passed_over;
+      const std::string folded = folded_name(name);
+      std::string* into = folded == "descript.ion" ? &found.descript_ion
+                          : folded == "files.bbs"  ? &found.files_bbs
+                                                   : nullptr;
+      std::string reason;
+      if (into != nullptr && !read_small_file(dir_fd, name.c_str(), *into, reason))
+        found.unreadable.push_back(joined(path, name) + ": " + reason);
+      continue;
+    }
+    found.files.push_back(
+        {name, joined(path, name), static_cast<std::uint64_t>(st.st_size), st.st_mtime});
+  }
+  std::sort(found.files.begin(), found.files.end(),
+            [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
+  std::sort(subdirectories.begin(), subdirectories.end());
+  return found;
+}
+
+// `parent` is the index in `out` of the directory above `path`, -1 for
+// the top, whose failure to open is the run's.
+void scan_tree(const std::string& path, bool recursive, long parent,
+               const std::vector<FileIdentity>& skipped, std::vector<FoundDirectory>& out) {
+  const std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
+  if (!dir) {
+    if (parent < 0) fail_errno(errno, "open the directory " + path, path);
+    out[static_cast<std::size_t>(parent)].unreadable.push_back(path + ": " + std::strerror(errno));
+    return;
+  }
+  std::vector<std::string> subdirectories;
+  out.push_back(scan_one(path, dir.get(), skipped, subdirectories));
+  if (!recursive) {
+    out.back().passed_over += static_cast<long>(subdirectories.size());
+    return;
+  }
+  const long self = static_cast<long>(out.size()) - 1;
+  for (const std::string& sub : subdirectories)
+    scan_tree(joined(path, sub), true, self, skipped, out);
+}
+
+}  // namespace
+
+bool is_description_file_name(std::string_view name) {
+  const std::string folded = folded_name(name);
+  return folded == "file_id.diz" || folded == "desc.sdi" || folded == "descript.ion" ||
+         folded == "files.bbs";
+}
+
+std::vector<FoundDirectory> scan_directories(const std::string& path, bool recursive,
+                                             const std::vector<FileIdentity>& skipped) {
+  std::vector<FoundDirectory> out;
+  scan_tree(path, recursive, -1, skipped, out);
+  return out;
+}
+
+}  // namespace ruk::scan

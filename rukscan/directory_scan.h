@@ -1,0 +1,52 @@
+// The files of a download directory, as the listing is made of them.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace ruk::scan {
+
+struct FoundFile {
+  std::string name;  // as on disk
+  std::string path;  // the directory's path, "/", the name
+  std::uint64_t size = 0;
+  std::time_t modified = 0;
+};
+
+struct FoundDirectory {
+  std::string path;
+  std::vector<FoundFile> files;                // in name order (by byte)
+  std::string descript_ion;                    // the bytes of its DESCRIPT.ION, "" when none
+  std::string files_bbs;                       // the bytes of its FILES.BBS, "" when none
+  long passed_over = 0;                        // hidden files, description files, not regular files
+  std::vector<std::string> unprintable_names;  // passed over
+  std::vector<std::string> unreadable;  // "path: reason": a subdirectory or a description file
+};
+
+/// A file that the scan must not list although it lies in a directory
+/// scanned: the listing being written or replaced.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+/// True for the names of the description files (FILE_ID.DIZ, DESC.SDI,
+/// DESCRIPT.ION, FILES.BBS, in any case), which are read, never listed.
+bool is_description_file_name(std::string_view name);
+
+/// The regular files of `path` and, with `recursive`, of the directories
+/// under it (hidden ones and symbolic links not followed), one
+/// FoundDirectory each, `path` first and the others in name order. Hidden
+/// files (a name beginning with "."), description files, symbolic links and
+/// anything that is not a regular file, and the files of `skipped`, are
+/// passed over; a name with a control code is passed over and noted. A
+/// `path` that cannot be read is a Failure (path not found, permission
+/// denied ...); a directory under it that cannot be read is noted.
+std::vector<FoundDirectory> scan_directories(const std::string& path, bool recursive,
+                                             const std::vector<FileIdentity>& skipped);
+
+}  // namespace ruk::scan

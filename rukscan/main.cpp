@@ -1,0 +1,107 @@
+// rukscan: writes the listing of a directory of downloads for the
+// compilers. This is the program's single failure handler.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <exception>
+#include <new>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "atomic_file.h"
+#include "command_line.h"
+#include "failure.h"
+#include "failure_words.h"
+#include "fd_write.h"
+#include "regular_file.h"
+#include "scan_run.h"
+#include "standard_descriptors.h"
+
+namespace {
+
+using namespace ruk::scan;
+
+constexpr int kFailureStatus = 2;
+constexpr int kWarningsStatus = 3;
+
+// Best effort: a diagnostic on standard error has nowhere else to go when
+// the write fails.
+void report(std::string_view text) {
+  (void)ruk::write_all(STDERR_FILENO, text);
+}
+
+void write_out(int fd, std::string_view text, const char* what) {
+  if (!ruk::write_all(fd, text)) ruk::fail_errno(errno, what);
+}
+
+// The bytes of the listing to update, which must be a regular file; its
+// identity joins the files the scan passes over.
+std::string read_old_listing(const std::string& path, std::vector<FileIdentity>& skipped) {
+  struct stat st {};
+  const int fd = ruk::open_regular(path, O_RDONLY, st);
+  skipped.push_back({st.st_dev, st.st_ino});
+  std::string bytes;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      const int err = errno;
+      ::close(fd);
+      ruk::fail_errno(err, "read " + path, path);
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+int run(const ScanOptions& options) {
+  std::vector<FileIdentity> skipped;
+  // A listing redirected into a directory scanned is not one of its files.
+  struct stat out {};
+  if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode))
+    skipped.push_back({out.st_dev, out.st_ino});
+  const std::string old =
+      options.update.empty() ? std::string() : read_old_listing(options.update, skipped);
+  ScanResult result = run_scan(options, old, skipped);
+  ScanReport& r = result.report;
+  r.listing_name = options.update.empty() ? "listing" : options.update;
+  std::string warnings;
+  for (const std::string& line : r.warning_lines()) warnings += line + "\n";
+  if (options.check) {
+    write_out(STDOUT_FILENO, r.summary(), "write the report");
+  } else if (!options.update.empty()) {
+    ruk::replace_file_atomically(options.update, result.listing);
+    write_out(STDOUT_FILENO, r.summary(), "write the report");
+  } else {
+    write_out(STDOUT_FILENO, result.listing, "write the listing");
+    report(r.summary());
+  }
+  report(warnings);
+  return options.strict && r.warnings() > 0 ? kWarningsStatus : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!ruk::make_standard_descriptors_valid()) return kFailureStatus;
+  std::setlocale(LC_ALL, "");
+  try {
+    const auto parsed = read_command_line(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    return run(std::get<ScanOptions>(parsed));
+  } catch (const ruk::Failure& f) {
+    report(ruk::failure_line("rukscan", f.subject(), f.number()));
+  } catch (const std::bad_alloc&) {
+    report("rukscan: out of memory\n");
+  } catch (const std::exception& e) {
+    report(std::string("rukscan: internal error: ") + e.what() + "\n");
+  }
+  return kFailureStatus;
+}

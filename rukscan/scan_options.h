@@ -1,0 +1,22 @@
+// What a rukscan run is asked to do, as its command line says.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ruk::scan {
+
+enum class Order { name, date, size };
+
+struct ScanOptions {
+  std::vector<std::string> directories;  // one at least
+  std::string update;                    // LISTING to update; "" writes a new listing
+  Order order = Order::name;
+  bool order_given = false;  // --sort stood on the command line
+  bool recursive = false;
+  bool check = false;   // write nothing, report
+  bool strict = false;  // status 3 after warnings
+  int max_lines = 10;   // description lines of an entry, its own line included
+};
+
+}  // namespace ruk::scan
