@@ -31,7 +31,7 @@ constexpr const char* kFooter =
     "The listing goes to standard output, the report to standard error; with\n"
     "--update, LISTING is replaced by a temporary file and a rename, and the report\n"
     "goes to standard output. A name that does not fit 12 characters is listed\n"
-    "under a short form (\"Quart~K3.pdf\") and stands in full at the start of its\n"
+    "under a short form (\"Quart~3G.pdf\") and stands in full at the start of its\n"
     "description. Exit status: 0 done, 2 failed (nothing written), 3 with --strict\n"
     "after warnings.\n"
     "\n"
@@ -52,8 +52,9 @@ std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
   std::string version = version_line("rukscan");
   version.pop_back();  // the same line as every program's, without CLI11's line end
   app.set_version_flag("--version", version);
-  app.add_option("DIRECTORY", o.directories, "The directory of downloads (one or more)")
-      ->required();
+  // Required, but checked after the parse, so that an unknown option is
+  // what a command line with one is refused for.
+  app.add_option("DIRECTORY", o.directories, "The directory of downloads (one or more)");
   app.add_option("--update", o.update,
                  "Replace LISTING by the listing of today's files:\n"
                  "its descriptions and header lines kept, new files\n"
@@ -84,6 +85,10 @@ std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
     print_out(out.str(), 1);
     if (code == 0) return 0;
     print_out("rukscan: " + err.str(), 2);
+    return kUsageStatus;
+  }
+  if (o.directories.empty()) {
+    print_out("rukscan: DIRECTORY is required\nRun with --help for more information.\n", 2);
     return kUsageStatus;
   }
   o.order_given = sort->count() > 0;

@@ -69,9 +69,9 @@ std::vector<std::string> wrap_line(std::string_view line, std::size_t width) {
   std::vector<std::string> pieces;
   while (line.size() > width) {
     std::size_t cut = line.rfind(' ', width);
-    std::size_t end = cut;
+    std::size_t end = cut == std::string_view::npos ? 0 : cut;
     while (end > 0 && line[end - 1] == ' ') --end;
-    if (cut == std::string_view::npos || end == 0) {
+    if (end == 0) {
       cut = width;  // no blank after the first word: cut inside it
       end = width;
     }

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang in a build directory of their own
 # and runs each for a bounded time: the two listing parsers (the compilers),
-# the field reader, the viewer (area list, compiled listing and keys) and the
-# key decoder.
+# the field reader, the viewer (area list, compiled listing and keys), the
+# key decoder, rukarea's text formats and rukscan's description text.
 #
 #   compilers/fuzz/run.sh [SECONDS] [BUILD_DIR]
 #
@@ -23,7 +23,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DRUK_FUZZ=ON -DRUK_BUILD_TESTS=OFF >/dev/null
-targets="wildcat_fuzz pcboard_fuzz field_reader_fuzz viewer_fuzz key_decoder_fuzz rukarea_fuzz"
+targets="wildcat_fuzz pcboard_fuzz field_reader_fuzz viewer_fuzz key_decoder_fuzz rukarea_fuzz rukscan_fuzz"
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 
@@ -73,6 +73,15 @@ for target in $targets; do
         >"$corpus/seed-export"
       { printf '\002'; printf '%-42s\005\000T\202l\202%-38s\000\000' Games ''; } \
         >"$corpus/seed-list"
+      ;;
+    rukscan_fuzz)
+      # A FILE_ID.DIZ with colours and code page 437, a DESCRIPT.ION with a
+      # quoted name and the several-line form, a FILES.BBS, a listing.
+      printf '\000\033[1;33mSTAR\033[0m RACER\r\n\202lan \311\315\273\r\n\032SAUCE' >"$corpus/seed-diz"
+      printf '\001"Long name.txt" First\\nSecond\004\302\r\nA.ZIP Game\r\n  more\r\n' \
+        >"$corpus/seed-descript-ion"
+      printf '\002ASTRO.ZIP  Astronomy\r\n      | star charts\r\n\r\nB.ZIP\tFonts\n' >"$corpus/seed-files-bbs"
+      { printf '\003  Header\r\n'; head -c 2048 "$root/samples/NEWUPLDS.LST"; } >"$corpus/seed-listing"
       ;;
     key_decoder_fuzz)
       # UTF-8 terminal keys: Up, F5, an Esc alone, a two-byte character.

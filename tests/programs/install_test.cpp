@@ -82,6 +82,7 @@ TEST(DebianPackage, HoldsManPagesDependsOnItsLibrariesAndRunsUnpacked) {
   const auto depends = run_program({kDpkgDeb, "-f", deb.string(), "Depends"});
   EXPECT_NE(depends.out.find("libc6"), std::string::npos) << depends.out;
   EXPECT_NE(depends.out.find("libstdc++6"), std::string::npos) << depends.out;
+  EXPECT_NE(depends.out.find("libarchive13"), std::string::npos) << depends.out;  // rukscan
 
   const auto contents = run_program({kDpkgDeb, "-c", deb.string()});
   ASSERT_EQ(contents.status, 0) << contents.err;
