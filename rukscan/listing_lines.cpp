@@ -1,9 +1,11 @@
 #include "listing_lines.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "fixed_text.h"
+#include "size_text.h"
 
 namespace ruk::scan {
 
@@ -18,10 +20,6 @@ constexpr std::uint64_t kLargestByteCount = 9999999;
 std::string right_aligned(std::string text, std::size_t width) {
   if (text.size() < width) text.insert(0, width - text.size(), ' ');
   return text;
-}
-
-std::uint64_t rounded_up(std::uint64_t n, std::uint64_t unit) {
-  return n / unit + (n % unit != 0 ? 1 : 0);
 }
 
 bool is_digit(char c) {
@@ -64,13 +62,13 @@ std::vector<std::string_view> split_lines(std::string_view text, std::vector<std
 
 std::string size_columns(std::uint64_t bytes) {
   if (bytes <= kLargestByteCount) return right_aligned(std::to_string(bytes), kSizeWidth);
-  std::uint64_t amount = rounded_up(bytes, 1024);
-  const char* units = "KMG";
-  while (amount > 9999 && units[1] != '\0') {
-    amount = rounded_up(amount, 1024);
-    ++units;
-  }
-  return right_aligned(std::to_string(amount) + units[0], kSizeWidth);
+  // The record's own size form, trimmed, and a K where it has no unit
+  // letter; it ends in column 20, the last of the size column rukdor reads.
+  const SizeField field =
+      size_field_of_bytes(static_cast<long long>(std::min<std::uint64_t>(bytes, INT64_MAX)));
+  std::string text(trim(std::string_view(field.text, sizeof field.text)));
+  if (text.back() != 'M' && text.back() != 'G') text += 'K';
+  return right_aligned(text, kSizeWidth - 1) + " ";
 }
 
 std::string date_text(std::time_t when) {

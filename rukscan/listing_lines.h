@@ -2,7 +2,9 @@
 //
 //   columns 1-12   the name, blank padded
 //   columns 14-21  the size in bytes, right aligned (the last digit in 21);
-//                  10,000,000 bytes and more as whole K, M or G ("19M")
+//                  10,000,000 bytes and more in the record's size form with
+//                  its unit letter, K, M or G ("9766K", "19M"), ending in
+//                  column 20
 //   columns 24-31  the date of last change, MM-DD-YY
 //   columns 34-    the first line of the description
 //
@@ -30,9 +32,10 @@ struct ListingEntry {
 };
 
 /// The size columns 14-21: up to 9,999,999 bytes the number, right
-/// aligned in 8 characters; from 10,000,000 bytes the whole K rounded up
-/// ("9766K") while under 10,000 K, then M ("19M"), then G, each a unit of
-/// 1024 of the one before, rounded up.
+/// aligned in 8 characters; from 10,000,000 bytes the size form of a
+/// record (size_text.h: whole K rounded up while under 10,000 K, then at
+/// most three digits of M, then G) with K after a number of K ("9766K",
+/// "19M", "4G"), right aligned in columns 14-20, column 21 blank.
 std::string size_columns(std::uint64_t bytes);
 
 /// MM-DD-YY of `when` in local time.

@@ -9,7 +9,7 @@ namespace {
 
 using namespace ruk::scan;
 
-TEST(SizeColumns, BytesUpToSevenDigitsThenWholeUnitsRoundedUp) {
+TEST(SizeColumns, BytesUpToSevenDigitsThenTheRecordsSizeFormWithItsUnit) {
   struct Case {
     std::uint64_t bytes;
     const char* columns;
@@ -18,13 +18,13 @@ TEST(SizeColumns, BytesUpToSevenDigitsThenWholeUnitsRoundedUp) {
       {0, "       0"},
       {482113, "  482113"},
       {9999999, " 9999999"},
-      {10000000, "   9766K"},  // 9765.625 K
-      {10238976, "   9999K"},  // 9999 K exactly
-      {10238977, "     10M"},  // 10,000 K and more: M
-      {19000000, "     19M"},
-      {10484711424ULL, "   9999M"},
-      {10484711425ULL, "     10G"},
-      {5000000000000ULL, "   4657G"},
+      {10000000, "  9766K "},  // 9765.625 K
+      {10238976, "  9999K "},  // 9999 K exactly
+      {10238977, "    10M "},  // 10,000 K and more: M
+      {19000000, "    19M "},
+      {1047527424ULL, "   999M "},
+      {1047527425ULL, "     1G "},
+      {5000000000000ULL, "   999G "},  // the largest the record holds
   };
   for (const Case& c : cases) EXPECT_EQ(size_columns(c.bytes), c.columns) << c.bytes;
 }
