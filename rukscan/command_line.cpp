@@ -1,11 +1,12 @@
 #include "command_line.h"
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <map>
 #include <sstream>
 #include <string>
 
-#include "failure.h"
 #include "fd_write.h"
 #include "version.h"
 
@@ -39,10 +40,6 @@ constexpr const char* kFooter =
     "  rukscan /srv/bbs/files/games > GAMES.TXT\n"
     "  rukdor GAMES.TXT 1\n"
     "  rukscan --update GAMES.TXT /srv/bbs/files/games   (after uploads)\n";
-
-void print_out(const std::string& text, int fd) {
-  if (!text.empty() && !write_all(fd, text)) fail_errno(errno, "write the help text");
-}
 
 }  // namespace
 
@@ -82,13 +79,14 @@ std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = app.exit(e, out, err);
-    print_out(out.str(), 1);
+    if (!out.str().empty() && !write_answer("rukscan", out.str())) return kUsageStatus;
     if (code == 0) return 0;
-    print_out("rukscan: " + err.str(), 2);
+    (void)write_all(STDERR_FILENO, "rukscan: " + err.str());  // nowhere else to tell
     return kUsageStatus;
   }
   if (o.directories.empty()) {
-    print_out("rukscan: DIRECTORY is required\nRun with --help for more information.\n", 2);
+    (void)write_all(STDERR_FILENO,
+                    "rukscan: DIRECTORY is required\nRun with --help for more information.\n");
     return kUsageStatus;
   }
   o.order_given = sort->count() > 0;
