@@ -123,32 +123,45 @@ std::unordered_map<long, std::string> listing_files_by_area() {
 
 namespace {
 
-// The whole records of the regular file `path` into `buffer`; -1 when it
-// cannot be read (it is then passed over, as the browser would show it
-// empty or fail on it alone).
-long read_listing(const std::string& path, std::vector<char>& buffer) {
+// Records read and searched at a time: memory stays that of one chunk
+// whatever a listing's size.
+constexpr std::size_t kChunkRecords = 64 * 1024;
+
+// The whole records of the regular file `path`, a chunk at a time into
+// `buffer`, each chunk given to `take` with the number of records before
+// it. A file that cannot be read is passed over, as the browser would show
+// it empty or fail on it alone.
+template <typename Take>
+void read_listing(const std::string& path, std::vector<char>& buffer, Take take) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return -1;
+  if (fd < 0) return;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
-    return -1;
+    return;
   }
-  const std::size_t want = static_cast<std::size_t>(st.st_size) / kFileRecordSize * kFileRecordSize;
-  if (buffer.size() < want) buffer.resize(want);
-  std::size_t got = 0;
-  while (got < want) {
-    const ssize_t n = ::read(fd, buffer.data() + got, want - got);
-    if (n > 0) {
-      got += static_cast<std::size_t>(n);
-    } else if (n == 0) {
-      break;  // the file shrank meanwhile
-    } else if (errno != EINTR) {
-      break;
+  const std::uint64_t whole = static_cast<std::uint64_t>(st.st_size) / kFileRecordSize;
+  buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(whole, kChunkRecords)) *
+                kFileRecordSize);
+  for (std::uint64_t before = 0; before < whole;) {
+    const std::size_t want =
+        static_cast<std::size_t>(std::min<std::uint64_t>(whole - before, kChunkRecords)) *
+        kFileRecordSize;
+    std::size_t got = 0;
+    while (got < want) {
+      const ssize_t n = ::read(fd, buffer.data() + got, want - got);
+      if (n > 0) {
+        got += static_cast<std::size_t>(n);
+      } else if (n == 0 || errno != EINTR) {
+        break;  // the file shrank meanwhile, or cannot be read further
+      }
     }
+    const long records = static_cast<long>(got / kFileRecordSize);
+    if (records > 0) take(static_cast<long>(before), records);
+    if (got < want) break;
+    before += static_cast<std::uint64_t>(records);
   }
-  ::close(fd);
-  return static_cast<long>(got / kFileRecordSize);
+  ::close(fd);  // read-only: nothing to lose
 }
 
 bool esc_waiting(Console& console) {
@@ -175,12 +188,13 @@ std::vector<AreaHit> search_all_areas(Console& console, long last_area, std::str
     }
     const auto it = files.find(area);
     if (it == files.end()) continue;
-    const long records = read_listing(it->second, buffer);
-    if (records <= 0) continue;
-    found.clear();
-    find_in_listing(buffer.data(), records, folded, found, scratch);
-    for (const std::int32_t record : found)
-      hits.push_back({static_cast<std::int32_t>(area), record});
+    read_listing(it->second, buffer, [&](long before, long records) {
+      found.clear();
+      find_in_listing(buffer.data(), records, folded, found, scratch);
+      for (const std::int32_t record : found)
+        hits.push_back(
+            {static_cast<std::int32_t>(area), static_cast<std::int32_t>(record + before)});
+    });
   }
   return hits;
 }

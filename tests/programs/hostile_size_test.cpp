@@ -68,6 +68,14 @@ TEST(HostileSizes, EveryProgramsPeakMemoryStaysBoundedOnA2GbSparseFile) {
        {path_of("ruk"), "--door", "DOOR32.SYS"},
        "\r"},
       {"ruk door, the dropfile", "DOOR32.SYS", {path_of("ruk"), "--door", "DOOR32.SYS"}, ""},
+      // F2, a text and Enter: every listing searched; the keys' pipe stays
+      // open meanwhile (its end would end the door first).
+      {"ruk door, F2 over a compiled listing",
+       "Dir1a",
+       {"/bin/sh", "-c",
+        "(printf '\\033OQFILE\\r'; sleep 3) | " + std::string(path_of("ruk")) +
+            " --door DOOR32.SYS"},
+       nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
