@@ -7,6 +7,7 @@
 #include "area_entry.h"
 #include "browser_layout.h"
 #include "browser_screen.h"
+#include "download.h"
 #include "fixed_text.h"
 #include "info_panel.h"
 #include "page.h"
@@ -48,8 +49,8 @@ void after_screen(Console& console, ViewerState& viewer, BrowserState& state, bo
 }  // namespace
 
 bool is_file_key(Key k) {
-  return k == key::kF2 || k == key::kF6 || k == Key::character(' ') || k == Key::character('t') ||
-         k == Key::character('T');
+  return k == key::kF2 || k == key::kF6 || k == Key::character('d') || k == Key::character('D') ||
+         k == Key::character(' ') || k == Key::character('t') || k == Key::character('T');
 }
 
 void handle_file_key(Console& console, ViewerState& viewer, BrowserState& state, Key k) {
@@ -59,6 +60,10 @@ void handle_file_key(Console& console, ViewerState& viewer, BrowserState& state,
   }
   if (k == key::kF6) {
     after_screen(console, viewer, state, run_tagged_list(console, viewer));
+    return;
+  }
+  if (k == Key::character('d') || k == Key::character('D')) {
+    download_tagged(console, viewer);
     return;
   }
   if (state.real.count() == 0) return;

@@ -15,6 +15,7 @@
 #include "command_line.h"
 #include "door_console.h"
 #include "door_session.h"
+#include "download.h"
 #include "dropfile.h"
 #include "error_handler.h"
 #include "failure.h"
@@ -105,7 +106,9 @@ int main(int argc, char** argv) {
         throw ruk::viewer::SessionEnd(ruk::viewer::SessionEnd::Cause::kTimeUp);
       }
       ruk::Printer printer = ruk::Printer::named_by_setting();
-      const int status = ruk::viewer::run_viewer(*door, printer);
+      const ruk::viewer::DoorCaller caller{&*door, dropfile->user_name};
+      const int status = ruk::viewer::run_viewer(*door, printer, &caller,
+                                                 dropfile->baud > 0 ? dropfile->baud : 19200);
       door->restore();
       return status;
     }

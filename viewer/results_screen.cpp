@@ -7,6 +7,7 @@
 
 #include "all_search.h"
 #include "compiled_listing.h"
+#include "download.h"
 #include "fixed_text.h"
 #include "keys.h"
 #include "list_moves.h"
@@ -194,6 +195,8 @@ bool run_list(Console& console, ViewerState& viewer, ListScreen& list) {
       const AreaRecord area = viewer.area_list.read(hit.area);
       viewer.tags.toggle(hit.area, hit.record, list.records.read(hit.area, hit.record),
                          view(area.area_name));
+    } else if (k == Key::character('d') || k == Key::character('D')) {
+      download_tagged(console, viewer);
     } else if (k == key::kF2 && list.kind == ListKind::kResults) {
       if (!ask_and_search(console, viewer, list)) return false;
     } else if (k == key::kF6 && list.kind == ListKind::kResults) {

@@ -9,10 +9,12 @@
 
 namespace ruk::viewer {
 
-int run_viewer(Console& console, Printer& printer) {
+int run_viewer(Console& console, Printer& printer, const DoorCaller* caller, long caller_bps) {
   Screen& screen = console.screen();
   screen.cls();
   ViewerState state(AreaList::open_read_only());
+  state.door_caller = caller;
+  state.caller_bps = caller_bps;
   if (state.area_list.length() == 0) {
     show_empty_list_message(screen);
     return kNoAreasStatus;

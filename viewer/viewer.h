@@ -7,10 +7,15 @@
 
 namespace ruk::viewer {
 
+struct DoorCaller;
+
 // Runs the viewer in the current directory and returns the exit status: 0
 // after Esc in the picker, 2 after the message for a missing or empty area
-// list. Failures propagate to the caller's handler. Never writes a file.
-int run_viewer(Console& console, Printer& printer);
+// list. Failures propagate to the caller's handler. Writes no file but the
+// download log. `caller`: in door mode, the caller who may download, at
+// `caller_bps` bits a second.
+int run_viewer(Console& console, Printer& printer, const DoorCaller* caller = nullptr,
+               long caller_bps = 19200);
 
 // The exit status after the message for a missing or empty area list.
 inline constexpr int kNoAreasStatus = 2;

@@ -10,6 +10,8 @@
 
 namespace ruk::viewer {
 
+struct DoorCaller;
+
 inline constexpr const char* kVersion = "1.25";
 // The title, followed at once by kVersion wherever it is shown.
 inline constexpr const char* kTitle = "RUK Rukanda-Pageview v";
@@ -49,6 +51,8 @@ struct ViewerState {
   // The caller's speed in bits a second, for the tagged files' download
   // time: the dropfile's baud rate in a door, else 19200.
   long caller_bps = 19200;
+  // In door mode: the caller, who may download; null on a terminal.
+  const DoorCaller* door_caller = nullptr;
 };
 
 }  // namespace ruk::viewer

@@ -42,6 +42,9 @@ class DoorLink {
     int write_fd = -1;  // and sends keys here (may equal read_fd; -1: none)
     bool telnet = false;
     bool utf8 = false;  // the door sends UTF-8 rather than code page 437
+    // On a telnet link: agree to the door's binary mode both ways (as a
+    // terminal program does), so that a bare CR goes out as it is.
+    bool agree_binary = false;
   };
 
   explicit DoorLink(Start start) : start_(std::move(start)) {
@@ -201,6 +204,22 @@ class DoorLink {
     return out;
   }
 
+  // From now on the data bytes (telnet commands taken out) go to `sink`
+  // instead of the screen; an empty function gives them back to the
+  // screen. For a file transfer, which the test hands to a receiver.
+  void divert(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
+
+  // Sends data bytes through telnet (0xFF doubled) on a telnet link.
+  bool send_data(std::string_view bytes) {
+    if (!start_.telnet) return send(bytes);
+    std::string out;
+    for (const char c : bytes) {
+      out += c;
+      if (static_cast<unsigned char>(c) == 255) out += c;
+    }
+    return send(out);
+  }
+
   // Every byte received, telnet commands and all.
   const std::string& received() const { return received_; }
   // Telnet commands received (IAC and its bytes).
@@ -240,6 +259,11 @@ class DoorLink {
             continue;
           case Telnet::kOption:
             telnet_ = Telnet::kData;
+            if (start_.agree_binary && b == 0 && commands_.size() >= 2) {
+              const auto verb = static_cast<unsigned char>(commands_[commands_.size() - 2]);
+              if (verb == 251) send("\xFF\xFD\x00");  // WILL BINARY: DO it
+              if (verb == 253) send("\xFF\xFB\x00");  // DO BINARY: WILL do it
+            }
             continue;
           case Telnet::kSub:
             if (b == 255) telnet_ = Telnet::kSubIac;
@@ -255,12 +279,20 @@ class DoorLink {
         telnet_ = Telnet::kIac;
         continue;
       }
+      if (sink_) {
+        translated += ch;
+        continue;
+      }
       if (b == 0x07) ++bells_;
       if (b < 0x80 || start_.utf8) {
         translated += ch;
       } else {
         append_utf8(translated, cp437_to_unicode(b));
       }
+    }
+    if (sink_) {
+      if (!translated.empty()) sink_(translated);
+      return;
     }
     vterm_input_write(vt_, translated.data(), translated.size());
   }
@@ -277,6 +309,7 @@ class DoorLink {
   Telnet telnet_ = Telnet::kData;
   bool eof_ = false;
   int bells_ = 0;
+  std::function<void(std::string_view)> sink_;
 };
 
 }  // namespace ruk::testing

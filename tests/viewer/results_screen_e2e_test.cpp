@@ -134,6 +134,16 @@ TEST_F(SearchAll, TagsMarkedInResultsAndBrowserAndSummedInTheirPanel) {
   s.send("\x1b");
   ASSERT_TRUE(s.wait_for_text(8, "Viewing Area: Games")) << s.screen_dump();
   ASSERT_TRUE(s.wait_until([&] { return s.row_text(16)[2] == ' '; })) << s.screen_dump();
+  // Locally D only says who downloads; the screen comes back after a key.
+  s.send("D");
+  ASSERT_TRUE(s.wait_until([&] {
+    return s.screen_dump().find("Downloads are for callers") != std::string::npos;
+  })) << s.screen_dump();
+  s.send("x");
+  ASSERT_TRUE(s.wait_until([&] {
+    return s.screen_dump().find("Downloads are for callers") == std::string::npos;
+  })) << s.screen_dump();
+  EXPECT_NE(s.row_text(8).find("Viewing Area: Games"), std::string::npos) << s.screen_dump();
 }
 
 }  // namespace

@@ -67,6 +67,27 @@ class DoorConsole : public Console {
   // After carrier loss: gives the descriptors back and writes nothing.
   void abandon();
 
+  // How relay() ended.
+  enum class RelayEnd {
+    kChildDone,    // the child closed its output (it has ended)
+    kCarrierLost,  // the caller went away (or SIGHUP)
+    kTimeUp,       // the caller's time ran out
+    kStalled,      // nothing moved either way for `stall_seconds`
+    kSignal,       // SIGINT, SIGTERM or SIGQUIT came: termination::pending()
+  };
+  // For a file transfer (door_relay.cpp): the caller's data (telnet
+  // commands taken out, answered as ever) goes to `to_child`, what the
+  // child writes on `from_child` goes to the caller (through telnet with
+  // 0xFF doubled, or as it is). The caller's time still counts; the idle
+  // limit does not, and starts again after. Never throws for the ends it
+  // returns; the screen is not drawn meanwhile, and the next frame draws
+  // it whole. Both descriptors are made non-blocking.
+  RelayEnd relay(int to_child, int from_child, double stall_seconds);
+  // Seconds left of the caller's time (SessionLimits::kNever for none).
+  double time_left() const;
+  // True on a telnet socket.
+  bool on_telnet() const { return options_.telnet; }
+
  private:
   void set_up();
   void put_back() noexcept;

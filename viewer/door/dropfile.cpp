@@ -50,6 +50,19 @@ bool starts_with_ignoring_case(std::string_view s, std::string_view prefix) {
   return s.size() >= prefix.size() && same_name_ignoring_case(s.substr(0, prefix.size()), prefix);
 }
 
+// The number a baud line starts with ("38400", "2400 BAUD,N,8,1"); 0 for
+// none or one past any line speed.
+long leading_number(std::string_view line) {
+  line = trimmed(line);
+  long n = 0;
+  for (const char c : line) {
+    if (c < '0' || c > '9') break;
+    n = n * 10 + (c - '0');
+    if (n > 100000000) return 0;
+  }
+  return n;
+}
+
 // The lines of one dropfile, with messages that name it.
 class Lines {
  public:
@@ -63,6 +76,12 @@ class Lines {
       fail(n, what, "missing (the file has " + std::to_string(lines_.size()) + " lines)");
     }
     return lines_[static_cast<std::size_t>(n - 1)];
+  }
+
+  // Line n, or "" when the file is shorter.
+  std::string_view optional(int n) const {
+    return static_cast<std::size_t>(n) <= lines_.size() ? lines_[static_cast<std::size_t>(n - 1)]
+                                                        : std::string_view();
   }
 
   // Line n as a whole number from `low` to `high`.
@@ -102,6 +121,7 @@ Dropfile parse_door32(const Lines& lines) {
   const int handle = lines.number(2, "comm or socket handle", 0, 1 << 20);
   d.socket = comm_type == 2;
   d.handle = d.socket ? handle : -1;
+  d.baud = leading_number(lines.optional(3));
   d.user_name = std::string(trimmed(lines.text(6, "real name")));
   d.minutes_left = lines.number(9, "minutes left", 0, kMaxMinutes);
   d.ansi = lines.number(10, "emulation", 0, 4) != 0;
@@ -115,6 +135,7 @@ Dropfile parse_door_sys(const Lines& lines) {
   if (!starts_with_ignoring_case(port, "COM")) {
     lines.fail(1, "COM port", "\"" + std::string(port) + "\" is not a COM port such as COM0:");
   }
+  d.baud = leading_number(lines.optional(2));
   d.user_name = std::string(trimmed(lines.text(10, "user name")));
   d.minutes_left = lines.number(19, "minutes left", 0, kMaxMinutes);
   const std::string_view mode = trimmed(lines.text(20, "graphics mode"));
@@ -135,6 +156,7 @@ Dropfile parse_dorinfo(const Lines& lines) {
   if (!starts_with_ignoring_case(port, "COM")) {
     lines.fail(4, "COM port", "\"" + std::string(port) + "\" is not a COM port such as COM0");
   }
+  d.baud = leading_number(lines.optional(5));
   const std::string first(trimmed(lines.text(7, "user's first name")));
   const std::string last(trimmed(lines.text(8, "user's last name")));
   d.user_name = last.empty() ? first : first + " " + last;

@@ -34,6 +34,9 @@ struct Dropfile {
   bool socket = false;
   int handle = -1;
   std::string user_name;
+  // The caller's line speed in bits a second (DOOR32.SYS line 3, DOOR.SYS
+  // line 2, DORINFO1.DEF line 5); 0 when the line gives none.
+  long baud = 0;
   int minutes_left = 0;
   // False for a caller whose terminal takes plain ASCII only.
   bool ansi = true;

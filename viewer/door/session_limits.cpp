@@ -22,6 +22,10 @@ SessionLimits::End SessionLimits::end_at(double now) const {
   return End::kNone;
 }
 
+double SessionLimits::time_left_at(double now) const {
+  return now >= time_end_ ? 0 : time_end_ - now;
+}
+
 bool SessionLimits::time_notice_at(double now) const {
   return now >= time_notice_from_ && !time_notice_seen_off_;
 }

@@ -29,6 +29,9 @@ class SessionLimits {
   void key_pressed(double now);
 
   End end_at(double now) const;
+  // Seconds until the caller's time ends (kNever without a limit; 0 once
+  // it has).
+  double time_left_at(double now) const;
   bool time_notice_at(double now) const;
   bool idle_warning_at(double now) const;
   // When end_at(), time_notice_at() or idle_warning_at() next change

@@ -1,0 +1,378 @@
+// Downloads through the real door: the door on a TCP socket on 127.0.0.1
+// handed over by number, a caller made of a small telnet client that hands
+// the data stream to Debian's rz in a scratch directory. The files received
+// equal the board's byte for byte; what is not listed or not in the area's
+// directory is refused and nothing is sent; a caller who drops the line, or
+// whose time runs out, mid-transfer leaves no sz running.
+#ifdef RUK_HAVE_PTY_HARNESS
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "child_guard.h"
+#include "door_link.h"
+#include "download_files.h"
+#include "file_records.h"
+#include "short_name.h"
+#include "temp_dir.h"
+#include "test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::literals;
+using ruk::pty::ExitStatus;
+using ruk::testing::ChildGuard;
+using ruk::testing::DoorLink;
+using ruk::testing::entry;
+using ruk::testing::read_file;
+using ruk::testing::TempDir;
+using ruk::testing::write_file;
+using std::chrono::milliseconds;
+
+constexpr int kHandle = 5;
+const std::string kLongName = "Quarterly Report 2026.pdf";
+
+// Every byte value, runs of 0xFF, telnet commands and line ends among them.
+std::string every_byte(std::size_t size) {
+  std::string s;
+  const std::string tricky = "\xFF\xFF\xFF\r\n\r\0\r\xFF\xFB\x01\x18\x18\x18**\x18"s;
+  for (std::size_t i = 0; s.size() < size; ++i) {
+    s += static_cast<char>(i % 256);
+    if (i % 997 == 0) s += tricky;
+  }
+  s.resize(size);
+  return s;
+}
+
+// A connected pair of TCP sockets on 127.0.0.1: {the caller's, the door's}.
+std::pair<int, int> tcp_pair() {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+      ::listen(listener, 1) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+    throw std::runtime_error("no listening socket");
+  const int caller = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (::connect(caller, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0)
+    throw std::runtime_error("connect failed");
+  const int door = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+  ::close(listener);
+  return {caller, door};
+}
+
+// Debian's rz receiving in `dir`, its standard input and output on pipes.
+class Receiver {
+ public:
+  explicit Receiver(const fs::path& dir) {
+    int in[2], out[2];
+    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::dup2(in[0], 0);
+      ::dup2(out[1], 1);
+      const int null_fd = ::open("/dev/null", O_WRONLY);
+      ::dup2(null_fd, 2);
+      if (::chdir(dir.c_str()) != 0) _exit(126);
+      ::execlp("rz", "rz", "--binary", "--overwrite", "--quiet", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    guard_.emplace(pid);
+    ::close(in[0]);
+    ::close(out[1]);
+    to_ = in[1];
+    from_ = out[0];
+    ::fcntl(from_, F_SETFL, O_NONBLOCK);
+  }
+  ~Receiver() {
+    if (to_ >= 0) ::close(to_);
+    ::close(from_);
+  }
+
+  void feed(std::string_view bytes) {
+    while (!bytes.empty() && to_ >= 0) {
+      const ssize_t n = ::write(to_, bytes.data(), bytes.size());
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        ::close(to_);
+        to_ = -1;
+        return;
+      }
+      bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+  std::string take() {
+    std::string out;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(from_, buffer, sizeof buffer)) > 0) out.append(buffer, n);
+    return out;
+  }
+  bool ended(int& status) { return guard_->reap(status, WNOHANG); }
+
+ private:
+  std::optional<ChildGuard> guard_;
+  int to_ = -1, from_ = -1;
+};
+
+// The door's child processes named sz.
+std::vector<pid_t> sz_children(pid_t parent) {
+  std::vector<pid_t> found;
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string name = e.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(e.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    const auto close = line.rfind(')');
+    if (close == std::string::npos || line.find("(sz)") == std::string::npos) continue;
+    std::istringstream rest(line.substr(close + 2));
+    char state;
+    pid_t ppid = 0;
+    rest >> state >> ppid;
+    if (ppid == parent) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+class DoorDownload : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directory("files");
+    fs::create_directory("received");
+    write_file("files/ALLBYTES.BIN", every_byte(300000));
+    write_file("files/" + kLongName, every_byte(70000).substr(1234) + "end");
+    write_file("files/BIG.BIN", std::string(200000, 'b'));
+    write_file("files/..SNEAK.ZIP", "sneak");
+    fs::create_symlink("/etc/passwd", "files/LINK.TXT");
+    write_file("files/NOTLISTED.ZIP", "not listed");
+    ruk::testing::write_area_list({"Games", "No Directory"});
+    ruk::testing::write_listing(
+        1, {entry("ALLBYTES.BIN", " 293", "Mar 93", "every byte value", 293),
+            entry(ruk::listed_name(kLongName), "  68", "Mar 93", "a long name", 68),
+            entry("MISSING.ZIP", "   1", "Mar 93", "listed, not in the directory", 1),
+            entry("LINK.TXT", "   1", "Mar 93", "a link out of the directory", 1),
+            entry("..SNEAK.ZIP", "   1", "Mar 93", "a name with two full stops", 1),
+            entry("BIG.BIN", " 195", "Mar 93", "past the time left", 195)});
+    ruk::testing::write_listing(2, {entry("NODIR.ZIP", "   1", "Mar 93", "no directory", 1)});
+    write_file("rukanda.ini", "[door]\nlog = downloads.log\n\n[area 1]\nfiles = files\n");
+  }
+
+  // The door on the door's end of a TCP pair, the caller at `baud` with
+  // `minutes` left.
+  DoorLink::Start on_tcp(int minutes, int baud, const std::string& minute_seconds = "60") {
+    write_file("DOOR32.SYS", "2\r\n" + std::to_string(kHandle) + "\r\n" + std::to_string(baud) +
+                                 "\r\nTest BBS\r\n7\r\nAnn Caller\r\nannc\r\n20\r\n" +
+                                 std::to_string(minutes) + "\r\n1\r\n1\r\n");
+    DoorLink::Start s;
+    s.argv = {RUK_VIEWER_PATH, "--door", "DOOR32.SYS"};
+    s.working_directory = dir.path().string();
+    s.env["RUK_MINUTE_SECONDS"] = minute_seconds;
+    const auto [caller, door] = tcp_pair();
+    s.fds[kHandle] = door;
+    s.read_fd = s.write_fd = caller;
+    s.telnet = true;
+    s.agree_binary = true;
+    return s;
+  }
+
+  static void enter_games(DoorLink& d) {
+    ASSERT_TRUE(d.wait_for_text(12, "Games")) << d.screen_dump();
+    d.send("\r");
+    ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
+  }
+
+  // Tags the entries at these lines of Games' first page (1-7).
+  static void tag(DoorLink& d, std::vector<int> lines) {
+    int at = 1;
+    for (const int line : lines) {
+      for (; at < line; ++at) d.send("\x1b[B");
+      d.send(" ");
+      ASSERT_TRUE(d.wait_until([&] { return d.row_text(14 + line)[2] == '\xFE'; }))
+          << d.screen_dump();
+    }
+  }
+
+  std::string log() const { return read_file(dir.path() / "downloads.log"); }
+
+  TempDir dir;
+};
+
+TEST_F(DoorDownload, TaggedFilesArriveByteForByteAndAreLogged) {
+  DoorLink d(on_tcp(60, 115200));
+  enter_games(d);
+  tag(d, {1, 2});
+  ASSERT_TRUE(d.wait_for_text(25, "Tagged: 2 files, 361K")) << d.screen_dump();
+  d.send("D");
+  ASSERT_TRUE(d.wait_until([&] { return d.screen_dump().find("by ZMODEM") != std::string::npos; }))
+      << d.screen_dump();
+  {
+    Receiver rz(dir.path() / "received");
+    d.divert([&](std::string_view bytes) { rz.feed(bytes); });
+    int status = -1;
+    const auto until = std::chrono::steady_clock::now() + 30s;
+    while (!rz.ended(status) && std::chrono::steady_clock::now() < until) {
+      d.pump(milliseconds(5));
+      if (const std::string out = rz.take(); !out.empty()) d.send_data(out);
+    }
+    d.divert({});
+    ASSERT_EQ(status, 0) << "rz";
+  }
+  ASSERT_TRUE(d.wait_until([&] {
+    return d.screen_dump().find("2 files sent.") != std::string::npos;
+  })) << d.screen_dump();
+  EXPECT_EQ(read_file(dir.path() / "received/ALLBYTES.BIN"),
+            read_file(dir.path() / "files/ALLBYTES.BIN"));
+  EXPECT_EQ(read_file(dir.path() / "received" / kLongName),
+            read_file(dir.path() / "files" / kLongName));
+  const std::string lines = log();
+  EXPECT_NE(lines.find("caller=\"Ann Caller\" area=1 file=\"ALLBYTES.BIN\" bytes=300000 "
+                       "result=\"sent\"\n"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("file=\"" + ruk::listed_name(kLongName) + "\" bytes=68769 result=\"sent\""),
+            std::string::npos)
+      << lines;
+  // The files sent are untagged, the screen is whole again.
+  d.send("\r");
+  ASSERT_TRUE(d.wait_until([&] { return d.row_text(25).find("Tagged") == std::string::npos; }))
+      << d.screen_dump();
+  ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
+  EXPECT_EQ(d.row_text(15)[2], ' ');
+  d.send("\x1b\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+}
+
+TEST_F(DoorDownload, WhatIsNotListedOrNotInTheDirectoryIsRefusedAndNothingSent) {
+  // 2400 bps and 1 minute: 18,000 bytes can be sent; BIG.BIN cannot.
+  DoorLink d(on_tcp(1, 2400));
+  enter_games(d);
+  tag(d, {3, 4, 5, 6});
+  d.send("\x1b");
+  ASSERT_TRUE(d.wait_for_text(12, "Games")) << d.screen_dump();
+  d.send("\x1b[B\r");
+  ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: No Directory")) << d.screen_dump();
+  d.send(" D");
+  ASSERT_TRUE(d.wait_until([&] {
+    return d.screen_dump().find("Nothing can be sent") != std::string::npos;
+  })) << d.screen_dump();
+  const std::string screen = d.screen_dump();
+  for (const char* why :
+       {"MISSING.ZIP: not in the area's directory", "LINK.TXT: a link, which is never followed",
+        "..SNEAK.ZIP: not a name a file can be sent by", "BIG.BIN: takes 13.9 min, 1.0 min",
+        "NODIR.ZIP: its area has no download directory"})
+    EXPECT_NE(screen.find(why), std::string::npos) << why << "\n" << screen;
+  EXPECT_EQ(d.received().find("**\x18"), std::string::npos) << "no ZMODEM header was sent";
+  EXPECT_TRUE(sz_children(d.pid()).empty());
+  const std::string lines = log();
+  EXPECT_NE(lines.find("file=\"LINK.TXT\" bytes=0 result=\"refused: LINK.TXT: a link"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("file=\"BIG.BIN\" bytes=200000 result=\"refused: BIG.BIN: takes"),
+            std::string::npos)
+      << lines;
+  d.send("\r\x1b\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+}
+
+TEST(DownloadCheck, OnlyARecordOfTheListingIsSent) {
+  TempDir dir;
+  fs::create_directory("files");
+  write_file("files/GOOD.ZIP", "good");
+  write_file("files/SECRET.TXT", "secret");
+  ruk::testing::write_listing(1, {entry("GOOD.ZIP", "   1", "Mar 93", "listed", 1)});
+  ruk::BoardConfig config;
+  config.file_directories[1] = "files";
+  using ruk::viewer::check_download;
+  using ruk::viewer::FileToSend;
+  EXPECT_TRUE(
+      std::holds_alternative<FileToSend>(check_download(config, {1, 1, "GOOD.ZIP", 1, ""})));
+  const struct {
+    ruk::viewer::TaggedFile tag;
+    const char* why;
+  } refused[] = {
+      {{1, 1, "SECRET.TXT", 1, ""}, "SECRET.TXT: no longer listed in its area"},
+      {{1, 2, "GOOD.ZIP", 1, ""}, "GOOD.ZIP: no longer listed in its area"},
+      {{1, 1, "../GOOD.ZIP", 1, ""}, "../GOOD.ZIP: not a name a file can be sent by"},
+      {{1, 1, "GOOD\x01.ZIP", 1, ""}, "GOOD\x01.ZIP: not a name a file can be sent by"},
+  };
+  for (const auto& r : refused) {
+    const auto checked = check_download(config, r.tag);
+    ASSERT_TRUE(std::holds_alternative<std::string>(checked)) << r.why;
+    EXPECT_EQ(std::get<std::string>(checked), r.why);
+  }
+}
+
+// The caller drops the line, or the time runs out, in the middle of a
+// transfer: sz is ended and reaped, the door ends as for that cause.
+TEST_F(DoorDownload, MidTransferEndsLeaveNoSzRunning) {
+  write_file("files/ALLBYTES.BIN", every_byte(30'000'000));
+  const struct {
+    const char* what;
+    bool drop;
+    std::string result;
+  } cases[] = {{"carrier lost", true, "carrier lost"}, {"time up", false, "time up"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Dropping: 600 minutes are time enough for 30 MB at 115200 bps. Time
+    // up: 4 minutes of a second each, for 20,000 bytes at 1,000,000 bps.
+    DoorLink d(c.drop ? on_tcp(600, 115200) : on_tcp(4, 1000000, "1"));
+    if (!c.drop) write_file("files/ALLBYTES.BIN", every_byte(20000));
+    enter_games(d);
+    tag(d, {1});
+    d.send("D");
+    ASSERT_TRUE(d.wait_until([&] {
+      return d.screen_dump().find("by ZMODEM") != std::string::npos;
+    })) << d.screen_dump();
+    std::vector<pid_t> sz;
+    ASSERT_TRUE(d.wait_until([&] { return !(sz = sz_children(d.pid())).empty(); }));
+    if (c.drop) {
+      Receiver rz(dir.path() / "received");
+      std::size_t taken = 0;
+      d.divert([&](std::string_view bytes) {
+        taken += bytes.size();
+        rz.feed(bytes);
+      });
+      const auto until = std::chrono::steady_clock::now() + 20s;
+      while (taken < 2'000'000 && std::chrono::steady_clock::now() < until) {
+        d.pump(milliseconds(5));
+        if (const std::string out = rz.take(); !out.empty()) d.send_data(out);
+      }
+      ASSERT_GE(taken, 2'000'000U);
+      d.divert({});
+      d.hang_up();
+    }
+    // Nobody receives: the caller's time runs out while sz waits.
+    const auto status = d.wait_for_exit(milliseconds(10000));
+    ASSERT_TRUE(status.has_value()) << "the door is still running";
+    EXPECT_EQ(*status, ExitStatus::Code(0));
+    for (const pid_t p : sz) EXPECT_NE(::kill(p, 0), 0) << "sz " << p << " is still running";
+    EXPECT_NE(log().find("file=\"ALLBYTES.BIN\" bytes=" +
+                         std::to_string(fs::file_size(dir.path() / "files/ALLBYTES.BIN")) +
+                         " result=\"" + c.result + "\""),
+              std::string::npos)
+        << log();
+    if (!c.drop)
+      EXPECT_NE(d.screen_dump().find("Your time for this call is used up"), std::string::npos)
+          << d.screen_dump();
+  }
+}
+
+}  // namespace
+
+#endif

@@ -1,0 +1,159 @@
+#include "download.h"
+
+#include <string>
+#include <vector>
+
+#include "board_config.h"
+#include "door_console.h"
+#include "door_session.h"
+#include "download_files.h"
+#include "download_log.h"
+#include "message_box.h"
+#include "session_end.h"
+#include "sz_process.h"
+#include "termination.h"
+
+namespace ruk::viewer {
+
+namespace {
+
+constexpr std::size_t kListedRefusals = 10;
+// A transfer in which nothing moves either way for this long is ended; sz
+// gives up on a silent receiver well before.
+constexpr double kStallMinutes = 5;
+
+double send_seconds(long long bytes, long bps) {
+  return static_cast<double>(bytes) * 10.0 / static_cast<double>(bps > 0 ? bps : 19200);
+}
+
+std::string minutes(double seconds) {
+  return minutes_text(seconds / 60.0) + " min";
+}
+
+struct Batch {
+  std::vector<FileToSend> files;
+  std::vector<std::string> refusals;
+  long long bytes = 0;
+};
+
+// Every tagged file checked, each refusal logged.
+Batch check_all(const ViewerState& viewer, const BoardConfig& config, DownloadLog& log,
+                double seconds_left) {
+  Batch batch;
+  double seconds = 0;
+  for (const TaggedFile& tag : viewer.tags.files()) {
+    auto checked = check_download(config, tag);
+    if (const auto* why = std::get_if<std::string>(&checked)) {
+      batch.refusals.push_back(*why);
+      log.write(viewer.door_caller->name, tag.area, tag.name, 0, "refused: " + *why);
+      continue;
+    }
+    FileToSend& file = std::get<FileToSend>(checked);
+    const double t = send_seconds(file.bytes, viewer.caller_bps);
+    if (seconds + t > seconds_left) {
+      const std::string why = tag.name + ": takes " + minutes(t) + ", " +
+                              minutes(seconds_left - seconds) + " of your time are left";
+      batch.refusals.push_back(why);
+      log.write(viewer.door_caller->name, tag.area, tag.name, file.bytes, "refused: " + why);
+      continue;
+    }
+    seconds += t;
+    batch.bytes += file.bytes;
+    batch.files.push_back(std::move(file));
+  }
+  return batch;
+}
+
+void tell_refusals(Console& console, const Batch& batch) {
+  if (batch.refusals.empty()) return;
+  std::vector<std::string> lines = {
+      batch.files.empty() ? "Nothing can be sent:" : "These files cannot be sent:", ""};
+  for (std::size_t i = 0; i < batch.refusals.size() && i < kListedRefusals; ++i)
+    lines.push_back(batch.refusals[i]);
+  if (batch.refusals.size() > kListedRefusals)
+    lines.push_back("... and " + std::to_string(batch.refusals.size() - kListedRefusals) + " more");
+  show_message(console, lines);
+}
+
+std::string result_of(DoorConsole::RelayEnd end, int status) {
+  switch (end) {
+    case DoorConsole::RelayEnd::kChildDone:
+      return status == 0 ? "sent" : "failed (sz status " + std::to_string(status) + ")";
+    case DoorConsole::RelayEnd::kCarrierLost:
+      return "carrier lost";
+    case DoorConsole::RelayEnd::kTimeUp:
+      return "time up";
+    case DoorConsole::RelayEnd::kStalled:
+      return "stalled";
+    case DoorConsole::RelayEnd::kSignal:
+      return "interrupted";
+  }
+  return "failed";
+}
+
+// The batch through sz; the relay's end and sz's status.
+void send_batch(Console& console, ViewerState& viewer, const Batch& batch, DownloadLog& log) {
+  DoorConsole& door = *viewer.door_caller->console;
+  const Screen before = console.screen();
+  draw_message(console.screen(), {"Sending " + std::to_string(batch.files.size()) +
+                                      (batch.files.size() == 1 ? " file, " : " files, ") +
+                                      std::to_string((batch.bytes + 1023) / 1024) + "K, by ZMODEM.",
+                                  "Your terminal receives them on its own; if it does not,",
+                                  "start a ZMODEM download now."});
+  console.present();
+  std::vector<std::string> paths;
+  for (const FileToSend& f : batch.files) paths.push_back(f.path);
+  int status = -1;
+  DoorConsole::RelayEnd end;
+  {
+    SzProcess sz(paths, door.on_telnet());
+    end = door.relay(sz.to_child(), sz.from_child(), kStallMinutes * minute_seconds());
+    status = end == DoorConsole::RelayEnd::kChildDone ? sz.wait(10) : (sz.kill_and_reap(), -1);
+  }
+  const std::string result = result_of(end, status);
+  for (const FileToSend& f : batch.files)
+    log.write(viewer.door_caller->name, f.tag.area, f.tag.name, f.bytes, result);
+  if (end == DoorConsole::RelayEnd::kCarrierLost) throw SessionEnd(SessionEnd::Cause::kCarrierLost);
+  if (end == DoorConsole::RelayEnd::kTimeUp) throw SessionEnd(SessionEnd::Cause::kTimeUp);
+  if (end == DoorConsole::RelayEnd::kSignal) termination::throw_if_pending();
+  console.screen() = before;
+  if (result == "sent") {
+    for (const FileToSend& f : batch.files) viewer.tags.remove(f.tag.area, f.tag.record);
+    show_message(console, {std::to_string(batch.files.size()) +
+                           (batch.files.size() == 1 ? " file sent." : " files sent.")});
+  } else {
+    show_message(console,
+                 {"The download did not finish (" + result + ").", "The files stay tagged."});
+  }
+}
+
+}  // namespace
+
+void download_tagged(Console& console, ViewerState& viewer) {
+  if (viewer.door_caller == nullptr) {
+    show_message(console, {"Downloads are for callers: they come through the board's door.",
+                           "Here the files can be tagged and listed."});
+    return;
+  }
+  if (viewer.tags.count() == 0) {
+    show_message(console, {"No file is tagged: Space or T tags the highlighted file."});
+    return;
+  }
+  BoardConfig config;
+  try {
+    config = read_board_config();
+  } catch (const BoardConfigError& e) {
+    show_message(console, {"Downloads are not set up on this board:", e.what()});
+    return;
+  }
+  DownloadLog log(config.log_file);
+  if (!log.ok()) {
+    show_message(console, {"Downloads are closed: the board's download log cannot be written."});
+    return;
+  }
+  const Batch batch = check_all(viewer, config, log, viewer.door_caller->console->time_left());
+  tell_refusals(console, batch);
+  if (!batch.files.empty()) send_batch(console, viewer, batch, log);
+}
+
+}  // namespace ruk::viewer

@@ -1,0 +1,40 @@
+// Which tagged files a caller may download, and where they lie.
+//
+// A file is sent only when all of these hold:
+// - it is still the entry of a record of its area's compiled listing (the
+//   listing may have been compiled anew since it was tagged);
+// - its area has a directory in rukanda.ini;
+// - the entry's name, and the name of the file on disk, hold no "/", no
+//   ".." and no control byte;
+// - the file lies directly in that directory and is found there by its own
+//   name or by the short form that listings give long names
+//   (short_name.h), without regard to case (the spelling as listed first;
+//   two other spellings that both answer are refused as ambiguous);
+// - opened from the directory without following a link (openat with
+//   O_NOFOLLOW), it is a regular file.
+// Nothing here opens anything for writing.
+#pragma once
+
+#include <string>
+#include <variant>
+
+#include "board_config.h"
+#include "tags.h"
+
+namespace ruk::viewer {
+
+struct FileToSend {
+  TaggedFile tag;
+  std::string path;  // the directory, resolved, then "/" and the name on disk
+  long long bytes = 0;
+};
+
+/// The file to send for `tag`, or the reason it is refused, in words for
+/// the caller ("FILE.ZIP: not in the area's directory").
+std::variant<FileToSend, std::string> check_download(const BoardConfig& config,
+                                                     const TaggedFile& tag);
+
+/// True for a name that holds no "/", no ".." and no control byte.
+bool is_safe_file_name(std::string_view name);
+
+}  // namespace ruk::viewer
