@@ -1,11 +1,13 @@
 #include "listing_layouts.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <string>
 
 #include "fixed_text.h"
 #include "number_text.h"
+#include "size_text.h"
 
 namespace ruk {
 
@@ -112,12 +114,28 @@ void read_wildcat(std::string_view line, LineFields& f) {
            kilo_mark(at(line, 18)) && DateConversion::has_month_number(f.date_text);
 }
 
+// A size column that ends in a unit letter, K, M or G, after one to six
+// digits ("9766K", "19M", "4G", blanks around): the size in K, or -1 for
+// any other column. rukscan writes sizes of 10,000,000 bytes and more so;
+// a byte count is digits only, so no listing of before holds this form.
+long long unit_size_kilobytes(std::string_view size_column) {
+  std::string_view text = trim(size_column);
+  if (text.size() < 2 || text.size() > 7) return -1;
+  const char unit = text.back();
+  text.remove_suffix(1);
+  if (!whole_number(text) || text.size() != trim(text).size()) return -1;
+  const auto number = static_cast<long long>(leading_number(text));
+  return unit == 'K' ? number : unit == 'M' ? number * 1024 : unit == 'G' ? number * 1048576 : -1;
+}
+
 // The specified PCBoard line: fixed columns, the size in bytes, a
 // continuation line blank up to column 23 and then a "|". The size text is
 // columns 15-18 of the size column 14-20; the factor is that column's
 // leading number (after leading blanks; signs, points, letters or inner
 // blanks end it, so "325,224" reads 325) divided by 100 and rounded down,
-// saturated at 32767. A continuation
+// saturated at 32767. A size column in the unit form (see
+// unit_size_kilobytes) gives the record's own size fields of that size
+// (size_text.h). A continuation
 // line is read by the same columns as an entry, so its date column carries
 // the entry's date on. The columns are read from any other line too.
 void read_pcboard(std::string_view line, LineFields& f) {
@@ -135,6 +153,13 @@ void read_pcboard(std::string_view line, LineFields& f) {
   f.size_text = columns(line, 15, 4);
   f.dl_factor = download_factor(leading_number(size_column) / 100);
   f.size_is_number = whole_number(columns(line, 14, 8));
+  if (const long long kilobytes = unit_size_kilobytes(size_column); kilobytes >= 0) {
+    const SizeField size = size_field_of_kilobytes(kilobytes);
+    std::copy(size.text, size.text + 4, f.size_room);
+    f.size_text = std::string_view(f.size_room, 4);
+    f.dl_factor = size.dl_factor;
+    f.size_is_number = true;
+  }
   f.date_text = columns(line, 24, 8);
   f.description = from_column(line, 34);
   f.fits = f.kind == LineKind::entry && at(line, 13) == ' ' && f.size_is_number &&

@@ -92,6 +92,20 @@ TEST(PcboardRecords, FragmentsCompileToExactRecords) {
       {"a size too large saturates",
        line("BIG.ZIP", "99999999", "03-15-93", "") + "\r\n",
        {record("BIG.ZIP", "9999", "Mar 93", "", 32767)}},
+      // rukscan's form for 10,000,000 bytes and more: a number and K, M or
+      // G ending in column 20, read as that unit into the record's form.
+      {"a size column ending in K, M or G is that size",
+       line("A.ISO", "  9766K", "03-15-93", "") + "\r\n" + line("B.ISO", "    19M", "", "") +
+           "\r\n" + line("C.ISO", "   999M ", "", "") + "\r\n" + line("D.ISO", "     4G", "", "") +
+           "\r\n" + line("E.ISO", "999999G", "", "") + "\r\n",
+       {record("A.ISO", "9766", "Mar 93", "", 9766), record("B.ISO", " 19M", "Mar 93", "", 19456),
+        record("C.ISO", "999M", "Mar 93", "", 32767), record("D.ISO", "  4G", "Mar 93", "", 32767),
+        record("E.ISO", "999G", "Mar 93", "", 32767)}},
+      {"a unit letter read only after digits alone, in capitals",
+       line("A.ISO", "   19m", "03-15-93", "") + "\r\n" + line("B.ISO", "  1 9M", "", "") + "\r\n" +
+           line("C.ISO", "      M", "", "") + "\r\n" + line("D.ISO", "  19MB", "", "") + "\r\n",
+       {record("A.ISO", "  19", "Mar 93", "", 0), record("B.ISO", " 1 9", "Mar 93", "", 0),
+        record("C.ISO", "    ", "Mar 93", "", 0), record("D.ISO", " 19M", "Mar 93", "", 0)}},
       {"an empty listing", "", {}},
   };
   for (bool terminal : {false, true}) {

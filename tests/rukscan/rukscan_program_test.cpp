@@ -321,6 +321,9 @@ TEST(RukscanWithRukdor, TheListingCompilesToTheFilesNameSizeDateAndDescription) 
   fs::create_directory("files");
   run_tool({ZIP_PATH, "-q", "files/RACER.ZIP", "FILE_ID.DIZ"});
   write_file("files/Quarterly Report 2026.pdf", std::string(482113, 'q'));
+  // 19,000,000 bytes: listed as "19M", compiled to the record's " 19M".
+  write_file("files/BIG.ISO", "");
+  fs::resize_file("files/BIG.ISO", 19000000);
   date_all("files");
   const auto r = rukscan({"files"});
   ASSERT_EQ(r.status, 0) << r.err;
@@ -329,20 +332,29 @@ TEST(RukscanWithRukdor, TheListingCompilesToTheFilesNameSizeDateAndDescription) 
   ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
   EXPECT_EQ(compiled.err, "");
   const auto records = ruk::testing::records_of("Dir1a");
-  ASSERT_EQ(records.size(), 8u);  // three lines, five filler records
+  ASSERT_EQ(records.size(), 8u);  // four lines, four filler records
   auto field = [&](std::size_t record, std::size_t at, std::size_t width) {
     return records[record].substr(at, width);
   };
-  const std::string quarterly = ruk::short_entry_name("Quarterly Report 2026.pdf");
-  EXPECT_EQ(field(0, 0, 12), quarterly + std::string(12 - quarterly.size(), ' '));
-  EXPECT_EQ(field(0, 12, 5), " 482 ");  // columns 15-18 of the byte count
+  auto dl_factor = [&](std::size_t record) {
+    return static_cast<unsigned char>(records[record][78]) |
+           static_cast<unsigned char>(records[record][79]) << 8;
+  };
+  EXPECT_EQ(r.out.substr(0, 33), "BIG.ISO          19M   03-15-93\r\n");
+  EXPECT_EQ(field(0, 0, 17), "BIG.ISO      19M ");
+  EXPECT_EQ(dl_factor(0), 19456);  // 19 M in K
   EXPECT_EQ(field(0, 17, 8), "Mar 93  ");
-  EXPECT_EQ(field(0, 25, 53), "Quarterly Report 2026.pdf" + std::string(28, ' '));
-  EXPECT_EQ(field(1, 0, 12), "RACER.ZIP   ");
-  EXPECT_EQ(field(1, 25, 53).substr(0, 15), "STAR RACER v2.0");
-  EXPECT_EQ(field(2, 0, 12), std::string(12, ' '));  // the description's next line
-  EXPECT_EQ(field(2, 17, 8), "Mar 93  ");
-  EXPECT_EQ(field(2, 25, 53).substr(0, 35), "Race the galaxy: 3D tracks, \x82lan, \xc9");
+  const std::string quarterly = ruk::short_entry_name("Quarterly Report 2026.pdf");
+  EXPECT_EQ(field(1, 0, 12), quarterly + std::string(12 - quarterly.size(), ' '));
+  EXPECT_EQ(field(1, 12, 5), " 482 ");  // columns 15-18 of the byte count
+  EXPECT_EQ(dl_factor(1), 482);         // columns 14-20 read as a number, a hundredth
+  EXPECT_EQ(field(1, 17, 8), "Mar 93  ");
+  EXPECT_EQ(field(1, 25, 53), "Quarterly Report 2026.pdf" + std::string(28, ' '));
+  EXPECT_EQ(field(2, 0, 12), "RACER.ZIP   ");
+  EXPECT_EQ(field(2, 25, 53).substr(0, 15), "STAR RACER v2.0");
+  EXPECT_EQ(field(3, 0, 12), std::string(12, ' '));  // the description's next line
+  EXPECT_EQ(field(3, 17, 8), "Mar 93  ");
+  EXPECT_EQ(field(3, 25, 53).substr(0, 35), "Race the galaxy: 3D tracks, \x82lan, \xc9");
 }
 
 }  // namespace
