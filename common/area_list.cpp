@@ -206,7 +206,7 @@ AreaList AreaList::open_for_update() {
 
 AreaList AreaList::open_read_only() {
   AreaList list;
-  list.file_.emplace(area_list_path(), kAreaRecordSize, OpenMode::kReadOnly);
+  list.file_.emplace(area_list_path(), kAreaRecordSize);
   return list;
 }
 

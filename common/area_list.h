@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "record_file.h"
+#include "record_reader.h"
 
 namespace ruk {
 
@@ -137,7 +137,7 @@ class AreaList {
   void note(long n, const AreaRecord& r, bool name_only);
 
   bool updating_ = false;
-  std::optional<RecordFile> file_;  // read-only: the list; updating: unused
+  std::optional<RecordReader> file_;  // read-only: the list; updating: unused
   // Updating: the path found at the start, the file as it was then (-1 when
   // there was none) and the noted records.
   std::string path_;

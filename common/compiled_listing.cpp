@@ -51,28 +51,26 @@ FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]) {
   return r;
 }
 
-CompiledListing CompiledListing::replace(long area, DataFileNames& names) {
+CompiledListingWriter CompiledListingWriter::replace(long area, DataFileNames& names) {
   const std::string name = compiled_listing_name(area);
   std::vector<std::string> shadows;
   const std::string place = names.place_of(name, shadows);
-  CompiledListing listing(RecordFile(place, kFileRecordSize, OpenMode::kReplace));
+  CompiledListingWriter listing(RecordWriter(place, kFileRecordSize));
   listing.name_ = name;
   listing.shadows_ = std::move(shadows);
   listing.names_ = &names;
   return listing;
 }
 
-CompiledListing CompiledListing::replace(long area) {
+CompiledListingWriter CompiledListingWriter::replace(long area) {
   DataFileNames names;
-  CompiledListing listing = replace(area, names);
+  CompiledListingWriter listing = replace(area, names);
   listing.names_ = nullptr;  // a look of its own, gone with this call
   return listing;
 }
 
-void CompiledListing::close() {
-  const bool replacing = !name_.empty();
+void CompiledListingWriter::close() {
   file_.close();
-  if (!replacing) return;
   // The new file is in place; only now can the other spellings go, so a
   // failure before this point leaves all of them as they were.
   for (const std::string& old : shadows_)
@@ -80,13 +78,12 @@ void CompiledListing::close() {
   shadows_.clear();
   if (names_) names_->replaced(name_, file_.path());
   names_ = nullptr;
-  name_.clear();
 }
 
 CompiledListing CompiledListing::open_read_only(long area) {
   const std::string name = compiled_listing_name(area);
   const auto found = find_ignoring_case(name);
-  return CompiledListing(RecordFile(found.value_or(name), kFileRecordSize, OpenMode::kReadOnly));
+  return CompiledListing(RecordReader(found.value_or(name), kFileRecordSize));
 }
 
 FileRecord CompiledListing::read(long k) {

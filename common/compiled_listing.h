@@ -3,7 +3,8 @@
 //
 // Written by the compilers (each area anew, records 1, 2, 3 ... in listing
 // order, into a new file that replaces the old one as a whole when the area
-// is closed); only ever read by the viewer.
+// is closed: CompiledListingWriter); read by the viewer and rukarea
+// (CompiledListing).
 #pragma once
 
 #include <bit>
@@ -15,7 +16,8 @@
 #include <vector>
 
 #include "file_names.h"
-#include "record_file.h"
+#include "record_reader.h"
+#include "record_writer.h"
 
 namespace ruk {
 
@@ -65,36 +67,51 @@ inline void encode(const FileRecord& r, std::uint8_t out[kFileRecordSize]) {
 
 FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]);
 
+// The compiled listing of an area as it is read.
 class CompiledListing {
  public:
-  // For a compiler: a new, empty compiled listing of the area, written
-  // beside the old one. close() puts it in place of the old file under the
-  // name that file has ("DIR5A" stays "DIR5A"; "Dir" + n + "a" for a new
-  // one) and removes other spellings of the name, which would shadow it
-  // for a reader. Destroyed without close(), it leaves every file as it
-  // was. `names` is the run's view of the directory.
-  static CompiledListing replace(long area, DataFileNames& names);
-  // The same with a look at the directory of its own (for a single file).
-  static CompiledListing replace(long area);
-  // For the viewer: the area's existing file, found whatever its case, opened
-  // read-only; a missing file is an empty listing and nothing is created.
+  // The area's existing file, found whatever its case, opened read-only; a
+  // missing file is an empty listing and nothing is created.
   static CompiledListing open_read_only(long area);
 
+  // Record k (from 1); zero bytes past the end.
   FileRecord read(long k);
-  // Encoded straight into the file's write buffer: a compiler writes a
-  // record per listing line, and a copy through a buffer of its own costs as
-  // much as the encoding.
-  void write(long k, const FileRecord& r) { encode(r, file_.write_space(k)); }
-  long count() { return file_.count(); }
-  void close();
-  // The name the listing has (or will have, for a new one).
+  long count() const { return file_.count(); }
+  // Closes the file; a later read reads zeros.
+  void close() { file_.close(); }
+  // The name the listing has (or would have, for a missing one).
   const std::string& path() const { return file_.path(); }
 
  private:
-  explicit CompiledListing(RecordFile file) : file_(std::move(file)) {}
-  RecordFile file_;
-  // For a replacement: the name a compiler spells, and the other spellings
-  // removed once the new file is in place.
+  explicit CompiledListing(RecordReader file) : file_(std::move(file)) {}
+  RecordReader file_;
+};
+
+// A compiler's new compiled listing of an area, written record after record
+// beside the old one.
+class CompiledListingWriter {
+ public:
+  // A new, empty compiled listing of the area. close() puts it in place of
+  // the old file under the name that file has ("DIR5A" stays "DIR5A"; "Dir"
+  // + n + "a" for a new one) and removes other spellings of the name, which
+  // would shadow it for a reader. Destroyed without close(), it leaves every
+  // file as it was. `names` is the run's view of the directory.
+  static CompiledListingWriter replace(long area, DataFileNames& names);
+  // The same with a look at the directory of its own (for a single file).
+  static CompiledListingWriter replace(long area);
+
+  // The next record, encoded straight into the file's write buffer.
+  void append(const FileRecord& r) { encode(r, file_.next_space()); }
+  long count() const { return file_.count(); }
+  void close();
+  // The name the listing will have.
+  const std::string& path() const { return file_.path(); }
+
+ private:
+  explicit CompiledListingWriter(RecordWriter file) : file_(std::move(file)) {}
+  RecordWriter file_;
+  // The name a compiler spells, and the other spellings removed once the
+  // new file is in place.
   std::string name_;
   std::vector<std::string> shadows_;
   DataFileNames* names_ = nullptr;

@@ -67,9 +67,8 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
 }
 
 void CompileRun::begin_area(RunView& view) {
-  record_number_ = 0;
   counts_ = {};
-  if (!checking()) compiled_.emplace(CompiledListing::replace(area_, *names_));
+  if (!checking()) compiled_.emplace(CompiledListingWriter::replace(area_, *names_));
   lines_.area_begun(area_layout(), request_.options.layout.empty());
   if (plan_ && request_.options.layout == "auto") field_reader_.emplace(plan_->area(area_index_));
   AreaRecord record = areas_.read(area_);
@@ -108,7 +107,7 @@ void CompileRun::end_area(bool stopped, RunView& view) {
   if (!checking()) {
     if (!stopped)
       for (long k = compiled_->count() + 1; k <= rules_.minimum_records; ++k)
-        compiled_->write(k, filler_record());
+        compiled_->append(filler_record());
     compiled_->close();
   }
   report_.totals += counts_;
@@ -147,8 +146,7 @@ void CompileRun::take(const ReadLine& read, std::string_view text) {
     pass_over();
     return;
   }
-  ++record_number_;
-  if (!checking()) compiled_->write(record_number_, read.record);
+  if (!checking()) compiled_->append(read.record);
   if (read.kind == ReadKind::continuation) {
     ++counts_.continuations;
     return;
@@ -204,8 +202,7 @@ void CompileRun::dropped_after_marker(std::string_view text) {
 }
 
 void CompileRun::store(const FileRecord& record, std::string_view text, const LineFields& fields) {
-  ++record_number_;
-  if (!checking()) compiled_->write(record_number_, record);
+  if (!checking()) compiled_->append(record);
   if (is_continuation(record)) {
     ++counts_.continuations;
     return;

@@ -197,8 +197,7 @@ class CompileRun {
   bool first_marker_ = true;
   AreaList areas_;
   std::optional<DataFileNames> names_;  // after the area list: looked at once it is open
-  std::optional<CompiledListing> compiled_;
-  long record_number_ = 0;
+  std::optional<CompiledListingWriter> compiled_;
   std::vector<const Layout*> detected_;
   std::optional<ListingPlan> plan_;
   std::optional<FieldReader> field_reader_;

@@ -10,24 +10,20 @@
 // being stored, so memory stays flat whatever the listing holds, even a file
 // of 100 MB without a single line end.
 //
-// The listing is read up to the length it had when it was opened. A listing
-// longer than one buffer is read ahead: while the lines of one buffer are
-// handed out, the next buffer is read, and its line ends marked, on a
-// background thread (background_task.h). Buffers under kReadAheadBytes (the
-// tests' and the fuzzers' few bytes) are read in turn instead, as a
-// hand-over per few bytes would cost more than the read.
+// The listing is read up to the length it had when it was opened, a buffer
+// at a time. A line's end is the nearer of the next CR and the next LF, each
+// found with memchr() and kept until the reading passes it, so a listing
+// with LF line ends only looks for a CR once per buffer.
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "background_task.h"
 
 namespace ruk {
 
@@ -35,10 +31,6 @@ namespace ruk {
 // end. Valid until the next read.
 struct ListingLine {
   static constexpr std::size_t kKeptBytes = 128;
-  // However short the text, kReadableBytes bytes from text().data() may be
-  // read: a parser may load whole blocks of columns and blank what lies past
-  // the text's end (those bytes hold anything).
-  static constexpr std::size_t kReadableBytes = 128;
   std::string_view text() const { return text_; }
 
  private:
@@ -46,15 +38,12 @@ struct ListingLine {
   std::array<char, kKeptBytes> copy_{};
   std::string_view text_{copy_.data(), 0};  // into the reader's buffer, or into `copy_`
 };
-static_assert(ListingLine::kReadableBytes <= ListingLine::kKeptBytes);
 
 class ListingReader {
  public:
-  // Small enough that a buffer read ahead is still in the cache when it is
-  // parsed, large enough that neither the system calls nor the hand-overs
-  // to the reading thread count.
-  static constexpr std::size_t kDefaultBufferBytes = 256 * 1024;
-  static constexpr std::size_t kReadAheadBytes = 4096;
+  // Small enough to stay in the processor's cache while it is parsed,
+  // large enough that the system calls do not count.
+  static constexpr std::size_t kDefaultBufferBytes = 64 * 1024;
 
   // The listing named on the command line: the file as typed or, when no
   // such file exists, the first file whose name matches without regard to
@@ -64,12 +53,6 @@ class ListingReader {
   // are raised by their number.
   static ListingReader open_listing(const std::string& name,
                                     std::size_t buffer_bytes = kDefaultBufferBytes);
-
-  ~ListingReader();
-  ListingReader(ListingReader&& other) noexcept;
-  ListingReader& operator=(ListingReader&&) = delete;
-  ListingReader(const ListingReader&) = delete;
-  ListingReader& operator=(const ListingReader&) = delete;
 
   // The listing's length in bytes when it was opened.
   std::uint64_t length() const { return length_; }
@@ -103,71 +86,40 @@ class ListingReader {
   void skip_lines(long count);
 
  private:
-  static constexpr std::size_t kBlockBytes = 64;
-  // Past the buffer's bytes: room for a whole block and for a line's
-  // readable bytes.
-  static constexpr std::size_t kSlackBytes = ListingLine::kReadableBytes;
-  static_assert(kSlackBytes >= kBlockBytes);
-
-  struct FreeBuffer {
-    void operator()(char* p) const;
-  };
-  using Buffer = std::unique_ptr<char, FreeBuffer>;
-  // A buffer's bytes read at one offset, and its line ends (see ends_).
-  struct Block {
-    Buffer bytes;
-    std::vector<std::uint64_t> ends;
-    std::size_t words = 0;
-    long long got = 0;  // bytes read, or -1
-    int error = 0;      // the read's error number when got is -1
-  };
-  // The block read ahead, apart from the reader, which may move meanwhile.
-  struct ReadAhead {
-    Block block;
-    bool busy = false;    // the task holds `block`
-    BackgroundTask task;  // last: destroyed first, done with `block`
+  // The open descriptor, closed with it.
+  struct OpenFile {
+    int fd = -1;
+    ~OpenFile();
   };
 
   ListingReader(int fd, std::uint64_t length, std::size_t buffer_bytes, std::string path);
-  // Reads `want` bytes at `offset` into `block` and marks their line ends.
-  static void read_block(int fd, std::uint64_t offset, std::size_t want, Block& block);
-  // Makes the next buffer current, read ahead or read now, and starts
-  // reading the one after it; false at the end of the listing.
+  // Makes the next buffer of the listing current; false at its end.
   bool fill();
   // The first CR or LF in [cur_, end_), or end_ (cur_ < end_).
-  const char* find_line_end() const {
-    const auto at = static_cast<std::size_t>(cur_ - buffer_.get());
-    std::size_t word = at / kBlockBytes;
-    std::uint64_t bits = ends_[word] >> (at % kBlockBytes);
-    if (bits != 0) return cur_ + std::countr_zero(bits);
-    for (;;) {
-      if (++word >= words_) return end_;
-      if ((bits = ends_[word]) != 0)
-        return buffer_.get() + word * kBlockBytes + std::countr_zero(bits);
-    }
+  const char* find_line_end() {
+    if (next_cr_ == nullptr || next_cr_ < cur_) next_cr_ = find(cur_, '\r');
+    if (next_lf_ == nullptr || next_lf_ < cur_) next_lf_ = find(cur_, '\n');
+    return next_cr_ < next_lf_ ? next_cr_ : next_lf_;
+  }
+  // The first `c` from `from` on in the buffer, or end_.
+  const char* find(const char* from, char c) const {
+    const void* const at = std::memchr(from, c, static_cast<std::size_t>(end_ - from));
+    return at != nullptr ? static_cast<const char*>(at) : end_;
   }
   // next_line() for every case: lines across buffers, the last line.
   bool next_line_in_full(ListingLine& line);
 
-  int fd_ = -1;
+  std::unique_ptr<OpenFile> file_;
   std::string path_;
   std::uint64_t length_ = 0;
-  std::uint64_t loaded_ = 0;  // bytes read from the file into current buffers so far
-  // The buffer's bytes, and kSlackBytes more; aligned to a cache line, as
-  // the system copies into a misaligned buffer at a fraction of the speed.
-  Buffer buffer_;
-  std::size_t buffer_bytes_ = 0;
+  std::uint64_t loaded_ = 0;  // bytes read from the file into the buffer so far
+  std::vector<char> buffer_;
   const char* cur_ = nullptr;
   const char* end_ = nullptr;
-  // The line ends of the buffer, marked once per fill: bit i of word w is
-  // set when buffer byte 64 w + i is a CR or an LF; words_ words cover the
-  // bytes read (bits past end_ clear). So finding the next line end costs a
-  // shift and a bit count, whatever the line's length.
-  std::vector<std::uint64_t> ends_;
-  std::size_t words_ = 0;
-  // Made once a second buffer is read; destroyed first, so that no read
-  // outlives the descriptor.
-  std::unique_ptr<ReadAhead> ahead_;
+  // The next CR and LF at or after cur_ (end_ for none in the buffer); null
+  // once the buffer is filled anew.
+  const char* next_cr_ = nullptr;
+  const char* next_lf_ = nullptr;
 };
 
 }  // namespace ruk

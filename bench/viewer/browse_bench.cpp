@@ -53,7 +53,7 @@ void write_area(long area) {
   static const char* const kWords[] = {"Utility",     "game",         "archive",
                                        "Text viewer", "Shareware",    "patch",
                                        "GIF picture", "modem script", "BBS door"};
-  ruk::CompiledListing l = ruk::CompiledListing::replace(area);
+  ruk::CompiledListingWriter l = ruk::CompiledListingWriter::replace(area);
   for (long k = 1; k <= kRecords; ++k) {
     ruk::FileRecord r;
     ruk::assign(r.filename, "FILE" + std::to_string(k) + ".ZIP");
@@ -63,7 +63,7 @@ void write_area(long area) {
     ruk::assign(r.description, std::string(kWords[k % 9]) + " number " + std::to_string(k) +
                                    ", a " + kWords[(k / 9) % 9] + " for callers");
     r.dl_factor = static_cast<std::int16_t>(1 + k % 2000);
-    l.write(k, r);
+    l.append(r);
   }
   l.close();
 }

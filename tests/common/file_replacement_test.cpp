@@ -105,14 +105,14 @@ TEST(CompiledListing, AnAreaFoundUnderAnotherSpellingIsReplacedUnderThatName) {
   TempDir dir;
   write_file("DIR5A", std::string(800, 'x'));
   DataFileNames names;
-  auto out = CompiledListing::replace(5, names);
-  out.write(1, entry("NEW.ZIP", "", "", "", 0));
+  auto out = CompiledListingWriter::replace(5, names);
+  out.append(entry("NEW.ZIP", "", "", "", 0));
   EXPECT_EQ(read_file("DIR5A"), std::string(800, 'x'));
   out.close();
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"DIR5A"}));
   EXPECT_EQ(read_file("DIR5A"), bytes_of(entry("NEW.ZIP", "", "", "", 0)));
   // The same run compiling the area again finds it where it now stands.
-  auto again = CompiledListing::replace(5, names);
+  auto again = CompiledListingWriter::replace(5, names);
   again.close();
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"DIR5A"}));
   EXPECT_EQ(read_file("DIR5A"), "");
@@ -124,8 +124,8 @@ TEST(CompiledListing, AFailedAreaLeavesTheOldListingAndItsOtherSpellings) {
   write_file("dir6A", "shadow");
   {
     DataFileNames names;
-    auto out = CompiledListing::replace(6, names);
-    out.write(1, entry("NEW.ZIP", "", "", "", 0));
+    auto out = CompiledListingWriter::replace(6, names);
+    out.append(entry("NEW.ZIP", "", "", "", 0));
     // destroyed without close(): a failure on its way out
   }
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir6a", "dir6A"}));
@@ -159,8 +159,7 @@ TEST(SpecialFiles, AreRefusedWithFailure75BeforeAnythingIsTouched) {
     std::function<void()> open;
   } uses[] = {
       {"Dir4a", [] { CompiledListing::open_read_only(4); }},
-      {"Dir4a", [] { CompiledListing::replace(4); }},
-      {"Dir4a", [] { RecordFile("Dir4a", 80, OpenMode::kReadWrite); }},
+      {"Dir4a", [] { CompiledListingWriter::replace(4); }},
       {"Arealist.Dat", [] { AreaList::open_read_only(); }},
       {"Arealist.Dat", [] { AreaList::open_for_update(); }},
   };

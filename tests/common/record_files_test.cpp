@@ -16,6 +16,8 @@
 #include "file_names.h"
 #include "file_records.h"
 #include "fixed_text.h"
+#include "record_reader.h"
+#include "record_writer.h"
 #include "temp_dir.h"
 #include "test_files.h"
 
@@ -73,22 +75,24 @@ TEST(FileRecord, FillerAndContinuationKinds) {
 
 TEST(CompiledListing, WritesReadsAndCountsRecordsByNumber) {
   TempDir dir;
-  auto out = CompiledListing::replace(7);
+  auto out = CompiledListingWriter::replace(7);
   EXPECT_EQ(out.path(), "Dir7a");
-  out.write(1, entry("A.ZIP", "", "", "one", 1));
-  out.write(2, entry("B.ZIP", "", "", "two", 2));
-  out.write(5, entry("E.ZIP", "", "", "five", 5));  // past the end: the file grows
-  EXPECT_EQ(out.count(), 5);
+  out.append(entry("A.ZIP", "", "", "one", 1));
+  out.append(entry("B.ZIP", "", "", "two", 2));
+  out.append(entry("C.ZIP", "", "", "three", 3));
+  EXPECT_EQ(out.count(), 3);
+  EXPECT_FALSE(fs::exists("Dir7a"));  // only once it is closed
   out.close();
-  EXPECT_EQ(fs::file_size("Dir7a"), 400u);
+  EXPECT_EQ(fs::file_size("Dir7a"), 240u);
+  EXPECT_EQ(failure_of([&] { out.append(entry("D.ZIP", "", "", "", 0)); }),
+            failure::kBadFileNameOrNumber);
 
   auto in = CompiledListing::open_read_only(7);
-  EXPECT_EQ(in.count(), 5);
+  EXPECT_EQ(in.count(), 3);
   EXPECT_EQ(trim_right(view(in.read(2).description)), "two");
-  EXPECT_EQ(trim_right(view(in.read(5).filename)), "E.ZIP");
-  // A record between the old end and a later write reads as zero bytes, and
-  // so does one past the end, without an error.
-  for (long k : {3L, 6L, 1000L}) {
+  EXPECT_EQ(trim_right(view(in.read(3).filename)), "C.ZIP");
+  // A record past the end reads as zero bytes, without an error.
+  for (long k : {4L, 1000L}) {
     const FileRecord r = in.read(k);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&r), 78), std::string(78, '\0')) << k;
     EXPECT_EQ(r.dl_factor, 0);
@@ -101,8 +105,8 @@ TEST(CompiledListing, ReplacingLeavesOnlyTheNewRecordsWhateverTheOldSpelling) {
   TempDir dir;
   write_file("DIR10A", std::string(800, 'x'));
   write_file("dir10a", std::string(160, 'y'));
-  auto out = CompiledListing::replace(10);
-  out.write(1, entry("NEW.ZIP", "", "", "", 0));
+  auto out = CompiledListingWriter::replace(10);
+  out.append(entry("NEW.ZIP", "", "", "", 0));
   out.close();
   // Replaced under the first of its spellings; the other would shadow it.
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"DIR10A"}));
@@ -123,28 +127,13 @@ TEST(CompiledListing, ViewerFindsAnySpellingAndCreatesNothing) {
   EXPECT_EQ(trim_right(view(in.read(1).description)), "found");
 }
 
-TEST(CompiledListing, BufferedWritesAreReadBackAndReachTheFileOnClose) {
+TEST(CompiledListing, RecordsPastManyWriteBuffersLandInOrder) {
   TempDir dir;
-  auto out = CompiledListing::replace(1);
-  for (long k = 1; k <= 2000; ++k) out.write(k, entry("F.ZIP", "", "", std::to_string(k), 0));
-  EXPECT_EQ(trim_right(view(out.read(1999).description)), "1999");
-  out.write(2001, entry("G.ZIP", "", "", "last", 0));
-  out.close();
-  EXPECT_EQ(fs::file_size("Dir1a"), 2001u * 80);
-}
-
-TEST(CompiledListing, RecordsPastManyWriteBuffersLandInOrderAndReadBackMidway) {
-  // Full write buffers go out in the background while the next fills; a
-  // read in between sees every record written so far.
-  TempDir dir;
-  const long total = 60000, midway = 31000;
+  const long total = 60000;
   auto record_of = [](long k) { return entry("F.ZIP", "", "", std::to_string(k), 0); };
-  auto out = CompiledListing::replace(1);
-  for (long k = 1; k <= midway; ++k) out.write(k, record_of(k));
-  EXPECT_EQ(out.count(), midway);
-  for (const long k : {1L, 13107L, 13108L, midway})
-    EXPECT_EQ(trim_right(view(out.read(k).description)), std::to_string(k));
-  for (long k = midway + 1; k <= total; ++k) out.write(k, record_of(k));
+  auto out = CompiledListingWriter::replace(1);
+  for (long k = 1; k <= total; ++k) out.append(record_of(k));
+  EXPECT_EQ(out.count(), total);
   out.close();
   ASSERT_EQ(fs::file_size("Dir1a"), static_cast<std::uintmax_t>(total) * 80);
   auto in = CompiledListing::open_read_only(1);
@@ -206,14 +195,13 @@ TEST(Failures, OperatingSystemErrorsMapToTheirNumbers) {
 TEST(Failures, OpeningADirectoryOrAMissingPathFails) {
   TempDir dir;
   fs::create_directory("Dir4a");
-  EXPECT_EQ(failure_of([] { RecordFile("Dir4a", 80, OpenMode::kReadWrite); }), 75);
-  EXPECT_EQ(failure_of([] { RecordFile("no/such/file", 80, OpenMode::kReadWrite); }), 76);
+  EXPECT_EQ(failure_of([] { RecordReader("Dir4a", 80); }), 75);
+  EXPECT_EQ(failure_of([] { RecordWriter("no/such/file", 80); }), 76);
 }
 
 TEST(Failures, AFullDiskIsFailure61AndKeepsTheOldListing) {
-  // Within the first write buffer (reported at the close); past it, where
-  // full buffers are written in the background, with the limit reached in
-  // the first of them and in a later one.
+  // Within the first write buffer (reported at the close); past it, with
+  // the limit reached in the first full buffer and in a later one.
   const struct {
     rlim_t limit;
     long records;
@@ -230,16 +218,16 @@ TEST(Failures, AFullDiskIsFailure61AndKeepsTheOldListing) {
       int number = 0;
       long k = 1;
       try {
-        auto out = CompiledListing::replace(2);
-        for (; k <= c.records; ++k) out.write(k, blank_file_record());
+        auto out = CompiledListingWriter::replace(2);
+        for (; k <= c.records; ++k) out.append(blank_file_record());
         out.close();
       } catch (const Failure& e) {
         number = e.number();
       }
-      // Raised at the latest two write buffers (of 13107 records) after
-      // the record the disk had no room for, not only at the end.
+      // Raised by the append that wrote the buffer (of 3276 records) that
+      // held the record the disk had no room for, not only at the end.
       const long room = static_cast<long>(c.limit / 80);
-      ::_exit(k <= room + 1 + 2 * 13107 ? number : 99);
+      ::_exit(k <= room + 1 + 3276 ? number : 99);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);

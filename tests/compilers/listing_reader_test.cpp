@@ -77,11 +77,11 @@ TEST(ListingReader, SkipsHeaderLinesOrAllTheRestForANegativeCount) {
   }
 }
 
-TEST(ListingReader, BuffersReadAheadReadLikeOneBufferWhereverTheLineEndsFall) {
+TEST(ListingReader, ManyBuffersReadLikeOneWhereverTheLineEndsFall) {
   // Lines of every length up to twice the buffer, with every kind of line
   // end, so that ends (a CR LF among them) fall on every buffer boundary.
   TempDir dir;
-  const std::size_t buffer = ListingReader::kReadAheadBytes;
+  const std::size_t buffer = 4096;
   const char* const ends[] = {"\r\n", "\n", "\r"};
   std::string bytes;
   std::vector<std::string> lines;
@@ -99,15 +99,15 @@ TEST(ListingReader, BuffersReadAheadReadLikeOneBufferWhereverTheLineEndsFall) {
 }
 
 TEST(ListingReader, ReadsNoFurtherThanTheLengthAtOpeningNorPastAShortenedEnd) {
-  // The buffers after the first are read ahead: what was read ahead before
-  // the file changed may still come, but only whole bytes of the file as it
-  // was, in order, and the listing then ends without an error.
+  // What was read before the file changed stays read: only whole bytes of
+  // the file as it was come, in order, and the listing then ends without an
+  // error.
   TempDir dir;
   std::string bytes;
   for (int i = 0; i < 4000; ++i) bytes += "line " + std::to_string(i) + "\r\n";
   for (const bool shorten : {false, true}) {
     write_file("L.TXT", bytes);
-    ListingReader reader = ListingReader::open_listing("L.TXT", ListingReader::kReadAheadBytes);
+    ListingReader reader = ListingReader::open_listing("L.TXT", 4096);
     ListingLine line;
     std::string got;
     for (int i = 0; i < 5 && reader.next_line(line); ++i) got += std::string(line.text()) + "\r\n";
