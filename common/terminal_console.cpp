@@ -47,6 +47,9 @@ constexpr long long kPollIntervalMs = 5;
 // read about every millisecond however often read_key() is called.
 constexpr unsigned kMaxClockStride = 1024;
 
+// The repaint keys.
+constexpr std::uint8_t kCtrlL = 0x0C, kCtrlR = 0x12;
+
 constexpr std::string_view kEnlargeNotice =
     "Please enlarge the terminal to at least 80 x 25 (Esc leaves)";
 // Colours reset and the terminal cleared, before the notice.
@@ -496,6 +499,14 @@ std::optional<Key> TerminalConsole::next_passed_key() {
       const std::optional<std::uint8_t> code = input_glyphs_->code_of_byte(key->code());
       if (!code) continue;
       key = Key::character(*code);
+    }
+    // Ctrl-L and Ctrl-R repaint the whole screen (or the notice) and
+    // reach no program.
+    if (*key == Key::character(kCtrlL) || *key == Key::character(kCtrlR)) {
+      presenter_.invalidate();
+      shown_generation_ = ~std::uint64_t{0};
+      notice_stale_ = true;
+      continue;
     }
     // While the notice is up, Esc leaves, as it says, and nothing else
     // passes.

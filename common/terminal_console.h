@@ -10,7 +10,8 @@
 // present() or sleep() throws Interrupted, and main restores the terminal
 // and ends by that signal. A signal the program was started to ignore stays
 // ignored. A crash signal writes one fixed reset string, puts the terminal
-// modes back and ends the program. SIGWINCH repaints. With job control (the
+// modes back and ends the program. SIGWINCH repaints, as do Ctrl-L and
+// Ctrl-R typed (they reach no program). With job control (the
 // usual), Ctrl-Z and SIGTSTP likewise take effect at the next call: the
 // terminal is given back as restore() leaves it, the program stops, and on
 // SIGCONT it takes the terminal back and repaints the whole screen (after a

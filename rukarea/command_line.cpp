@@ -6,6 +6,7 @@
 
 #include "failure.h"
 #include "fd_write.h"
+#include "help_formatter.h"
 #include "version.h"
 
 namespace ruk::area {
@@ -44,7 +45,7 @@ void add_layout_flags(CLI::App* app, Command& c, const char* what) {
       "--pcboard", [&c] { c.layout = ListingLayout::kPcboard; },
       std::string(what) +
           " in the PCBoard layout (the default): name in columns 1-12, size in "
-          "bytes in 14-20, date MM-DD-YY in 24-31");
+          "bytes in 14-20, date MM-DD-YY in 24-31; not with --wildcat");
   auto* wc = app->add_flag_callback(
       "--wildcat", [&c] { c.layout = ListingLayout::kWildcat; },
       std::string(what) +
@@ -65,81 +66,88 @@ void add_layout_flags(CLI::App* app, Command& c, const char* what) {
 std::variant<Command, int> read_command_line(int argc, char** argv) {
   Command c;
   CLI::App app(kDescription, "rukarea");
+  // Set first: the commands take the formatter and the help flag over.
+  use_help_formatter(app, 14);
   // The same version line as every program's, without CLI11's line end.
   std::string version = version_line("rukarea");
   version.pop_back();
-  app.set_version_flag("--version", version);
-  app.add_option("-C", c.directory, "Work in DIR instead of the current directory")
+  app.set_version_flag("--version", version, "print the program's name and version and exit");
+  app.add_option("-C", c.directory, "work in DIR instead of the current directory")
       ->option_text("DIR");
   app.require_subcommand(0, 1);
   bool top_json = false;
-  app.add_flag("--json", top_json, "Without a command: list the areas as JSON");
+  app.add_flag("--json", top_json, "without a command: list the areas as JSON");
 
-  auto* list = app.add_subcommand("list", "The areas and what each holds (the default command)");
+  auto* list = app.add_subcommand("list", "the areas and what each holds (the default command)");
   list->footer(
-      "Per area: number, header lines to skip, its compiled listing, file count and total size\n"
-      "in K as the viewer counts them (filler records left out), name. Then every compiled\n"
-      "listing whose area lies past the end of the list: the picker never shows those.");
-  list->add_flag("--json", c.json, "Print the list as JSON, for scripts");
+      "Per area: number, header lines to skip, its compiled listing, file count and\n"
+      "total size in K as the viewer counts them (filler records left out), name.\n"
+      "Then every compiled listing whose area lies past the end of the list: the\n"
+      "picker never shows those.");
+  list->add_flag("--json", c.json, "print the list as JSON, for scripts");
 
-  auto* set = app.add_subcommand("set", "Name area N and/or set its header lines");
+  auto* set = app.add_subcommand("set", "name area N and/or set its header lines");
   set->footer(
-      "The words of NAME are joined by single blanks. Setting an area past the end of the\n"
-      "list extends it with empty records. A new header-line count takes effect when the\n"
-      "area is compiled again.");
-  set->add_option("N", c.area, "Area number, 1 to 32767")->required();
-  set->add_option("NAME", c.name_words, "The area's name, at most 42 characters");
+      "The words of NAME are joined by single blanks. Setting an area past the end\n"
+      "of the list extends it with empty records. A new header-line count takes\n"
+      "effect when the area is compiled again.");
+  set->add_option("N", c.area, "area number, 1 to 32767")->required();
+  set->add_option("NAME", c.name_words, "the area's name, at most 42 characters");
   auto* skip_opt =
-      set->add_option("--skip", c.skip, "Header lines to skip, 0 to 32767")->option_text("K");
+      set->add_option("--skip", c.skip, "header lines to skip, 0 to 32767")->option_text("K");
   auto* from_opt = set->add_option("--skip-from", c.skip_from,
-                                   "Header lines to skip: as many as stand before the first "
-                                   "file entry of LISTING (see 'rukarea header')")
+                                   "header lines to skip: as many as stand before the first "
+                                   "file entry of LISTING (see 'rukarea header'); not with "
+                                   "--skip")
                        ->option_text("LISTING");
   skip_opt->excludes(from_opt);
-  set->add_flag("--cut", c.cut, "Cut a name longer than 42 characters instead of refusing it");
+  set->add_flag("--cut", c.cut, "cut a name longer than 42 characters instead of refusing it");
   add_layout_flags(set, c, "--skip-from reads LISTING");
 
-  auto* skip = app.add_subcommand("skip", "Set only area N's header lines");
-  skip->add_option("N", c.area, "Area number, 1 to 32767")->required();
+  auto* skip = app.add_subcommand("skip", "set only area N's header lines");
+  skip->add_option("N", c.area, "area number, 1 to 32767")->required();
   std::string skip_count;
-  skip->add_option("K", skip_count, "Header lines to skip, 0 to 32767")->required();
+  skip->add_option("K", skip_count, "header lines to skip, 0 to 32767")->required();
 
-  auto* clear = app.add_subcommand("clear", "Make area N an empty record (an empty picker row)");
-  clear->add_option("N", c.area, "Area number, 1 to 32767")->required();
+  auto* clear = app.add_subcommand("clear", "make area N an empty record (an empty picker row)");
+  clear->add_option("N", c.area, "area number, 1 to 32767")->required();
 
-  auto* remove = app.add_subcommand("remove", "Remove area N, the last area of the list");
-  remove->add_option("N", c.area, "Area number, 1 to 32767")->required();
+  auto* remove = app.add_subcommand("remove", "remove area N, the last area of the list");
+  remove->add_option("N", c.area, "area number, 1 to 32767")->required();
 
-  auto* header = app.add_subcommand("header", "Count the header lines at the start of LISTING");
+  auto* header = app.add_subcommand("header", "count the header lines at the start of LISTING");
   header->footer(
-      "Prints how many lines stand before the first file entry: a line with a name holding a\n"
-      "full stop in columns 1-12, a number in the size columns and a month number in the\n"
-      "date columns.");
-  header->add_option("LISTING", c.file, "The listing, a text file")->required();
+      "Prints how many lines stand before the first file entry: a line with a name\n"
+      "holding a full stop in columns 1-12, a number in the size columns and a month\n"
+      "number in the date columns.");
+  header->add_option("LISTING", c.file, "the listing, a text file")->required();
   add_layout_flags(header, c, "LISTING is");
 
-  app.add_subcommand("export", "Write the list as text on standard output")
+  app.add_subcommand("export", "write the list as text on standard output")
       ->footer(
-          "One area a line: N<TAB>skip<TAB>name; an empty record is N<TAB><TAB>. Trailing\n"
-          "blanks of a name are left out, a backslash is written \\\\, a code the text cannot\n"
-          "carry (code 0; the control codes under a single-byte locale) \\xHH.");
+          "One area a line: N<TAB>skip<TAB>name; an empty record is N<TAB><TAB>.\n"
+          "Trailing blanks of a name are left out, a backslash is written \\\\, a code\n"
+          "the text cannot carry (code 0; the control codes under a single-byte\n"
+          "locale) \\xHH.");
 
-  auto* import = app.add_subcommand("import", "Replace the whole list by the text of FILE");
+  auto* import = app.add_subcommand("import", "replace the whole list by the text of FILE");
   import->footer(
-      "FILE is in the format of 'export', its lines in any order; numbers no line gives\n"
-      "become empty records. Export then import gives the same file byte for byte.");
-  import->add_option("FILE", c.file, "The text, as export writes it")->required();
-  import->add_flag("--cut", c.cut, "Cut names longer than 42 characters instead of refusing them");
+      "FILE is in the format of 'export', its lines in any order; numbers no line\n"
+      "gives become empty records. Export then import gives the same file byte for\n"
+      "byte.");
+  import->add_option("FILE", c.file, "the text, as export writes it")->required();
+  import->add_flag("--cut", c.cut, "cut names longer than 42 characters instead of refusing them");
 
   auto* files =
-      app.add_subcommand("files", "Set the directory callers download area N's files from");
+      app.add_subcommand("files", "set the directory callers download area N's files from");
   files->footer(
-      "Written into rukanda.ini (found in any case; created when missing) as 'files = DIR' in\n"
-      "the section [area N]; every other line of the file stays as it is. A relative DIR is\n"
-      "taken from the data directory. Only files that area N's compiled listing lists, lying\n"
-      "directly in DIR, can be downloaded through the door.");
-  files->add_option("N", c.area, "Area number, 1 to 32767")->required();
-  files->add_option("DIR", c.file, "The directory holding the area's files")->required();
+      "Written into rukanda.ini (found in any case; created when missing) as\n"
+      "'files = DIR' in the section [area N]; every other line of the file stays as\n"
+      "it is. A relative DIR is taken from the data directory. Only files that area\n"
+      "N's compiled listing lists, lying directly in DIR, can be downloaded through\n"
+      "the door.");
+  files->add_option("N", c.area, "area number, 1 to 32767")->required();
+  files->add_option("DIR", c.file, "the directory holding the area's files")->required();
 
   app.footer(kFooter);  // after the commands, which would take it over
 

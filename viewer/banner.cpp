@@ -1,6 +1,7 @@
 #include "banner.h"
 
 #include <string>
+#include <string_view>
 
 #include "screen_routines.h"
 
@@ -41,6 +42,16 @@ void draw_list_box(Screen& screen) {
   screen.println("\xD4" + rule + "\xBE");
 }
 
+// The picker's keys beyond the arrows: a line inside the frame, and the
+// repaint key in the frame's bottom border, right of its text.
+void draw_picker_keys(Screen& screen) {
+  constexpr std::string_view keys =
+      "PgUp, PgDn, Home, End, or type an area's number and press Enter";
+  screen.put_text(22, static_cast<int>(41 - keys.size() / 2), keys, colour::kLightCyan,
+                  colour::kBlue);
+  screen.put_text(24, 66, "[^L-Redraw]", colour::kLightCyan, colour::kBlue);
+}
+
 }  // namespace
 
 void draw_banner_screen(Screen& screen, ViewerState& state) {
@@ -58,6 +69,7 @@ void draw_banner_screen(Screen& screen, ViewerState& state) {
   }
 
   draw_list_box(screen);
+  draw_picker_keys(screen);
 
   screen.color(colour::kBlack, colour::kLightGrey);
   screen.locate(12, 26);

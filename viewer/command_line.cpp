@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "help_formatter.h"
 #include "version.h"
 
 namespace ruk::viewer {
@@ -22,9 +23,12 @@ constexpr const char* kFooter =
     "ruk only reads them; run it in the directory that holds them (or give --dir).\n"
     "On a terminal it needs at least 80 x 25.\n"
     "\n"
-    "Keys: Up, Down and Enter pick an area, Esc leaves. In an area: Up, Down,\n"
-    "PgUp, PgDn, Home, End move; F1 searches, F3 finds the next hit; F5 prints\n"
-    "the entry; F7 hides or shows the dates; Esc goes back to the areas.\n"
+    "Keys: Up, Down, PgUp, PgDn, Home, End and Enter pick an area (or type its\n"
+    "number and Enter), Esc leaves. In an area: Up, Down, PgUp, PgDn, Home, End\n"
+    "move; F1 searches, F3 finds the next hit; F5 prints the entry; F7 hides or\n"
+    "shows the dates; Esc goes back to the areas. F2 searches all areas, Space\n"
+    "or T tags a file, F6 lists the tagged files. Ctrl-L or Ctrl-R redraws the\n"
+    "screen everywhere.\n"
     "\n"
     "Environment: RUK_PRINTER, the file or device F5 prints to (/dev/lp0).\n"
     "Exit status: 0 after Esc, 2 after a failure or without areas. See ruk(1).";
@@ -34,28 +38,31 @@ constexpr const char* kFooter =
 std::variant<CommandLine, CommandLineEnd> parse_command_line(int argc, const char* const* argv) {
   CommandLine line;
   CLI::App app{kDescription, "ruk"};
+  use_help_formatter(app, 15);
   app.footer(kFooter);
   // CLI11's own version text is not used: version_line() is the same for
   // every program.
-  app.set_version_flag("--version", kProjectVersion);
+  app.set_version_flag("--version", kProjectVersion,
+                       "print the program's name and version and exit");
   std::string door_file;
   std::string directory;
   bool utf8 = false;
   bool cp437 = false;
   auto* door = app.add_option("--door", door_file,
-                              "Run as a door: FILE is the dropfile (DOOR32.SYS, DOOR.SYS or "
+                              "run as a door: FILE is the dropfile (DOOR32.SYS, DOOR.SYS or "
                               "DORINFO1.DEF) that the BBS wrote for the caller");
-  door->type_name("FILE");
-  auto* dir = app.add_option("--dir", directory, "Change to the data directory DIR first");
-  dir->type_name("DIR");
+  door->option_text("FILE");
+  auto* dir = app.add_option("--dir", directory, "change to the data directory DIR first");
+  dir->option_text("DIR");
   app.add_option("--idle", line.idle_minutes,
-                 "Door mode: end after MIN minutes without a key (default 5, 0 for none)")
-      ->type_name("MIN")
+                 "with --door: end after MIN minutes without a key (0 to 1440, default "
+                 "5, 0 for none)")
+      ->option_text("MIN")
       ->check(CLI::Range(0, 24 * 60))
       ->needs(door);
-  auto* utf8_flag = app.add_flag("--utf8", utf8, "Send UTF-8, whatever the locale says");
-  auto* cp437_flag =
-      app.add_flag("--cp437", cp437, "Send code page 437 bytes, whatever the locale says");
+  auto* utf8_flag = app.add_flag("--utf8", utf8, "send UTF-8, whatever the locale says");
+  auto* cp437_flag = app.add_flag(
+      "--cp437", cp437, "send code page 437 bytes, whatever the locale says (not with --utf8)");
   utf8_flag->excludes(cp437_flag);
   try {
     app.parse(argc, argv);

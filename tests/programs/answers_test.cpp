@@ -39,6 +39,34 @@ TEST(ProgramAnswers, HelpAndVersionOnStandardOutputWithStatusZero) {
   }
 }
 
+// Every help, rukarea's commands' too, keeps within 80 columns and reads as
+// the compilers' does: no notes of the command-line library's own.
+TEST(ProgramAnswers, EveryHelpKeepsWithinEightyColumnsInTheProgramsOwnWords) {
+  ruk::testing::TempDir dir;
+  std::vector<std::vector<std::string>> helps;
+  for (const ProgramEntry& p : kPrograms) helps.push_back({p.path, "--help"});
+  for (const ProgramEntry& p : kPrograms) {
+    if (std::string_view(p.name) != "rukarea") continue;
+    for (const char* command :
+         {"list", "set", "skip", "clear", "remove", "header", "export", "import", "files"})
+      helps.push_back({p.path, command, "--help"});
+  }
+  for (const auto& argv : helps) {
+    SCOPED_TRACE(argv[0] + " " + argv[1]);
+    const auto r = run_program(argv);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::size_t at = 0;
+    while (at < r.out.size()) {
+      const std::size_t end = std::min(r.out.find('\n', at), r.out.size());
+      EXPECT_LE(end - at, 80U) << r.out.substr(at, end - at);
+      at = end + 1;
+    }
+    for (const char* note : {"Needs:", "Excludes:", ":INT", "REQUIRED", "Print this help"})
+      EXPECT_EQ(r.out.find(note), std::string::npos) << note << "\n" << r.out;
+    if (argv.size() == 2) EXPECT_NE(r.out.find("  -h, --help"), std::string::npos) << r.out;
+  }
+}
+
 TEST(ProgramAnswers, AnAnswerThatCannotBeWrittenIsAWriteErrorInWords) {
   ruk::testing::TempDir dir;
   ruk::testing::ProgramOptions full;

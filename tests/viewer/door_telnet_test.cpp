@@ -99,12 +99,36 @@ class DoorOverTelnet : public ::testing::Test {
     std::filesystem::current_path(dir.path());
   }
 
-  PtySession client(int port) const {
+  PtySession client(int port, int rows = 25, int cols = 80) const {
     ruk::pty::Options o;
     o.argv = {telnet, "127.0.0.1", std::to_string(port)};
     o.working_directory = dir.path().string();
     o.utf8 = false;  // the caller's terminal shows code page 437
+    o.rows = rows;
+    o.cols = cols;
     return PtySession(o);
+  }
+
+  // socat to listen on 127.0.0.1:port and run the door for a caller; the
+  // port is free when the call returns (wait_until_listening() after the
+  // start).
+  DoorLink::Start door_behind_socat(int& port) const {
+    write_file("DOOR32.SYS", door32_on(0));  // the socket socat gives on 0 and 1
+    ::close(listen_on_loopback(port));       // a free port for socat
+    const std::string door = std::string(RUK_VIEWER_PATH) + " --door " +
+                             (dir.path() / "DOOR32.SYS").string() + " --dir " +
+                             (dir.path() / "data").string();
+    DoorLink::Start start;
+    start.argv = {socat, "-T", "60",
+                  "TCP-LISTEN:" + std::to_string(port) + ",bind=127.0.0.1,reuseaddr",
+                  "EXEC:" + door};
+    return start;
+  }
+  static void wait_until_listening(int port) {
+    const auto until = std::chrono::steady_clock::now() + milliseconds(5000);
+    while (!listening(port) && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_TRUE(listening(port));
   }
 
   // Picker, an area, a page, back, out: the caller's whole visit.
@@ -151,6 +175,41 @@ TEST_F(DoorOverTelnet, ThroughSocatExec) {
   ASSERT_TRUE(status.has_value());
   EXPECT_EQ(*status, ExitStatus::Code(0));
   ASSERT_TRUE(s.wait_for_exit().has_value()) << s.screen_dump();
+}
+
+// The telnet client reports its window (NAWS): smaller than 80 x 25 shows
+// the notice to enlarge it, and keys but Esc do nothing; 80 x 25 or more
+// repaints. Ctrl-L and Ctrl-R repaint the whole screen.
+TEST_F(DoorOverTelnet, WindowSizeReportsAndTheRepaintKeys) {
+  int port = 0;
+  DoorLink listener(door_behind_socat(port));
+  wait_until_listening(port);
+  PtySession s = client(port, 20, 80);
+  ASSERT_TRUE(s.wait_until([&] { return s.row_of("Please enlarge the window") != 0; }))
+      << s.screen_dump();
+  s.send("\x1b[B");  // does nothing while the window is too small
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(300)));
+  s.resize(25, 80);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_text(24, "[Use Arrow Keys")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(300)));
+  for (const char* key : {"\x0c", "\x12"}) {
+    SCOPED_TRACE(static_cast<int>(key[0]));
+    s.mark_bytes();
+    s.send(key);
+    ASSERT_TRUE(s.wait_until([&] { return s.bytes_received() > 1500; })) << s.bytes_received();
+    ASSERT_TRUE(s.wait_for_quiet(milliseconds(300)));
+    EXPECT_EQ(s.cell(7, 16).cp437, 0xD5) << s.screen_dump();
+    EXPECT_NE(s.row_text(12).find("Games"), std::string::npos) << s.screen_dump();
+  }
+  s.mark_bytes();
+  s.resize(30, 100);  // larger: repainted
+  ASSERT_TRUE(s.wait_until([&] { return s.bytes_received() > 1500; })) << s.bytes_received();
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  visit(s);
+  const auto status = listener.wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, ExitStatus::Code(0));
 }
 
 TEST_F(DoorOverTelnet, ThroughAListenerThatHandsTheSocketByNumber) {

@@ -215,6 +215,36 @@ TEST_F(ViewerEndToEnd, PickerPageKeysAndTypedNumbers) {
   expect_clean_end(s, 0);
 }
 
+// Ctrl-L and Ctrl-R send the whole screen again, in the picker as in an
+// area; the picker's further keys are named on its screen.
+TEST_F(ViewerEndToEnd, CtrlLAndCtrlRRepaintTheWholeScreen) {
+  write_listing(1, numbered_records(3));
+  PtySession s(viewer_in(dir));
+  wait_for_picker(s);
+  EXPECT_NE(s.row_text(22).find("PgUp, PgDn, Home, End, or type an area's number"),
+            std::string::npos);
+  EXPECT_EQ(cols(s, 24, 66, 76), "[^L-Redraw]");
+  const auto repaint = [&](std::string_view key, int row, std::string_view text) {
+    s.mark_bytes();
+    s.send(key);
+    ASSERT_TRUE(s.wait_until([&] { return s.bytes_received() > 1500; })) << s.bytes_received();
+    ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+    EXPECT_NE(s.row_text(row).find(text), std::string::npos) << s.screen_dump();
+  };
+  repaint("\x0c", 12, "Games");
+  repaint("\x12", 12, "Games");
+  s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(15, "FILE1.ZIP")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  repaint("\x0c", 15, "FILE1.ZIP");
+  EXPECT_EQ(s.cell(15, 4).bg, 1);  // the highlight where it was
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
+}
+
 TEST_F(ViewerEndToEnd, WorksInADirectoryItsUserCannotWrite) {
   const auto before = dir.entries();
   std::filesystem::permissions(

@@ -27,6 +27,9 @@ constexpr double kPollInterval = 0.005;
 
 constexpr int kRow = Screen::kRows;  // the notices' row
 
+// The repaint keys.
+constexpr std::uint8_t kCtrlL = 0x0C, kCtrlR = 0x12;
+
 // The write end of the pipe that wakes a wait when a signal comes; one door
 // console is active at a time.
 volatile std::sig_atomic_t g_wake_write_fd = -1;
@@ -205,6 +208,17 @@ void DoorConsole::check_limits(double t) {
 void DoorConsole::show() {
   const double t = now();
   last_frame_ = t;
+  if (too_small()) {
+    if (!notice_shown_) {
+      out_ += "\x1b[0m\x1b[2J\x1b[H";
+      out_ += "Please enlarge the window to at least 80 x 25";
+      notice_shown_ = true;
+      presenter_.invalidate();  // the screen comes back whole
+    }
+    if (!flush()) carrier_lost();
+    return;
+  }
+  notice_shown_ = false;
   if (limits_->idle_warning_at(t)) {
     Screen shown = screen_;
     draw_notice(shown, "No key for a while: press a key, or the door closes soon");
@@ -282,6 +296,7 @@ void DoorConsole::take_input() {
         telnet_.take(data, decoded, replies);
         if (!replies.empty() && !send_raw(replies)) carrier_lost();
         data = decoded;
+        follow_window_size();
       }
       for (const char c : data) decoder_.feed(static_cast<std::uint8_t>(c), ms);
       if (static_cast<std::size_t>(n) < sizeof buffer) break;
@@ -316,11 +331,36 @@ short DoorConsole::wait_for(bool watch_input, double timeout) {
   return fds[1].revents;
 }
 
+void DoorConsole::follow_window_size() {
+  const std::optional<TelnetCodec::WindowSize> size = telnet_.take_window_size();
+  if (!size || (size->rows == rows_ && size->cols == cols_)) return;
+  rows_ = size->rows;
+  cols_ = size->cols;
+  // A new size repaints all (the presenter forgets what it sent).
+  presenter_.set_terminal_size(std::max(rows_, 1), std::max(cols_, 1));
+  presenter_.invalidate();
+  last_frame_ = -1;  // shown at the next chance
+}
+
+std::optional<Key> DoorConsole::next_passed_key() {
+  while (const std::optional<Key> key = decoder_.next_key()) {
+    if (*key == Key::character(kCtrlL) || *key == Key::character(kCtrlR)) {
+      presenter_.invalidate();
+      notice_shown_ = false;
+      show();
+      continue;
+    }
+    if (too_small() && *key != key::kEsc) continue;
+    return key;
+  }
+  return std::nullopt;
+}
+
 Key DoorConsole::wait_key() {
   for (;;) {
     check_signals();
     const double t = now();
-    if (const std::optional<Key> key = decoder_.next_key()) {
+    if (const std::optional<Key> key = next_passed_key()) {
       const bool notice = limits_->idle_warning_at(t) || limits_->time_notice_at(t);
       limits_->key_pressed(t);
       if (notice) show();  // the notice goes away with the key
@@ -344,7 +384,7 @@ Key DoorConsole::wait_key() {
 
 Key DoorConsole::read_key() {
   check_signals();
-  if (const std::optional<Key> key = decoder_.next_key()) {
+  if (const std::optional<Key> key = next_passed_key()) {
     limits_->key_pressed(now());
     return *key;
   }
@@ -359,7 +399,7 @@ Key DoorConsole::read_key() {
     }
     const long long ms = monotonic_ms();
     if (decoder_.pending() && ms >= decoder_.deadline_ms()) decoder_.tick(ms);
-    if (const std::optional<Key> key = decoder_.next_key()) {
+    if (const std::optional<Key> key = next_passed_key()) {
       limits_->key_pressed(t);
       return *key;
     }

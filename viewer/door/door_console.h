@@ -18,6 +18,10 @@
 //   as on a terminal.
 // - Notices of the session limits cover row 25 (which the viewer leaves
 //   blank) while they are due; the screen itself is never changed.
+// - Ctrl-L and Ctrl-R repaint the whole screen; they reach no program.
+// - On telnet the client's window size reports (NAWS) count: a window
+//   smaller than 80 x 25 shows a notice to enlarge it instead of the
+//   screen, and keys but Esc do nothing meanwhile; a larger one repaints.
 #pragma once
 
 #include <termios.h>
@@ -105,6 +109,12 @@ class DoorConsole : public Console {
   short wait_for(bool watch_input, double timeout);
   [[noreturn]] void carrier_lost();
   double now() const;
+  // The next key for the program: Ctrl-L and Ctrl-R repaint and are taken
+  // out, as is every key but Esc while the window is too small.
+  std::optional<Key> next_passed_key();
+  // Takes a window size the telnet client reported.
+  void follow_window_size();
+  bool too_small() const { return rows_ < Screen::kRows || cols_ < Screen::kCols; }
 
   Options options_;
   Presenter presenter_;
@@ -119,6 +129,9 @@ class DoorConsole : public Console {
   std::optional<DoorChannel> input_;
   std::optional<DoorChannel> output_;
   std::optional<termios> saved_modes_;  // a terminal's modes before raw mode
+  int rows_ = Screen::kRows;            // the caller's window, as NAWS reported it
+  int cols_ = Screen::kCols;
+  bool notice_shown_ = false;  // the enlarge notice is on the caller's screen
   double last_frame_ = -1;
   double last_poll_ = -1;
   std::string out_;

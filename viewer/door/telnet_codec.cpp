@@ -1,5 +1,7 @@
 #include "telnet_codec.h"
 
+#include <utility>
+
 namespace ruk::viewer {
 
 namespace {
@@ -17,7 +19,7 @@ bool TelnetCodec::ours(std::uint8_t option) {
 }
 
 bool TelnetCodec::theirs(std::uint8_t option) {
-  return option == kSuppressGoAhead || option == kBinary;
+  return option == kSuppressGoAhead || option == kBinary || option == kNaws;
 }
 
 std::string TelnetCodec::start_sequence() {
@@ -27,6 +29,7 @@ std::string TelnetCodec::start_sequence() {
   append_command(out, kDo, kSuppressGoAhead);
   append_command(out, kWill, kBinary);
   append_command(out, kDo, kBinary);
+  append_command(out, kDo, kNaws);
   return out;
 }
 
@@ -85,13 +88,42 @@ void TelnetCodec::take(std::string_view in, std::string& data, std::string& repl
         state_ = State::kData;
         break;
       case State::kSub:
-        if (b == kIac) state_ = State::kSubIac;
+        if (b == kIac) {
+          state_ = State::kSubIac;
+        } else {
+          take_sub_byte(b);
+        }
         break;
       case State::kSubIac:
-        state_ = b == kSe ? State::kData : State::kSub;
+        if (b == kSe) {
+          end_sub();
+          state_ = State::kData;
+        } else {
+          if (b == kIac) take_sub_byte(b);  // IAC IAC: a 0xFF data byte
+          state_ = State::kSub;
+        }
         break;
     }
   }
+}
+
+void TelnetCodec::take_sub_byte(std::uint8_t b) {
+  if (sub_.size() < 8) sub_ += static_cast<char>(b);  // more is not needed
+}
+
+void TelnetCodec::end_sub() {
+  const std::string s = std::exchange(sub_, {});
+  if (s.size() != 5 || static_cast<std::uint8_t>(s[0]) != kNaws) return;
+  auto word = [&s](std::size_t at) {
+    return static_cast<int>(static_cast<std::uint8_t>(s[at])) << 8 |
+           static_cast<int>(static_cast<std::uint8_t>(s[at + 1]));
+  };
+  const WindowSize size{word(3), word(1)};
+  if (size.rows > 0 && size.cols > 0) window_ = size;
+}
+
+std::optional<TelnetCodec::WindowSize> TelnetCodec::take_window_size() {
+  return std::exchange(window_, std::nullopt);
 }
 
 void TelnetCodec::encode(std::string_view bytes, std::string& out) const {
