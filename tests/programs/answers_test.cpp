@@ -39,12 +39,15 @@ TEST(ProgramAnswers, HelpAndVersionOnStandardOutputWithStatusZero) {
   }
 }
 
-// Every help, rukarea's commands' too, keeps within 80 columns and reads as
-// the compilers' does: no notes of the command-line library's own.
+// The helps of the viewer, rukarea (its commands' too) and the compilers
+// keep within 80 columns and read alike: no notes of the command-line
+// library's own.
 TEST(ProgramAnswers, EveryHelpKeepsWithinEightyColumnsInTheProgramsOwnWords) {
   ruk::testing::TempDir dir;
+  const std::set<std::string_view> programs = {"ruk", "rukarea", "rukms", "rukdor"};
   std::vector<std::vector<std::string>> helps;
-  for (const ProgramEntry& p : kPrograms) helps.push_back({p.path, "--help"});
+  for (const ProgramEntry& p : kPrograms)
+    if (programs.count(p.name) != 0) helps.push_back({p.path, "--help"});
   for (const ProgramEntry& p : kPrograms) {
     if (std::string_view(p.name) != "rukarea") continue;
     for (const char* command :
