@@ -101,9 +101,20 @@ ReplacementFile::ReplacementFile(const std::string& target) : target_(replacemen
       fail_errno(errno, "create a temporary file beside " + target_, target_);
     }
     // Held from here on. A run cleaning up might have found the new file
-    // before the lock and removed it: then the name is no longer this file
-    // and another is made.
-    (void)::flock(fd_, LOCK_EX | LOCK_NB);
+    // before the lock: it holds the lock for a moment while it removes the
+    // file, so the lock is waited for (never merely tried, which would leave
+    // the file unheld), and then the name is no longer this file and
+    // another is made.
+    int locked;
+    do {
+      locked = ::flock(fd_, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+      const int err = errno;
+      (void)::unlink(temporary_.c_str());
+      (void)::close(std::exchange(fd_, -1));
+      fail_errno(err, "lock " + temporary_, target_);
+    }
     struct stat mine, named;
     if (::fstat(fd_, &mine) == 0 && ::lstat(temporary_.c_str(), &named) == 0 &&
         same_file(mine, named))
