@@ -61,18 +61,20 @@ std::optional<std::string> real_path(const std::string& path) {
 
 }  // namespace
 
-std::string replacement_target(const std::string& path) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) return path;
-    fail_errno(errno, "open " + path, path);
-  }
-  if (!S_ISLNK(st.st_mode)) return path;
-  const std::string shown = link_text(path);
+namespace {
+
+// Where the link `path` leads: the file it names, in its own directory (as
+// `path`'s directory part and the file's name), or why it is refused.
+struct LinkEnd {
+  std::string target;  // empty when refused
+  const char* refusal = nullptr;
+};
+
+LinkEnd follow_link(const std::string& path) {
   const auto target = real_path(path);
   if (!target) {
-    if (errno == ENOENT) refuse_link(path, shown, "which does not exist");
-    if (errno == ELOOP) refuse_link(path, shown, "a loop of links");
+    if (errno == ENOENT) return {{}, "which does not exist"};
+    if (errno == ELOOP) return {{}, "a loop of links"};
     fail_errno(errno, "follow the link " + path, path);
   }
   const std::string dir = directory_part(path);
@@ -80,8 +82,28 @@ std::string replacement_target(const std::string& path) {
   if (!real_dir) fail_errno(errno, "open the directory of " + path, path);
   const std::size_t slash = target->rfind('/');
   const std::string target_dir = slash == 0 ? "/" : target->substr(0, slash);
-  if (target_dir != *real_dir) refuse_link(path, shown, "outside its directory");
-  return dir + target->substr(slash + 1);
+  if (target_dir != *real_dir) return {{}, "outside its directory"};
+  return {dir + target->substr(slash + 1), nullptr};
+}
+
+bool is_link(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) return S_ISLNK(st.st_mode);
+  if (errno == ENOENT) return false;
+  fail_errno(errno, "open " + path, path);
+}
+
+}  // namespace
+
+std::string replacement_target(const std::string& path) {
+  if (!is_link(path)) return path;
+  const LinkEnd end = follow_link(path);
+  if (end.refusal) refuse_link(path, link_text(path), end.refusal);
+  return end.target;
+}
+
+bool link_leads_out(const std::string& path) {
+  return is_link(path) && follow_link(path).refusal != nullptr;
 }
 
 ReplacementFile::ReplacementFile(const std::string& target) : target_(replacement_target(target)) {

@@ -63,6 +63,12 @@ class ReplacementFile {
 /// overwrite or create a file elsewhere.
 std::string replacement_target(const std::string& path);
 
+/// True when `path` is a symbolic link that replacement_target() refuses:
+/// one that leads out of its directory, to nothing or round in a loop. For
+/// a reader that must not be led out of its data directory (the viewer as
+/// a door).
+bool link_leads_out(const std::string& path);
+
 // `bytes` as the whole new content of `path`, replaced as above and flushed
 // to the disk before the rename. On any failure the temporary file is
 // removed, the old file stays as it was and a Failure says which step failed.

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "atomic_file.h"
 #include "compiled_listing.h"
 #include "file_names.h"
 #include "keys.h"
@@ -173,7 +174,8 @@ bool esc_waiting(Console& console) {
 }  // namespace
 
 std::vector<AreaHit> search_all_areas(Console& console, long last_area, std::string_view folded,
-                                      bool& stopped, void (*progress)(Screen&, long, long)) {
+                                      bool& stopped, void (*progress)(Screen&, long, long),
+                                      bool confined) {
   stopped = false;
   std::vector<AreaHit> hits;
   const std::unordered_map<long, std::string> files = listing_files_by_area();
@@ -187,7 +189,7 @@ std::vector<AreaHit> search_all_areas(Console& console, long last_area, std::str
       break;
     }
     const auto it = files.find(area);
-    if (it == files.end()) continue;
+    if (it == files.end() || (confined && link_leads_out(it->second))) continue;
     read_listing(it->second, buffer, [&](long before, long records) {
       found.clear();
       find_in_listing(buffer.data(), records, folded, found, scratch);

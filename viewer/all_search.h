@@ -38,8 +38,10 @@ std::unordered_map<long, std::string> listing_files_by_area();
 /// Between areas the console is asked for a frame, `progress(area)` is
 /// called to update the screen before it, and Esc ends the search early:
 /// `stopped` then says so and the hits so far are returned. A listing that
-/// cannot be read is passed over.
+/// cannot be read is passed over, and so is one that is a link out of the
+/// directory when `confined` (the viewer as a door).
 std::vector<AreaHit> search_all_areas(Console& console, long last_area, std::string_view folded,
-                                      bool& stopped, void (*progress)(Screen&, long, long));
+                                      bool& stopped, void (*progress)(Screen&, long, long),
+                                      bool confined = false);
 
 }  // namespace ruk::viewer

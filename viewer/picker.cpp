@@ -4,8 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "atomic_file.h"
 #include "banner.h"
 #include "compiled_listing.h"
+#include "file_names.h"
 #include "keys.h"
 #include "results_screen.h"
 
@@ -45,9 +47,9 @@ double seconds_since(Console& console, double start) {
 
 // Shows the message under the list box until a key (returned, for the
 // picker to act on) or kNoFilesSeconds (no key), then blanks it again.
-Key show_no_files(Console& console) {
+Key show_no_files(Console& console, const std::string& text = "No files in this Area") {
   Screen& screen = console.screen();
-  put_message(screen, "No files in this Area");
+  put_message(screen, text);
   const double start = console.time_of_day();
   Key k = console.read_key();
   while (k.is_none() && seconds_since(console, start) < kNoFilesSeconds) {
@@ -56,6 +58,12 @@ Key show_no_files(Console& console) {
   }
   put_message(screen, "");
   return k;
+}
+
+// True when area `n`'s compiled listing is a link out of the directory.
+bool listing_leads_out(long n) {
+  const std::string name = compiled_listing_name(n);
+  return link_leads_out(find_ignoring_case(name).value_or(name));
 }
 
 // True when the current area has records; the listing is closed again either
@@ -182,6 +190,10 @@ PickerChoice run_picker(Console& console, ViewerState& state) {
     } else if (k == key::kF2) {
       if (pick_from_all_areas(console, state)) return PickerChoice::kOpen;
     } else if (k == key::kEnter) {
+      if (state.door_caller && listing_leads_out(state.current_area)) {
+        pending = show_no_files(console, "Area cannot be opened");
+        continue;
+      }
       if (!current_area_has_records(console, state)) {
         pending = show_no_files(console);
         continue;

@@ -168,7 +168,7 @@ bool ask_and_search(Console& console, ViewerState& viewer, ListScreen& list) {
   s.put_text(kTextRow, kTextCol, cut(list.text, kTextMax), kPanelFg, kPanelBg);
   if (list.text.empty()) return false;
   list.hits = search_all_areas(console, viewer.area_count, fold_upper(list.text), list.stopped,
-                               &show_progress);
+                               &show_progress, viewer.door_caller != nullptr);
   s.put_text(kCountRow + 1, 7, times(68, ' '), kPanelFg, kPanelBg);
   if (list.stopped) s.put_text(kCountRow + 1, 9, "Search stopped by Esc", kPanelFg, kPanelBg);
   list.at = {};

@@ -51,7 +51,9 @@ struct ViewerState {
   // The caller's speed in bits a second, for the tagged files' download
   // time: the dropfile's baud rate in a door, else 19200.
   long caller_bps = 19200;
-  // In door mode: the caller, who may download; null on a terminal.
+  // In door mode: the caller, who may download; null on a terminal. A
+  // caller is never shown a data file through a link that leads out of
+  // the data directory.
   const DoorCaller* door_caller = nullptr;
 };
 

@@ -418,6 +418,31 @@ TEST_F(Door, AClosedHandleIsADropfileError) {
       << d.received();
 }
 
+TEST_F(Door, NoDataFileIsReadThroughALinkOutOfTheDirectory) {
+  namespace fs = std::filesystem;
+  fs::create_directory("elsewhere");
+  fs::rename("Dir1a", "elsewhere/secret");
+  fs::create_symlink("elsewhere/secret", "Dir1a");  // out: refused
+  fs::rename("Dir2a", "two.dat");
+  fs::create_symlink("two.dat", "Dir2a");  // beside it: read
+  {
+    DoorLink d(on_socket(30));
+    wait_for_picker(d);
+    d.send("\r");
+    ASSERT_TRUE(d.wait_for_text(18, "Area cannot be opened")) << d.screen_dump();
+    d.send("\x1b[B\r");
+    ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Utilities")) << d.screen_dump();
+    d.send("\x1b\x1b");
+    expect_exit(d, 0);
+  }
+  // A list that is a link out of the directory is no list to a caller.
+  fs::rename("Arealist.Dat", "elsewhere/areas");
+  fs::create_symlink(fs::absolute("elsewhere/areas"), "Arealist.Dat");
+  DoorLink d(on_socket(30));
+  ASSERT_TRUE(d.wait_for_text(3, "Area list missing or no areas created.")) << d.screen_dump();
+  expect_exit(d, 2);
+}
+
 TEST_F(Door, AHandleThatIsNoSocketIsADropfileErrorAndGetsNothing) {
   write_file("DOOR32.SYS", door32(2, kHandle, 30));
   DoorLink::Start s = base({"--door", "DOOR32.SYS"});
