@@ -29,8 +29,13 @@ bool has_control_code(std::string_view name) {
   return false;
 }
 
+// Longer than any directory's DESCRIPT.ION or FILES.BBS (80,000 lines of
+// 100 characters): a longer one is hostile or broken, and passed over
+// rather than held in memory.
+constexpr std::size_t kLongestDescriptionFile = 8 * 1024 * 1024;
+
 // The bytes of the file `name` in the directory `dir_fd`; false with a
-// reason when it cannot be read.
+// reason when it cannot be read or is longer than kLongestDescriptionFile.
 bool read_small_file(int dir_fd, const char* name, std::string& bytes, std::string& reason) {
   const int fd = ::openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) {
@@ -48,6 +53,12 @@ bool read_small_file(int dir_fd, const char* name, std::string& bytes, std::stri
       break;
     }
     if (n == 0) break;
+    if (bytes.size() + static_cast<std::size_t>(n) > kLongestDescriptionFile) {
+      reason = "longer than " + std::to_string(kLongestDescriptionFile) + " bytes";
+      bytes.clear();
+      ok = false;
+      break;
+    }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   ::close(fd);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ TEST(HostileSizes, EveryProgramsPeakMemoryStaysBoundedOnA2GbSparseFile) {
        {path_of("ruk"), "--door", "DOOR32.SYS"},
        "\r"},
       {"ruk door, the dropfile", "DOOR32.SYS", {path_of("ruk"), "--door", "DOOR32.SYS"}, ""},
+      {"rukscan, a FILES.BBS", "files/FILES.BBS", {path_of("rukscan"), "files"}, nullptr},
+      {"rukscan, a DESCRIPT.ION", "files/DESCRIPT.ION", {path_of("rukscan"), "files"}, nullptr},
+      {"rukscan, an archive", "files/BIG.ZIP", {path_of("rukscan"), "files"}, nullptr},
+      {"rukscan --update, the listing",
+       "BIG.LST",
+       {path_of("rukscan"), "--update", "BIG.LST", "files"},
+       nullptr},
       // F2, a text and Enter: every listing searched; the keys' pipe stays
       // open meanwhile (its end would end the door first).
       {"ruk door, F2 over a compiled listing",
@@ -83,6 +91,7 @@ TEST(HostileSizes, EveryProgramsPeakMemoryStaysBoundedOnA2GbSparseFile) {
     write_file("M.LST", "**** Games\r\n\r\nA.ZIP           1k 03/15/93 one\r\n");
     ruk::testing::write_area_list({"Games"});
     write_file("DOOR32.SYS", kDropfile);
+    std::filesystem::create_directory("files");
     make_huge(c.huge);
     ProgramOptions o;
     if (c.keys) {
