@@ -87,8 +87,12 @@ std::string AreaPattern::report() const {
   if (!pattern)
     return "no layout fits: " + std::to_string(entry_like) + " of " + std::to_string(lines) +
            " lines look like entries";
-  std::string text = "fields " + pattern->description() + ", " + std::to_string(pattern->lines) +
-                     " of " + std::to_string(lines) + " lines";
+  std::string text = "fields " + pattern->description() + ", ";
+  if (listing_pattern)
+    text += "the listing's pattern (" + std::to_string(entry_like) + " of " +
+            std::to_string(lines) + " lines look like entries, too few alike)";
+  else
+    text += std::to_string(pattern->lines) + " of " + std::to_string(lines) + " lines";
   if (mark_column >= 0) text += "; continuation marks at column " + std::to_string(mark_column + 1);
   return text;
 }
@@ -133,18 +137,37 @@ AreaPattern PatternLearner::finish() {
   AreaPattern area;
   area.lines = lines_;
   area.entry_like = entry_like_;
-  const auto best =
-      std::max_element(signatures_.begin(), signatures_.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
-  // Names without a dot are taken only where they make at least half of
-  // the area's lines that are not blank: a menu of areas or a table of
-  // numbers reads as such names too.
-  const bool plain = best != signatures_.end() && best->first.front() == kPlainName;
-  if (best != signatures_.end() && (best->second >= 2 || entry_like_ == 1) &&
-      best->second * 4 >= entry_like_ && (!plain || best->second * 2 >= lines_ - blank_lines_)) {
+  // Each field sequence counted with dotted names, and with names without
+  // a dot where those make at least half of the area's lines that are not
+  // blank (and a fair share of the sequence's): a menu of areas or a table
+  // of numbers reads as such names too. A pattern of names without a dot
+  // takes dotted names as well (Mac lists hold both).
+  std::map<std::string, std::pair<long, long>> merged;  // sequence -> dotted, plain
+  for (const auto& [signature, count] : signatures_) {
+    if (signature.front() == kPlainName)
+      merged[signature.substr(1)].second += count;
+    else
+      merged[signature].first += count;
+  }
+  const long filled = lines_ - blank_lines_;
+  std::string best;
+  long best_lines = 0;
+  bool best_plain = false;
+  for (const auto& [sequence, counts] : merged) {
+    const auto [dotted, plain] = counts;
+    const bool plain_ok = plain > 0 && (dotted + plain) * 2 >= filled && plain * 3 >= dotted;
+    const long lines = dotted + (plain_ok ? plain : 0);
+    if (lines > best_lines) {
+      best = sequence;
+      best_lines = lines;
+      best_plain = plain_ok;
+    }
+  }
+  if (best_lines > 0 && (best_lines >= 2 || entry_like_ == 1) && best_lines * 4 >= entry_like_) {
     const DateOrder order =
         day_first_ > month_first_ ? DateOrder::day_first : DateOrder::month_first;
-    area.pattern = pattern_of(best->first, best->second, order);
+    area.pattern =
+        pattern_of((best_plain ? std::string(1, kPlainName) : "") + best, best_lines, order);
   }
   const auto mark =
       std::max_element(mark_columns_.begin(), mark_columns_.end(),

@@ -43,6 +43,9 @@ struct AreaPattern {
   // Lines that repeat in the area (three times or more) and look like no
   // entry: page headers and footers, compared without blanks at the ends.
   std::set<std::string> page_lines;
+  // The pattern is the whole listing's: the area's own entry-like lines
+  // had none (listing_plan.h).
+  bool listing_pattern = false;
 
   // What --check says of the area: the pattern and where continuation
   // marks stand, or "no layout fits: 12 of 480 lines look like entries".

@@ -40,6 +40,7 @@ ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool f
   for (fields::AreaPattern& a : plan.areas) {
     if (a.pattern || a.entry_like == 0) continue;
     a.pattern = listing_wide.pattern;
+    a.listing_pattern = listing_wide.pattern.has_value();
     if (a.mark_column < 0) a.mark_column = listing_wide.mark_column;
   }
   return plan;

@@ -68,6 +68,28 @@ TEST(FieldListings, EveryLineEndThroughBothCompilers) {
   }
 }
 
+// A Mac list: CR line ends, names with and without a dot, sizes in K and M.
+TEST(FieldListings, NamesWithoutADotWhereTheListHasThem) {
+  TempDir dir;
+  write_file(
+      "MAC.TXT",
+      listing_of({"Mac files area", "", "Alarmist    :   32k:Alarmist - great little desktop clock",
+                  "Disk Doctor :  120k:Fixes disks", "ReadMe.txt  :    2k:Read this",
+                  "StuffIt     : 1.2M:Compressor"},
+                 "\r"));
+  TestConsole console;
+  ASSERT_EQ(run_like_main(run_rukdor, rukdor_usage(), console, {"--layout", "auto", "MAC.TXT", "1"})
+                .status,
+            0);
+  const auto records = records_of("Dir1a");
+  ASSERT_EQ(records.size(), 8U);
+  EXPECT_EQ(records[0],
+            record("Alarmist", "  32", "", "Alarmist - great little desktop clock", 32));
+  EXPECT_EQ(records[1], record("Disk Doctor", " 120", "", "Fixes disks", 120));
+  EXPECT_EQ(records[2], record("ReadMe.txt", "   2", "", "Read this", 2));
+  EXPECT_EQ(records[3], record("StuffIt", "1229", "", "Compressor", 1229));
+}
+
 TEST(FieldListings, AreaTitlesStartAreasWithSlashL) {
   TempDir dir;
   write_file("M.TXT", listing_of({"=====[ Games ]=====", "", "A.ZIP     1024  01-02-91  a",
