@@ -145,6 +145,19 @@ TEST(FieldReader, ContinuationLinesAndWhatEndsAnEntry) {
   EXPECT_EQ(a.area.mark_column, 30);
 }
 
+TEST(FieldReader, PlusAndColonMarkContinuationLinesToo) {
+  const AreaRead a = read_area({
+      "A.ZIP    1024  01-02-91  first",
+      "                         + more of a",
+      "                        : and more",
+      "B.ZIP    2048  01-03-91  second",
+      "                         + more of b",
+      "     + too far left of the marks",
+  });
+  EXPECT_EQ(kinds_of(a), (std::vector<ReadKind>{E, C, C, E, C, O}));
+  EXPECT_EQ(shown(a.lines[2].record), "|     ||and more|0");
+}
+
 TEST(FieldReader, TwoLineEntriesContinueOnTheNextLine) {
   const AreaRead a = read_area({
       "800NMBRS.ZIP  Size:    5073  Date: 05/18/91  D/L:   76",
