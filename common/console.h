@@ -43,6 +43,12 @@ class Console {
   // False when there is no terminal (a script or cron): nothing is drawn and
   // no key is ever read.
   virtual bool has_terminal() const = 0;
+  /// False when the terminal's character set cannot show the glyph of code
+  /// page 437 code `code` and a stand-in goes out instead.
+  virtual bool shows_glyph(std::uint8_t code) const {
+    (void)code;
+    return true;
+  }
 
  protected:
   Screen screen_;

@@ -17,7 +17,9 @@ char stand_in(char32_t ch) {
   if (ch == U'─' || ch == U'━' || ch == U'═') return '-';
   if (ch == U'│' || ch == U'┃' || ch == U'║') return '|';
   if (ch >= 0x2500 && ch <= 0x257F) return '+';  // corners and junctions
-  if (ch >= 0x2580 && ch <= 0x259F) return '#';  // blocks and shades
+  if (ch >= 0x2591 && ch <= 0x2593) return '#';  // shades
+  if (ch >= 0x2580 && ch <= 0x259F) return ' ';  // blocks: shadows, solid bars
+  if (ch == U'▬') return '_';                    // the text field's cursor mark
   return '?';
 }
 
@@ -63,11 +65,12 @@ class Converter {
 
 }  // namespace
 
-void GlyphTable::set(std::uint8_t code, std::string_view bytes) {
+void GlyphTable::set(std::uint8_t code, std::string_view bytes, bool stand_in) {
   // Longer texts never come from the tables; cut rather than overrun.
   const std::size_t n = std::min(bytes.size(), sizeof(Entry::bytes));
   Entry& e = entries_[code];
   e.length = static_cast<std::uint8_t>(n);
+  e.stand_in = stand_in;
   std::memcpy(e.bytes, bytes.data(), n);
 }
 
@@ -114,10 +117,9 @@ GlyphTable GlyphTable::in_codeset(const std::string& codeset) {
     } else if (ch < 0x80) {
       bytes = utf8;  // every terminal shows 7-bit ASCII
     }
-    if (bytes.empty() || bytes.size() > kMaxBytes || holds_control(bytes)) {
-      bytes.assign(1, stand_in(ch));
-    }
-    table.set(static_cast<std::uint8_t>(code), bytes);
+    const bool none = bytes.empty() || bytes.size() > kMaxBytes || holds_control(bytes);
+    if (none) bytes.assign(1, stand_in(ch));
+    table.set(static_cast<std::uint8_t>(code), bytes, none);
   }
   return table;
 }

@@ -8,8 +8,10 @@
 // either (C1 controls on a terminal that takes 8-bit controls), except in
 // the raw code page 437 table, where those codes are the glyphs the caller's
 // terminal shows. A glyph the set cannot show becomes a stand-in: '-', '|'
-// or '+' for the lines of the box-drawing characters, '#' for the blocks
-// and shades, '?' for the rest.
+// or '+' for the lines of the box-drawing characters, a blank for the
+// blocks (a panel's shadow is then simply not there), '#' for the shades,
+// '_' for the short thick bar (the text field's cursor mark), '?' for the
+// rest.
 #pragma once
 
 #include <array>
@@ -36,6 +38,9 @@ class GlyphTable {
     const Entry& e = entries_[code];
     return {e.bytes, e.length};
   }
+  /// False where the set cannot show the glyph and the entry is a stand-in.
+  bool shows(std::uint8_t code) const { return !entries_[code].stand_in; }
+
   // For typed input in the same set: the code whose entry is the one byte
   // `byte` (0x80 and up; a stand-in is never one), if there is one.
   std::optional<std::uint8_t> code_of_byte(std::uint8_t byte) const;
@@ -50,8 +55,9 @@ class GlyphTable {
   struct Entry {
     char bytes[kMaxBytes] = {};
     std::uint8_t length = 0;
+    bool stand_in = false;
   };
-  void set(std::uint8_t code, std::string_view bytes);
+  void set(std::uint8_t code, std::string_view bytes, bool stand_in = false);
 
   std::array<Entry, 256> entries_{};
 };

@@ -261,6 +261,7 @@ void TerminalConsole::set_up() {
   const bool utf8 = options_.charset == Charset::kUtf8 ||
                     (options_.charset == Charset::kLocale && locale_is_utf8());
   const GlyphTable glyphs = glyphs_for(options_.charset, utf8);
+  glyphs_ = glyphs;
   presenter_ = Presenter(glyphs);
   presenter_.set_true_colour(takes_true_colour());
   // Typed in the locale's own set, a character is taken back to its code

@@ -70,6 +70,7 @@ class TerminalConsole : public Console {
   void sleep(double seconds) override;
   void tone(double hz, double ticks) override;
   bool has_terminal() const override { return active_; }
+  bool shows_glyph(std::uint8_t code) const override { return glyphs_.shows(code); }
 
   // Idempotent; see above.
   void restore();
@@ -133,6 +134,7 @@ class TerminalConsole : public Console {
   Options options_;
   bool active_ = false;
   Presenter presenter_{true};
+  GlyphTable glyphs_ = GlyphTable::utf8();  // what the presenter sends
   KeyDecoder decoder_{true};
   // Set under a locale that is neither UTF-8 nor taken as code page 437:
   // the table typed characters are read back through.

@@ -16,7 +16,7 @@ BrowserState enter_area(Console& console, ViewerState& viewer) {
   // The fixed screen shows the date column; the flag must say so too.
   viewer.date_display = true;
   PaintBackground(screen);
-  draw_browser_screen(screen);
+  draw_browser_screen(screen, shows_arrows(console));
   const AreaRecord area = viewer.area_list.read(viewer.current_area);
   draw_area_title_band(screen, view(area.area_name));
 

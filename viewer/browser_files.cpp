@@ -25,7 +25,7 @@ void repaint(Console& console, ViewerState& viewer, BrowserState& state) {
   Screen& screen = console.screen();
   viewer.date_display = true;
   PaintBackground(screen);
-  draw_browser_screen(screen);
+  draw_browser_screen(screen, shows_arrows(console));
   draw_area_title_band(screen, view(viewer.area_list.read(viewer.current_area).area_name));
   screen.color(layout::kSearchFg, layout::kSearchBg);
   screen.locate(layout::kAreaNumberRow, layout::kAreaNumberCol);

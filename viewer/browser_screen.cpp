@@ -100,20 +100,23 @@ void file_table(Screen& s) {
   shadow(s, 14, 2, 22, 78, 15);
 }
 
-void key_line(Screen& s) {
-  put(s, 24, 5, 14, 1,
-      "\x18 \x19 PgUp PgDn Home End F1-Search F2-All F3-Next F5-Print F7-Date Spc-Tag");
+// Without the arrows' glyphs the keys are named in words, from a column
+// further left.
+void key_line(Screen& s, bool arrows) {
+  const std::string keys = std::string(arrow_keys(arrows)) +
+                           " PgUp PgDn Home End F1-Search F2-All F3-Next F5-Print F7-Date Spc-Tag";
+  put(s, 24, arrows ? 5 : 4, 14, 1, keys);
 }
 
 }  // namespace
 
-void draw_browser_screen(Screen& screen) {
+void draw_browser_screen(Screen& screen, bool arrows) {
   title_bar(screen);
   info_panels(screen);
   shadow(screen, 8, 4, 8, 77, 13);  // of the area title band
   search_panel(screen);
   file_table(screen);
-  key_line(screen);
+  key_line(screen, arrows);
 }
 
 void draw_area_title_band(Screen& screen, std::string_view area_name) {

@@ -12,7 +12,9 @@
 
 namespace ruk::viewer {
 
-void draw_browser_screen(Screen& screen);
+/// `arrows`: the terminal shows the arrows' glyphs (else the key line says
+/// "Up Dn").
+void draw_browser_screen(Screen& screen, bool arrows = true);
 
 // Row 8, columns 4 to 77 in bright white on magenta, with "Viewing Area: "
 // and the name (blanks at both ends removed) centred on the whole screen.

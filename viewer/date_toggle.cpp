@@ -19,6 +19,8 @@ void toggle_date_column(Screen& screen, ViewerState& state) {
   if (state.date_display) {
     put(screen, layout::kTableTopRow, col, "\xCD");
     put(screen, layout::kTableBottomRow, col, "\xCD");
+    // The separator goes with the dates, also from rows no line covers.
+    for (int i = 0; i < layout::kPageLines; ++i) put(screen, layout::kFirstLineRow + i, col, " ");
     state.date_display = false;
   } else {
     put(screen, layout::kTableTopRow, col, "\xD1");

@@ -7,8 +7,10 @@
 namespace ruk::viewer {
 
 // Flips the date display flag and the two border junctions of the
-// separator between date and description (column 33 of rows 14 and 22),
-// and sets the separator restore mark. The page is drawn afterwards.
+// separator between date and description (column 33 of rows 14 and 22);
+// hiding the dates blanks the separator in rows 15 to 21 too, so that none
+// of it stays in rows no line covers. Sets the separator restore mark. The page is drawn
+// afterwards.
 void toggle_date_column(Screen& screen, ViewerState& state);
 
 // Clears the restore mark and puts " | " (the single vertical line between

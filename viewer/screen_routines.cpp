@@ -37,6 +37,10 @@ void DrawFrame(Screen& screen) {
                  std::string(18, '\xCD') + "\xBC");
 }
 
+std::string_view arrow_keys(bool arrows) {
+  return arrows ? "\x18 \x19" : "Up Dn";
+}
+
 std::string CenterText(std::string_view text) {
   const std::string_view trimmed = trim(text);
   const std::size_t length = trimmed.size();

@@ -21,6 +21,14 @@ void PaintBackground(Screen& screen);
 // bottom border; row 25 untouched. Leaves colours at light blue on blue.
 void DrawFrame(Screen& screen);
 
+/// The cursor keys as a key line names them: the up and down arrows, or
+/// "Up Dn" where the terminal cannot show the arrows.
+std::string_view arrow_keys(bool arrows);
+/// True when the console's terminal shows the arrows' glyphs.
+inline bool shows_arrows(const Console& console) {
+  return console.shows_glyph(0x18) && console.shows_glyph(0x19);
+}
+
 // The text with blanks removed at both ends and floor((80 - L) / 2) blanks
 // put in front (none when L is 79 or more).
 std::string CenterText(std::string_view text);

@@ -62,7 +62,9 @@ TEST(GlyphTable, GlyphsConvertedOrStoodInFor) {
       {0xB3, "|", "|", "\xB3", "|", "|"},     // │
       {0xCD, "-", "-", "\xCD", "\xA0", "-"},  // ═
       {0xC9, "+", "+", "\xC9", "\xA5", "+"},  // ╔
-      {0xDB, "#", "#", "\xDB", "#", "#"},     // █ (KOI8-R: 0x8D, C1)
+      {0xDB, " ", " ", "\xDB", " ", " "},     // █ (KOI8-R: 0x8D, C1): shadows go
+      {0xDF, " ", " ", "\xDF", " ", " "},     // ▀
+      {0x16, "_", "_", "_", "_", "_"},        // ▬, the cursor mark (a control in IBM437)
       {0xB1, "#", "#", "\xB1", "#", "#"},     // ▒
       {0x01, "?", "?", "?", "?", "?"},        // ☺
       {0x1B, "?", "?", "?", "?", "?"},        // ←, never ESC
@@ -75,6 +77,13 @@ TEST(GlyphTable, GlyphsConvertedOrStoodInFor) {
     EXPECT_EQ(unknown[c.code], c.unknown);
     EXPECT_EQ(koi8r[c.code], c.koi8r);
   }
+  // Which entries stand in for a glyph the set cannot show.
+  EXPECT_TRUE(ascii.shows('A'));
+  EXPECT_FALSE(ascii.shows(0x18));  // ↑
+  EXPECT_FALSE(ascii.shows(0xDB));
+  EXPECT_TRUE(ibm437.shows(0xDB));
+  EXPECT_TRUE(GlyphTable::utf8().shows(0x18));
+  EXPECT_TRUE(GlyphTable::cp437().shows(0x18));
   // Typed bytes read back: only a byte that is a glyph's whole entry.
   EXPECT_EQ(latin1.code_of_byte(0xE9), 0x82);
   EXPECT_EQ(latin1.code_of_byte(0xA0), 0xFF);

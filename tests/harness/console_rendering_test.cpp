@@ -201,9 +201,10 @@ TEST(ConsoleRendering, ALocaleWithoutUtf8GetsItsOwnCharacterSet) {
   Options o = probe_options();
   o.env["LANG"] = "C";  // 7-bit ASCII
   auto s = start_probe(o);
-  // Stand-ins for what ASCII lacks: the box line, the corner and the block
-  // as their shapes, the smiley, the bar and the filler as '?'.
-  EXPECT_EQ(s->row_text(5).substr(0, 6), "??|+#?");
+  // Stand-ins for what ASCII lacks: the box line and the corner as their
+  // shapes, the block as a blank, the bar as '_', the smiley and the filler
+  // as '?'.
+  EXPECT_EQ(s->row_text(5).substr(0, 6), "?_|+ ?");
   EXPECT_EQ(s->row_text(6).substr(0, 7), "<?[2J?>");
   for (const char c : s->output_since_mark()) {
     ASSERT_LT(static_cast<unsigned char>(c), 0x80) << "a byte beyond ASCII";
@@ -233,10 +234,10 @@ TEST(ConsoleRendering, ALatin1LocaleGetsLatin1BothWays) {
   o.env["LANG"] = "en_US.ISO-8859-1";
   o.utf8 = false;  // the emulator takes each byte as one character
   auto s = start_probe(o);
-  // Row 5: smiley and bar as '?', box line and corner and block as their
-  // shapes, the inverted question mark (code page 437 0xA8) as ISO-8859-1's
-  // 0xBF.
-  EXPECT_EQ(s->row_text(5).substr(0, 6), "??|+#\xBF");
+  // Row 5: smiley as '?', bar as '_', box line and corner as their shapes,
+  // the block as a blank, the inverted question mark (code page 437 0xA8)
+  // as ISO-8859-1's 0xBF.
+  EXPECT_EQ(s->row_text(5).substr(0, 6), "?_|+ \xBF");
   for (const char c : s->output_since_mark()) {
     const auto b = static_cast<unsigned char>(c);
     ASSERT_FALSE(b >= 0x80 && b <= 0x9F) << "a C1 byte";

@@ -84,6 +84,40 @@ TEST(CharsetOption, WithoutOneALocaleThatIsNotUtf8GetsItsOwnCharacterSet) {
   EXPECT_EQ(*status, ExitStatus::Code(0));
 }
 
+// Without box-drawing glyphs (LANG=C): the panels' shadows are blanks, not
+// rows of "#", and the key line names the arrows "Up Dn". With the dates
+// off, their separator goes from rows no line covers too.
+TEST(CharsetOption, PlainCharacterSetsShowNoBlocksAndNameTheArrows) {
+  TempDir dir;
+  write_area_list({"Games"});
+  ruk::testing::write_listing(1, ruk::testing::numbered_records(3));
+  ruk::pty::Options o;
+  o.argv = {RUK_VIEWER_PATH};
+  o.working_directory = dir.path().string();
+  o.env["LANG"] = "C";
+  PtySession s(o);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  s.send("\r");
+  ASSERT_TRUE(s.wait_for_text(15, "FILE1.ZIP")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  EXPECT_EQ(s.row_text(4).substr(2), std::string(78, ' ')) << s.screen_dump();  // a shadow
+  EXPECT_EQ(s.row_text(23).substr(2), std::string(78, ' '));
+  EXPECT_EQ(s.row_text(15)[78], ' ');
+  EXPECT_EQ(s.row_text(24).substr(3, 25), "Up Dn PgUp PgDn Home End ");
+  EXPECT_EQ(s.row_text(24).find('?'), std::string::npos) << s.row_text(24);
+  EXPECT_EQ(s.row_text(18)[32], '|');  // the date separator, in a row without a line
+  s.send("\x1b[18~");                  // F7: dates off
+  ASSERT_TRUE(s.wait_until([&] { return s.row_text(18)[32] == ' '; })) << s.screen_dump();
+  for (int row = 15; row <= 21; ++row) EXPECT_NE(s.row_text(row)[32], '|') << row;
+  s.send("\x1b[18~");  // and on again
+  ASSERT_TRUE(s.wait_until([&] { return s.row_text(18)[32] == '|'; })) << s.screen_dump();
+  s.send("\x1b");
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  s.send("\x1b");
+  ASSERT_TRUE(s.wait_for_exit().has_value());
+}
+
 TEST(CommandLine, RefusesWhatItCannotTakeWithStatus2) {
   const std::vector<std::vector<std::string>> cases = {
       {"--utf8", "--cp437"},
