@@ -1,5 +1,7 @@
 #include "description_files.h"
 
+#include <algorithm>
+
 #include "description_text.h"
 
 namespace ruk::scan {
@@ -40,24 +42,29 @@ std::string unfold_several_lines(std::string_view text) {
   return out;
 }
 
+// No file name is longer (NAME_MAX), and no description needs more text
+// than a FILE_ID.DIZ may have; the rest of a longer one is left out.
+constexpr std::size_t kMaxNameBytes = 255;
+constexpr std::size_t kMaxEntryBytes = 64 * 1024;
+
 // Collects the raw text of each named entry, then cleans it.
 class Collector {
  public:
   void start(std::string_view name, std::string_view text) {
     current_ = nullptr;
+    if (name.size() > kMaxNameBytes) return;
     const std::string key = folded_name(name);
     if (key.empty() || raw_.count(key) != 0) return;  // the first line naming a file wins
     current_ = &raw_[key];
-    *current_ = std::string(text);
+    append(text);
     order_.push_back(key);
   }
   void add_line(std::string_view text) {
     if (current_ == nullptr) return;
-    *current_ += '\n';
-    *current_ += text;
+    append("\n");
+    append(text);
   }
   void stop() { current_ = nullptr; }
-
   DescriptionMap finish() {
     DescriptionMap map;
     for (const std::string& key : order_) {
@@ -68,6 +75,10 @@ class Collector {
   }
 
  private:
+  void append(std::string_view text) {
+    *current_ += text.substr(0, kMaxEntryBytes - std::min(kMaxEntryBytes, current_->size()));
+  }
+
   std::unordered_map<std::string, std::string> raw_;
   std::vector<std::string> order_;
   std::string* current_ = nullptr;

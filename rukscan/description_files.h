@@ -16,7 +16,8 @@ std::string folded_name(std::string_view name);
 
 /// The descriptions of a description file, by folded file name, each as
 /// its cleaned lines (see clean_description; never empty). The first line
-/// that names a file wins.
+/// that names a file wins; a name over 255 bytes names none, and a
+/// description's text past 64 KB is left out.
 using DescriptionMap = std::unordered_map<std::string, std::vector<std::string>>;
 
 /// A DESCRIPT.ION: every line a file name, blanks, then its description. A

@@ -45,9 +45,10 @@ std::string read_old_listing(const std::string& path, std::vector<FileIdentity>&
   struct stat st {};
   const int fd = ruk::open_regular(path, O_RDONLY, st);
   skipped.push_back({st.st_dev, st.st_ino});
-  // Longer than the listing of any directory a board keeps (200,000 lines
-  // of 80 characters): refused unread rather than held in memory.
-  constexpr std::uint64_t kLongestListing = 16 * 1024 * 1024;
+  // Longer than the listing of any directory a board keeps (100,000 files
+  // with ten description lines each, 80 characters a line, is 80 MB):
+  // refused unread rather than held in memory.
+  constexpr std::uint64_t kLongestListing = 128 * 1024 * 1024;
   if (static_cast<std::uint64_t>(st.st_size) > kLongestListing) {
     ::close(fd);  // read-only: nothing to lose
     ruk::fail(ruk::failure::kPathFileAccessError,

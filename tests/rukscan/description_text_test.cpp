@@ -90,6 +90,14 @@ TEST(DescriptIon, QuotedLongNamesTheSeveralLineFormAndIndentedLines) {
   EXPECT_EQ(map.size(), 4u);
 }
 
+TEST(DescriptIon, NoNameOver255BytesAndNoDescriptionOver64Kb) {
+  const std::string text = std::string(256, 'n') + " too long a name\r\nA.ZIP " +
+                           std::string(70000, 'x') + "\r\n  more\r\n";
+  const ruk::scan::DescriptionMap map = ruk::scan::read_descript_ion(text);
+  ASSERT_EQ(map.size(), 1u);
+  EXPECT_EQ(map.at("a.zip"), (Lines{std::string(64 * 1024, 'x')}));
+}
+
 TEST(FilesBbs, EntriesWithIndentedAndBarredContinuationLines) {
   const std::string text =
       "ASTRO21.ZIP  Astronomy lab\r\n"
