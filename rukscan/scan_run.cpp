@@ -180,6 +180,10 @@ ScanResult run_scan(const ScanOptions& options, const std::string& old_listing,
   }
   put_in_order(placed, options);
   result.listing = old.header;
+  // A header without a line end at its end (a listing of no entries) gets
+  // one, so that the first entry starts a line.
+  if (!result.listing.empty() && result.listing.back() != '\n' && result.listing.back() != '\r')
+    result.listing += kLineEnd;
   for (const Placed& p : placed) {
     result.listing += entry_text(p.entry);
     ++report.entries;

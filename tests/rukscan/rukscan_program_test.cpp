@@ -216,10 +216,14 @@ TEST(RukscanUpdate, AHandEditKeptANewFileAddedAGoneOneDropped) {
   for (const char* name : {"ALPHA.TXT", "BETA.TXT", "GAMMA.TXT"})
     write_file(fs::path("files") / name, "x\n");
   date_all("files");
-  const auto first = rukscan({"files"});
+  // The first listing written into the directory itself: not one of its files.
+  ruk::testing::ProgramOptions into_directory;
+  into_directory.stdout_to = "files/GAMES.TXT";
+  const auto first = run_program({RUKSCAN_PATH, "files"}, into_directory);
   ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(read_file("files/GAMES.TXT").find("GAMES.TXT"), std::string::npos);
   // The sysop puts a header on top, edits a description and adds a line.
-  std::string listing = "  Files of the board\r\n" + first.out;
+  std::string listing = "  Files of the board\r\n" + read_file("files/GAMES.TXT");
   const std::string edited = "Second file, and the sysop's own words";
   listing.replace(listing.find("Second file"), 11, edited);
   listing.insert(listing.find("GAMMA.TXT"), more_line("a line typed by hand"));
@@ -256,6 +260,10 @@ TEST(RukscanUpdate, AHandEditKeptANewFileAddedAGoneOneDropped) {
   EXPECT_EQ(check.status, 0);
   EXPECT_NE(check.out.find("4 files listed, 1 new"), std::string::npos) << check.out;
   EXPECT_EQ(read_file("files/GAMES.TXT"), now);
+  // A listing of a header only, without a line end: the entries start a line.
+  write_file("files/GAMES.TXT", "  Files of the board");
+  ASSERT_EQ(rukscan({"--update", "files/GAMES.TXT", "files"}).status, 0);
+  EXPECT_EQ(read_file("files/GAMES.TXT").rfind("  Files of the board\r\nBETA.TXT ", 0), 0u);
 }
 
 TEST(RukscanBadInput, RefusedInWordsWithStatusTwoAndNothingWritten) {
