@@ -25,6 +25,24 @@ std::string directory_line(const DirectoryCounts& d, bool updating) {
   return line + "\n";
 }
 
+// `text` with its control codes as \xHH: a file name may hold any byte,
+// and an escape sequence in it must not reach the sysop's terminal.
+std::string shown(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::string_view scan_warning_text(ScanWarning kind) {
@@ -46,7 +64,7 @@ std::string_view scan_warning_text(ScanWarning kind) {
 void ScanReport::warn(ScanWarning kind, std::string_view what) {
   Kind& k = kinds_[static_cast<std::size_t>(kind)];
   ++k.count;
-  if (k.kept.size() < kShown) k.kept.emplace_back(what);
+  if (k.kept.size() < kShown) k.kept.push_back(shown(what));
 }
 
 long ScanReport::warnings() const {
@@ -69,7 +87,8 @@ std::vector<std::string> ScanReport::warning_lines() const {
 std::string ScanReport::summary() const {
   std::string text;
   for (const DirectoryCounts& d : directories) text += directory_line(d, updating);
-  for (std::size_t i = 0; i < gone.size() && i < kShown; ++i) text += "gone: " + gone[i] + "\n";
+  for (std::size_t i = 0; i < gone.size() && i < kShown; ++i)
+    text += "gone: " + shown(gone[i]) + "\n";
   if (gone.size() > kShown)
     text += "... and " + std::to_string(gone.size() - kShown) + " more gone\n";
   text += listing_name + ": " + counted(entries, "entry", "entries") + ", " +

@@ -45,7 +45,8 @@ class ScanReport {
   long warnings(ScanWarning kind) const { return kinds_[static_cast<std::size_t>(kind)].count; }
 
   /// The warnings as lines, kind after kind: "<what>: <file and reason>" for
-  /// each one kept, then "... and 38 more: <what>".
+  /// each one kept (its control codes written \xHH), then "... and 38
+  /// more: <what>".
   std::vector<std::string> warning_lines() const;
 
   /// The report for standard output or error: a line per directory ("games:

@@ -198,7 +198,7 @@ TEST(RukscanNames, LongNamesShortFormsCollisionsAndControlCodes) {
                        first_form + ", as is files/" + first + "\n"),
             std::string::npos)
       << r.err;
-  EXPECT_NE(r.err.find("name with a control code, file passed over: files/bad\x01name.txt\n"),
+  EXPECT_NE(r.err.find("name with a control code, file passed over: files/bad\\x01name.txt\n"),
             std::string::npos);
   // .hidden, FILES.BBS, DESCRIPT.ION, the link, the subdirectory, the two passed over.
   EXPECT_NE(r.err.find("files: 4 files listed; descriptions: 2 DESCRIPT.ION, 1 FILES.BBS, 1 "
