@@ -190,12 +190,24 @@ std::vector<AreaHit> search_all_areas(Console& console, long last_area, std::str
     }
     const auto it = files.find(area);
     if (it == files.end() || (confined && link_leads_out(it->second))) continue;
+    long last_entry = 0;  // the last entry of the chunks read before
     read_listing(it->second, buffer, [&](long before, long records) {
       found.clear();
       find_in_listing(buffer.data(), records, folded, found, scratch);
-      for (const std::int32_t record : found)
-        hits.push_back(
-            {static_cast<std::int32_t>(area), static_cast<std::int32_t>(record + before)});
+      for (const std::int32_t record : found) {
+        long hit = record + before;
+        // A continuation that opens the chunk continues an entry before it.
+        if (record == 1 && last_entry > 0 && is_blank_name(buffer.data())) hit = last_entry;
+        if (!hits.empty() && hits.back().area == area && hits.back().record == hit) continue;
+        hits.push_back({static_cast<std::int32_t>(area), static_cast<std::int32_t>(hit)});
+      }
+      for (long k = records; k >= 1; --k) {
+        const char* r = buffer.data() + static_cast<std::size_t>(k - 1) * kFileRecordSize;
+        if (!is_blank_name(r) && !is_filler_record(r)) {
+          last_entry = before + k;
+          break;
+        }
+      }
     });
   }
   return hits;

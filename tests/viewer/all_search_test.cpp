@@ -9,6 +9,7 @@
 
 #include "file_records.h"
 #include "temp_dir.h"
+#include "test_console.h"
 #include "test_files.h"
 
 namespace ruk::viewer {
@@ -59,6 +60,26 @@ TEST(FindInListing, EveryByteValueIsItself) {
     records.push_back(entry("F.ZIP", "1", "Mar 93", std::string("x") + static_cast<char>(c) + "y"));
   EXPECT_EQ(found(records, "X\xFFY"), std::vector<std::int32_t>{128});
   EXPECT_EQ(found(records, "X\x81Y"), std::vector<std::int32_t>{2});
+}
+
+TEST(SearchAllAreas, AContinuationOpeningAChunkFindsTheEntryBeforeIt) {
+  testing::TempDir dir;
+  // Listings are read 64 K records at a time: record 65,537 opens the
+  // second chunk and continues record 65,536.
+  std::vector<FileRecord> records(65537, entry("F.ZIP", "   1", "Mar 93", "plain"));
+  records[65535] = entry("LAST.ZIP", "   1", "Mar 93", "an entry");
+  records[65536] = entry("", "", "", "continued: needle");
+  testing::write_listing(1, records);
+  testing::write_listing(2, {entry("N.ZIP", "   1", "Mar 93", "needle")});
+  testing::TestConsole console;
+  bool stopped = true;
+  const auto hits = search_all_areas(console, 2, "NEEDLE", stopped, nullptr);
+  EXPECT_FALSE(stopped);
+  ASSERT_EQ(hits.size(), 2U);
+  EXPECT_EQ(hits[0].area, 1);
+  EXPECT_EQ(hits[0].record, 65536);
+  EXPECT_EQ(hits[1].area, 2);
+  EXPECT_EQ(hits[1].record, 1);
 }
 
 TEST(ListingFilesByArea, AnyCaseTheCompilersSpellingFirst) {
