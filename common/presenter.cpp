@@ -376,8 +376,21 @@ void Presenter::frame(const Screen& screen, std::string& out) {
   *this = settled;
 }
 
+bool Presenter::shows_nothing(const Screen& screen) {
+  for (int row = 1; row <= Screen::kRows; ++row)
+    for (int col = 1; col <= Screen::kCols; ++col)
+      if (!(look_of(screen.cell(row, col)) == Look{})) return false;
+  return true;
+}
+
 std::string Presenter::leave_sequence(const Screen& screen) {
   std::string out = "\x1b[0m\x1b[?25h";
+  if (shows_nothing(screen)) {
+    // One clear in the terminal's own colours, not rows of black blanks.
+    out += bbs_ ? "\x1b[2J\x1b[H" : "\x1b[H\x1b[2J";
+    valid_ = false;
+    return out;
+  }
   const int cols = std::min(term_cols_, Screen::kCols);
   int last_used = 0;
   for (int row = 1; row <= Screen::kRows; ++row) {

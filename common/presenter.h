@@ -61,9 +61,15 @@ class Presenter {
   // Resets the colours, shows the cursor and leaves it at column 1 of the row
   // below the last row in use (a row in use shows a character or a
   // background other than black), scrolling if that row is off the terminal.
-  // A cleared screen leaves the cursor at the top. A frame() after it
-  // starts afresh, as after invalidate().
+  // A screen that shows nothing (the program cleared it) is not left painted
+  // black: the terminal is cleared once in its own default colours, the
+  // cursor at the top; no frame need go before. A frame() after it starts
+  // afresh, as after invalidate().
   std::string leave_sequence(const Screen& screen);
+
+  /// True when no cell of `screen` shows a character or a background other
+  /// than black: what a program leaves after clearing the screen to black.
+  static bool shows_nothing(const Screen& screen);
 
  private:
   // A cell as the eye sees it. Blanks (space, code 0, code 0xFF, any

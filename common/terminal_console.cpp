@@ -361,7 +361,9 @@ void TerminalConsole::restore() {
     presenter_.invalidate();  // the next frame clears the notice away
     notice_shown_ = false;
   }
-  presenter_.frame(screen_, out_);
+  // A screen cleared to black is left cleared in the terminal's own
+  // colours by the leave sequence alone.
+  if (!Presenter::shows_nothing(screen_)) presenter_.frame(screen_, out_);
   undo_.run();
 }
 
@@ -389,7 +391,7 @@ void TerminalConsole::suspend() {
     presenter_.invalidate();
     notice_shown_ = false;
   }
-  presenter_.frame(screen_, out_);
+  if (!Presenter::shows_nothing(screen_)) presenter_.frame(screen_, out_);
   out_ += presenter_.leave_sequence(screen_);
   [[maybe_unused]] const bool written = write_all(kOutputFd, out_);
   out_.clear();

@@ -4,7 +4,9 @@
 // own undo: raw mode (termios), the cursor hidden, signal handlers. restore()
 // (also run by the destructor) presents the last frame and undoes every step
 // in reverse order, leaving what the program showed last on the screen with
-// the cursor below the last row in use and the colours reset. SIGINT,
+// the cursor below the last row in use and the colours reset; a screen the
+// program cleared to black is left cleared in the terminal's own colours
+// (one clear, no frame of black blanks). SIGINT,
 // SIGTERM, SIGHUP and SIGQUIT only set a flag (termination.h) and wake a
 // wait_key() or sleep(); the next read_key(), wait_key(), refresh(),
 // present() or sleep() throws Interrupted, and main restores the terminal

@@ -684,5 +684,36 @@ TEST(Presenter, LeavingPutsTheCursorBelowTheLastRowInUse) {
   }
 }
 
+// A program that cleared its screen to black before it ended leaves the
+// terminal cleared in the terminal's own colours, not painted black: one
+// clear, without a frame of blanks before it, on a BBS terminal too.
+TEST(Presenter, AClearedScreenLeavesTheTerminalInItsOwnColours) {
+  for (const bool bbs : {false, true}) {
+    SCOPED_TRACE(bbs);
+    Screen s;
+    fill(s, 1, 1, 24, 80, ' ', 7, 1);
+    text(s, 12, 30, "Games", 15, 1);
+    Presenter p(true);
+    p.set_bbs_terminal(bbs);
+    Terminal term(25, 80);
+    std::string out = p.enter_sequence();
+    p.frame(s, out);
+    term.write(out);
+    s.color(15, 0);
+    s.cls();
+    ASSERT_TRUE(Presenter::shows_nothing(s));
+    const std::string leave = p.leave_sequence(s);
+    EXPECT_LT(leave.size(), 20U) << leave;
+    term.write(leave);
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) {
+        ASSERT_EQ(term.cell(row, col).ch, U' ') << row << "," << col;
+        ASSERT_TRUE(term.default_colours(row, col)) << row << "," << col;
+      }
+    }
+    EXPECT_EQ(term.cursor(), std::make_pair(1, 1));
+  }
+}
+
 }  // namespace
 }  // namespace ruk

@@ -177,8 +177,14 @@ TEST_F(Door, OverASocketHandedByNumberSpeaksTelnetAndTakesBbsKeys) {
   ASSERT_TRUE(d.wait_for_text(12, "F5 - Printer not ready")) << d.screen_dump();
   d.send("\x1b");
   ASSERT_TRUE(d.wait_for_text(12, "Games")) << d.screen_dump();
+  ASSERT_TRUE(d.wait_for_text(24, "[Use Arrow Keys")) << d.screen_dump();
+  std::this_thread::sleep_for(milliseconds(300));
+  d.pump();
+  const std::size_t before_leaving = d.received().size();
   d.send("\x1b");
   expect_exit(d, 0);
+  // Leaving: the attributes reset and one clear, not rows of blanks.
+  EXPECT_EQ(d.received().substr(before_leaving), "\x1b[0m\x1b[?25h\x1b[2J\x1b[H");
 }
 
 TEST_F(Door, OverAPipePairEveryEnterFormIsOneEnter) {

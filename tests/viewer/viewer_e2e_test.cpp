@@ -156,8 +156,13 @@ TEST_F(ViewerEndToEnd, BannerPickerAndAnAreaWithoutFiles) {
   EXPECT_NE(s.row_text(12).find("Utilities"), std::string::npos);  // still on the same area
   EXPECT_EQ(dir.entries(), before);
 
+  // Leaving: one clear in the terminal's own colours, not a frame of black
+  // blanks.
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  s.mark_bytes();
   s.send(keys::kEsc);
   expect_clean_end(s, 0);
+  EXPECT_EQ(s.output_since_mark(), "\x1b[0m\x1b[?25h\x1b[H\x1b[2J");
   EXPECT_TRUE(screen_is_clear(s)) << s.screen_dump();
   EXPECT_EQ(s.cursor().row, 1);
   EXPECT_EQ(s.cursor().col, 1);

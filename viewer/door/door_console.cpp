@@ -163,12 +163,17 @@ void DoorConsole::put_back() noexcept {
 void DoorConsole::restore(std::string_view farewell) {
   if (!active_) return;
   if (carrier_) {
-    presenter_.frame(screen_, out_);
-    out_ += presenter_.leave_sequence(screen_);
     if (!farewell.empty()) {
-      out_ += "\x1b[0m\x1b[2J\x1b[H";
+      // The farewell alone on a cleared screen: the last frame would only
+      // be cleared away.
+      out_ += "\x1b[0m\x1b[?25h\x1b[2J\x1b[H";
       out_ += farewell;
       out_ += "\r\n";
+    } else {
+      // A screen the viewer cleared goes as one clear, with the colours
+      // reset (leave_sequence); anything else stays for the caller to read.
+      if (!Presenter::shows_nothing(screen_)) presenter_.frame(screen_, out_);
+      out_ += presenter_.leave_sequence(screen_);
     }
     flush();
   }

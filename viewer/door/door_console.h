@@ -64,9 +64,10 @@ class DoorConsole : public Console {
   void tone(double hz, double ticks) override;
   bool has_terminal() const override { return true; }
 
-  // Shows the last frame, resets the colours and shows the cursor, sends
-  // `farewell` (if any) on a line of its own after a cleared screen, and
-  // gives the descriptors back as they were. Idempotent; never throws.
+  // Shows the last frame (a screen the viewer cleared goes as one clear),
+  // resets the colours and shows the cursor, or with a `farewell` sends
+  // only that, on a line of its own after one clear; then gives the
+  // descriptors back as they were. Idempotent; never throws.
   void restore(std::string_view farewell = {});
   // After carrier loss: gives the descriptors back and writes nothing.
   void abandon();
