@@ -1,5 +1,6 @@
 // The real rukscan over directories of real archives, made here with
-// Debian's zip, 7z and tar, and its listings compiled by the real rukdor.
+// Debian's zip, 7z, tar and jlha, and its listings compiled by the real
+// rukdor.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -92,7 +93,6 @@ TEST(RukscanArchives, TheDescriptionsInsideZip7zAndTarArchives) {
 
   const auto r = rukscan({"files"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const std::string diz_lines = "STAR RACER v2.0\r\n";
   const std::string expected = entry_line("NODIZ.ZIP", "files/NODIZ.ZIP", "") +
                                entry_line("RACER.TGZ", "files/RACER.TGZ", "STAR RACER v2.0") +
                                more_line("Race the galaxy: 3D tracks, \x82lan, \xc9\xcd\xbb") +
@@ -105,6 +105,20 @@ TEST(RukscanArchives, TheDescriptionsInsideZip7zAndTarArchives) {
   EXPECT_EQ(r.err,
             "files: 5 files listed; descriptions: 4 FILE_ID.DIZ, 1 blank; 5 archives opened\n"
             "listing: 5 entries, 3 continuation lines\n");
+}
+
+TEST(RukscanArchives, TheDescriptionInsideAnLzhArchive) {
+  if (std::string(LHA_PATH).empty()) GTEST_SKIP() << "no lzh creator (jlha-utils) installed";
+  ruk::testing::TempDir dir;
+  write_file("FILE_ID.DIZ", kDiz);
+  write_file("README.TXT", "Read me\n");
+  fs::create_directory("files");
+  run_tool({LHA_PATH, "a", "files/RACER.LZH", "README.TXT", "FILE_ID.DIZ"});
+  date_all("files");
+  const auto r = rukscan({"files"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, entry_line("RACER.LZH", "files/RACER.LZH", "STAR RACER v2.0") +
+                       more_line("Race the galaxy: 3D tracks, \x82lan, \xc9\xcd\xbb"));
 }
 
 TEST(RukscanArchives, BrokenArchivesAreWarnedOfAndListedWithTheNextDescription) {
