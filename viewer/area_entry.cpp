@@ -28,7 +28,7 @@ BrowserState enter_area(Console& console, ViewerState& viewer) {
   screen.color(layout::kSearchFg, layout::kSearchBg);
   screen.locate(layout::kAreaNumberRow, layout::kAreaNumberCol);
   screen.print(std::to_string(viewer.current_area));
-  show_record_count(screen, state.real.count());
+  show_record_count(screen, state.entries.count());
   return state;
 }
 

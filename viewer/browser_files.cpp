@@ -32,7 +32,7 @@ void repaint(Console& console, ViewerState& viewer, BrowserState& state) {
   screen.print(std::to_string(viewer.current_area));
   screen.locate(layout::kSearchTextRow, layout::kSearchTextCol);
   screen.print(viewer.search_text);
-  show_record_count(screen, state.real.count());
+  show_record_count(screen, state.entries.count());
   show_total_size(screen, state.total_kb);
 }
 

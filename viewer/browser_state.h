@@ -3,6 +3,7 @@
 #pragma once
 
 #include "compiled_listing.h"
+#include "entries.h"
 #include "real_records.h"
 
 namespace ruk::viewer {
@@ -16,9 +17,12 @@ struct BrowserState {
   long record_count = 0;
   // N and the map from ordinals to records, from the totals pass.
   RealRecords real;
+  // The file entries over the real records, from the totals pass.
+  Entries entries;
   // T: the sum of the size texts, in kilobytes.
   long total_kb = 0;
-  // P and C, as ordinals of real records (1 to N; both 1 when N is 0).
+  // P and C, as ordinals of real records (1 to N; both 1 when N is 0); C is
+  // the first record of the current entry.
   long page_start = 1;
   long current = 1;
 

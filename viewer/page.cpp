@@ -34,34 +34,49 @@ bool is_navigation_key(Key k) {
 void navigate(BrowserState& s, Key k) {
   const long n = s.real.count();
   if (n == 0) return;
+  const Entries& e = s.entries;
+  const long entry = e.number_of(s.current);
   long& c = s.current;
   long& p = s.page_start;
+  // Up and Down go to the next entry's first line; the page follows in
+  // bring_page_into_range(). The page keys move seven lines and take the
+  // entry found there.
   if (k == key::kUp) {
-    if (c > 1 && --c < p) p = c;
+    if (entry > 1) c = e.first_row(entry - 1);
   } else if (k == key::kDown) {
-    if (c < n && ++c > p + kPage - 1) ++p;
+    if (entry < e.count()) c = e.first_row(entry + 1);
   } else if (k == key::kPgUp) {
-    c -= kPage;
+    c = e.first_row(e.number_of(std::max(c - kPage, 1L)));
     p -= kPage;
-    c = std::max(c, 1L);
   } else if (k == key::kPgDn) {
-    c += kPage;
+    c = e.first_row(e.number_of(std::min(c + kPage, n)));
     p += kPage;
-    c = std::min(c, n);
   } else if (k == key::kHome) {
     c = p = 1;
   } else if (k == key::kEnd) {
-    c = p = n;
+    c = e.first_row(e.count());
+    p = n;
   }
+  bring_page_into_range(s);
 }
 
 void go_to(BrowserState& s, long ordinal) {
   s.current = s.page_start = ordinal;
+  bring_page_into_range(s);
 }
 
 void bring_page_into_range(BrowserState& s) {
-  s.page_start = std::min(s.page_start, s.real.count() - (kPage - 1));
-  s.page_start = std::max(s.page_start, 1L);
+  const long n = s.real.count();
+  long& c = s.current;
+  long& p = s.page_start;
+  if (n > 0) c = s.entries.first_row(s.entries.number_of(std::clamp(c, 1L, n)));
+  p = std::max(std::min(p, n - (kPage - 1)), 1L);
+  if (n == 0) return;
+  // The current entry on the page: its first line at least, all of it
+  // where it fits.
+  if (c < p) p = c;
+  const long last = s.entries.last_row(s.entries.number_of(c));
+  if (last > p + kPage - 1) p = std::min(c, last - (kPage - 1));
 }
 
 void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, bool dates) {
@@ -122,7 +137,8 @@ void draw_page(Console& console, ViewerState& viewer, BrowserState& s) {
   Screen& screen = console.screen();
   bring_page_into_range(s);
   const long n = s.real.count();
-  show_record_number(screen, n == 0 ? 0 : s.current);
+  const long entry = n == 0 ? 0 : s.entries.number_of(s.current);
+  show_record_number(screen, entry);
 
   const bool dates = viewer.date_display;
   if (dates && viewer.separator_restore) restore_separators(screen, viewer);
@@ -131,7 +147,9 @@ void draw_page(Console& console, ViewerState& viewer, BrowserState& s) {
   const long last = std::min(s.page_start + kPage - 1, n);
   for (long i = s.page_start; i <= last; ++i) {
     const FileRecord r = s.listing.read(s.real.record(i));
-    draw_line(screen, static_cast<int>(i - s.page_start + 1), r, i == s.current, dates);
+    // Every line of the current entry is highlighted.
+    const bool highlighted = i >= s.current && s.entries.number_of(i) == entry;
+    draw_line(screen, static_cast<int>(i - s.page_start + 1), r, highlighted, dates);
     if (i == s.current) current = r;
   }
 

@@ -14,15 +14,18 @@ namespace ruk::viewer {
 // True for the keys navigate() moves by: Up, Down, PgUp, PgDn, Home, End.
 bool is_navigation_key(Key k);
 
-// A navigation key applied to the current record and the page start; any
-// other key changes nothing. With no real records nothing moves.
+/// A navigation key applied to the current entry and the page start (Up
+/// and Down by entry, the page keys by seven lines, entries.h); any other
+/// key changes nothing. With no real records nothing moves.
 void navigate(BrowserState& state, Key k);
 
-// A search hit on real record `ordinal`: it becomes current, on the first
-// line of the page unless the page has to start earlier.
+/// A search hit on real record `ordinal`: its entry becomes current, on the
+/// first line of the page unless the page has to start earlier.
 void go_to(BrowserState& state, long ordinal);
 
-// Page start no later than N - 6 and no earlier than 1.
+/// The current row on its entry's first line; the page start no later than
+/// N - 6 and no earlier than 1, and where the current entry shows: its
+/// first line at least, all of its lines where seven hold them.
 void bring_page_into_range(BrowserState& state);
 
 // Line 1-7 of the file table (row 14 + line) for one record; the frame's

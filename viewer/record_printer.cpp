@@ -45,9 +45,12 @@ bool try_print(Printer& printer, const FileRecord& r) {
 
 void print_current(Console& console, BrowserState& state, Printer& printer) {
   if (state.real.count() == 0) return;
-  if (!printer.attached() ||
-      !try_print(printer, state.listing.read(state.real.record(state.current))))
-    show_note(console, state, BrowserState::Note::kPrinterNotReady);
+  bool printed = printer.attached();
+  // The entry's lines: its record, then its continuation records.
+  const long last = state.entries.last_row(state.entries.number_of(state.current));
+  for (long row = state.current; printed && row <= last; ++row)
+    printed = try_print(printer, state.listing.read(state.real.record(row)));
+  if (!printed) show_note(console, state, BrowserState::Note::kPrinterNotReady);
 }
 
 }  // namespace ruk::viewer

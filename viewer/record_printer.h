@@ -19,10 +19,10 @@ std::string printed_line(const FileRecord& r);
 // ready raises its failure; a door's printer returns false instead.
 bool print_record(Printer& printer, const FileRecord& r);
 
-/// F5: prints the current record. A printer that is not ready (timeout,
-/// fault, out of paper), or none at all (a door without RUK_PRINTER), is
-/// told in the search panel with a tone, and the browser goes on. With no
-/// real records nothing happens. Other failures propagate.
+/// F5: prints the current entry, a line for each of its records. A printer that is not ready
+/// (timeout, fault, out of paper), or none at all (a door without RUK_PRINTER), is told in the
+/// search panel with a tone, and the browser goes on. With no real records nothing happens. Other
+/// failures propagate.
 void print_current(Console& console, BrowserState& state, Printer& printer);
 
 }  // namespace ruk::viewer

@@ -89,7 +89,12 @@ Outcome search_both_passes(Console& console, BrowserState& state, long after,
 // with the bell) until the next key; Esc changes nothing.
 void search_and_go(Console& console, ViewerState& viewer, BrowserState& state) {
   // With no real records the whole listing is searched (and nothing found).
-  const long after = state.real.count() == 0 ? 0 : state.real.record(state.current);
+  // After the current entry's last line, so that a hit in its own
+  // continuation lines does not hold the search there.
+  const long after =
+      state.real.count() == 0
+          ? 0
+          : state.real.record(state.entries.last_row(state.entries.number_of(state.current)));
   // The kept text is upper case already; folding again costs nothing and
   // keeps the comparison right whoever set it.
   const Outcome o = search_both_passes(console, state, after, fold_upper(viewer.search_text));

@@ -10,11 +10,14 @@ namespace ruk::viewer {
 void run_totals_pass(Console& console, BrowserState& state) {
   Screen& screen = console.screen();
   state.real = RealRecords();
+  state.entries = Entries();
   state.total_kb = 0;
   for (long k = 1; k <= state.record_count; ++k) {
     const FileRecord r = state.listing.read(k);
     state.total_kb += size_kilobytes(view(r.size_text), r.dl_factor);
-    state.real.add(k, is_filler(r));
+    const bool filler = is_filler(r);
+    state.real.add(k, filler);
+    if (!filler) state.entries.add(state.real.count(), is_continuation(r));
     // The screen is only looked at when the console is asked for a frame:
     // the fields are brought up to date then, for the record just read.
     if (console_turn(k, 1) || k == state.record_count) {

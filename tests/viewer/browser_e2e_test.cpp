@@ -248,7 +248,9 @@ TEST_F(BrowserEndToEnd, PcboardListingWithContinuationAndFillerRecords) {
 
   PtySession s(viewer(dir.path() / "lpt1"));
   open_area(s, 3, "PCBoard Files");
-  EXPECT_EQ(cols(s, 5, 9, 29), "File [   1] of [   3]") << s.screen_dump();
+  // Two files: the continuation line is part of the first.
+  EXPECT_EQ(cols(s, 5, 9, 29), "File [   1] of [   2]") << s.screen_dump();
+  EXPECT_EQ(s.cell(16, 35).bg, 1) << "the continuation highlighted with its entry";
   EXPECT_EQ(cols(s, 15, 4, 12), "MODEM.ZIP");
   EXPECT_EQ(cols(s, 16, 3, 32),
             std::string(14, ' ') + "\xB3" + std::string(6, ' ') + "\xB3" + std::string(8, ' '));
@@ -257,7 +259,14 @@ TEST_F(BrowserEndToEnd, PcboardListingWithContinuationAndFillerRecords) {
   EXPECT_EQ(cols(s, 18, 3, 16), std::string(14, ' '));  // no filler is shown
   s.send(keys::kEnd);
   ASSERT_TRUE(s.wait_until([&] { return highlighted_row(s) == 17; })) << s.screen_dump();
-  EXPECT_EQ(cols(s, 5, 15, 18), "   3");
+  EXPECT_EQ(cols(s, 5, 15, 18), "   2");
+  EXPECT_EQ(s.cell(16, 35).bg, 7);
+  s.send(keys::kUp);  // back to the first entry, both of its lines
+  ASSERT_TRUE(s.wait_until([&] { return cols(s, 5, 15, 18) == "   1"; })) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(100)));
+  EXPECT_EQ(s.cell(15, 35).bg, 1);
+  EXPECT_EQ(s.cell(16, 35).bg, 1);
+  EXPECT_EQ(s.cell(17, 35).bg, 7);
   s.send(keys::kEsc);
   ASSERT_TRUE(s.wait_for_text(12, "PCBoard Files")) << s.screen_dump();
   ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));

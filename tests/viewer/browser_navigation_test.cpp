@@ -148,7 +148,7 @@ TEST_F(BrowserNavigation, ContinuationAndBlankSizeLines) {
       entry("BLANK.TXT", "     ", "May 93", "no size"),
       entry("SIZE.ZIP", "  12 ", "Jun 93", std::string(53, 'd')),
   });
-  console.press(kDown);  // the continuation record can be current
+  console.press(kDown);  // from the entry with its continuation to the next
   browse();
   const struct {
     int row;
@@ -168,8 +168,42 @@ TEST_F(BrowserNavigation, ContinuationAndBlankSizeLines) {
     EXPECT_EQ(console.text(l.row, 34, 33 + static_cast<int>(l.description.size())), l.description)
         << l.row;
   }
-  EXPECT_EQ(highlighted_row(console.screen()), 16);
-  EXPECT_EQ(console.text(5, 15, 18), "   2");
+  EXPECT_EQ(highlighted_row(console.screen()), 17);
+  EXPECT_EQ(console.text(5, 9, 29), "File [   2] of [   4]");
+}
+
+// A continuation record is a line of the entry above it: the entry's lines
+// are highlighted together, Up and Down go from entry to entry, and the
+// panel counts entries.
+TEST_F(BrowserNavigation, ContinuationLinesBelongToTheirEntry) {
+  std::vector<FileRecord> records = {
+      numbered(1), entry("", "", "", "more of 1"), numbered(2),
+      numbered(3), entry("", "", "", "more of 3"), entry("", "", "", "and more"),
+      numbered(4)};
+  for (long k = 5; k <= 9; ++k) records.push_back(numbered(k));  // rows 8 to 12
+  open(records);
+  console.press(kDown).press(kDown).press(kDown).press(kDown).press(kUp);
+  console.press(kEnd).press(kHome).press(kPgDn);
+  browse();
+  const struct {
+    long entry;
+    int first_row, last_row;  // highlighted, on the screen
+  } steps[] = {
+      {1, 15, 16}, {2, 17, 17}, {3, 18, 20},
+      {4, 21, 21}, {5, 21, 21},  // the page moved on by one line
+      {4, 20, 20}, {9, 21, 21}, {1, 15, 16},
+      {5, 17, 17},  // PgDn: seven lines on, the page's last possible start
+  };
+  ASSERT_EQ(console.waits.size(), std::size(steps));
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    SCOPED_TRACE(i);
+    const Screen& s = console.waits[i];
+    EXPECT_EQ(BrowserConsole::text(s, 5, 9, 29),
+              "File [   " + std::to_string(steps[i].entry) + "] of [   9]");
+    for (int row = 15; row <= 21; ++row)
+      EXPECT_EQ(s.cell(row, 3).bg == 1, row >= steps[i].first_row && row <= steps[i].last_row)
+          << row;
+  }
 }
 
 TEST_F(BrowserNavigation, FillerRecordsAreNeitherShownNorCounted) {

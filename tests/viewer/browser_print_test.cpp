@@ -37,6 +37,7 @@ class BrowserPrint : public ::testing::Test {
 TEST_F(BrowserPrint, F5SendsTheExactLine) {
   open({entry("GAMES.ZIP", "   5 ", "Mar 93", "Arcade game", 5),
         entry("", "", "Apr 93", "more about the game"), numbered(3)});
+  // F5 prints the entry: its record and its continuation; then the next.
   console.press(key::kF5).press(key::kDown).press(key::kF5);
   ASSERT_TRUE(browse_until_idle(console, state, printer));
   const std::string games =
@@ -44,7 +45,9 @@ TEST_F(BrowserPrint, F5SendsTheExactLine) {
   ASSERT_EQ(games.size(), 83U);  // 77 + the size text "   5", then CR LF
   const std::string continuation =
       std::string(13, ' ') + "K Apr 93   more about the game" + std::string(34, ' ') + "\r\n";
-  EXPECT_EQ(read_file(lpt1), games + continuation);
+  const std::string third =
+      "FILE3.ZIP       3K Mar 93   Entry 3" + std::string(46, ' ') + "\r\n";
+  EXPECT_EQ(read_file(lpt1), games + continuation + third);
   // Nothing on the screen changes.
   ASSERT_EQ(console.waits.size(), 4U);
   expect_same_screen(console.waits[1], console.waits[0]);

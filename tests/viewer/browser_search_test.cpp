@@ -230,6 +230,21 @@ TEST_F(BrowserSearch, NotFoundEscAndEmptyEnter) {
   EXPECT_EQ(console.tones.size(), 5U);
 }
 
+// A hit in a continuation line makes its entry current; F3 then goes on
+// after the entry's last line, so it is not held there.
+TEST_F(BrowserSearch, HitsInContinuationLinesGoToTheirEntry) {
+  open({numbered(1), entry("", "", "", "has NEEDLE"), entry("B.ZIP", "  1 ", "Mar 93", "NEEDLE"),
+        numbered(4)});
+  f1("needle").hold();
+  f3().hold();
+  f3().hold();
+  browse();
+  ASSERT_EQ(console.waits.size(), 4U);
+  const long expected[] = {1, 2, 1, 2};
+  for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(record_number(console.waits[i]), expected[i]) << i;
+  EXPECT_EQ(console.waits[2].cell(16, 3).bg, 1);  // the continuation line with its entry
+}
+
 TEST_F(BrowserSearch, EscStopsTheSearchAndOtherKeysAreDropped) {
   open(twenty_with({10}, "NEEDLE"));
   console.press(key::kDown);

@@ -77,7 +77,7 @@ TEST_F(BrowserTotals, FillerRecordsAreReadButNotCounted) {
   // While reading, the "of" field counts every record, filler records too.
   using Frames = std::vector<std::pair<std::string, std::string>>;
   EXPECT_EQ(pass_frames(), (Frames{{"   1", "    12K"}, {"   8", "    12K"}}));
-  EXPECT_EQ(console.text(5, 25, 28), "   3");
+  EXPECT_EQ(console.text(5, 25, 28), "   2");  // two files: one continued
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST_F(SearchAll, FromThePickerResultsPagedAndEnterOpensTheEntry) {
   ASSERT_TRUE(s.wait_until([&] { return s.cell(19, 30).bg == 1; })) << s.screen_dump();
   s.send("\r");
   ASSERT_TRUE(s.wait_for_text(8, "Viewing Area: Utilities")) << s.screen_dump();
-  ASSERT_TRUE(s.wait_for_text(5, "File [   1] of [   2]")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_text(5, "File [   1] of [   1]")) << s.screen_dump();
   // From the browser: F2 again, a text no file holds, Esc back to the area.
   ASSERT_TRUE(s.wait_for_text(24, "F2-All")) << s.screen_dump();
   search(s, "nothing such");
@@ -75,7 +75,7 @@ TEST_F(SearchAll, FromThePickerResultsPagedAndEnterOpensTheEntry) {
   EXPECT_NE(s.row_text(13).find("No file holds the text"), std::string::npos) << s.screen_dump();
   s.send("\x1b");
   ASSERT_TRUE(s.wait_for_text(8, "Viewing Area: Utilities")) << s.screen_dump();
-  ASSERT_TRUE(s.wait_for_text(5, "File [   1] of [   2]")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_text(5, "File [   1] of [   1]")) << s.screen_dump();
   // Into Games at Entry 25, from Utilities.
   search(s, "ENTRY 25");
   ASSERT_TRUE(s.wait_for_text(5, "Found [     1]")) << s.screen_dump();
