@@ -22,6 +22,21 @@
 
 namespace ruk::testing {
 
+// Under AddressSanitizer a program's resident memory holds the sanitizer's
+// shadow and the freed blocks it quarantines (up to 256 MB): its peak is no
+// figure of the program's own, and peak checks are left out.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+inline constexpr bool kPeaksAreTheProgramsOwn = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+inline constexpr bool kPeaksAreTheProgramsOwn = false;
+#else
+inline constexpr bool kPeaksAreTheProgramsOwn = true;
+#endif
+#else
+inline constexpr bool kPeaksAreTheProgramsOwn = true;
+#endif
+
 struct ProgramResult {
   int status = -1;  // exit status; -1 when ended by a signal
   std::string out;
