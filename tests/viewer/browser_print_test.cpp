@@ -45,8 +45,7 @@ TEST_F(BrowserPrint, F5SendsTheExactLine) {
   ASSERT_EQ(games.size(), 83U);  // 77 + the size text "   5", then CR LF
   const std::string continuation =
       std::string(13, ' ') + "K Apr 93   more about the game" + std::string(34, ' ') + "\r\n";
-  const std::string third =
-      "FILE3.ZIP       3K Mar 93   Entry 3" + std::string(46, ' ') + "\r\n";
+  const std::string third = "FILE3.ZIP       3K Mar 93   Entry 3" + std::string(46, ' ') + "\r\n";
   EXPECT_EQ(read_file(lpt1), games + continuation + third);
   // Nothing on the screen changes.
   ASSERT_EQ(console.waits.size(), 4U);
