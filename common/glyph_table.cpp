@@ -20,6 +20,8 @@ char stand_in(char32_t ch) {
   if (ch >= 0x2591 && ch <= 0x2593) return '#';  // shades
   if (ch >= 0x2580 && ch <= 0x259F) return ' ';  // blocks: shadows, solid bars
   if (ch == U'▬') return '_';                    // the text field's cursor mark
+  if (ch == U'↑') return '^';                    // arrows in a key line
+  if (ch == U'↓') return 'v';
   return '?';
 }
 

@@ -10,8 +10,8 @@
 // terminal shows. A glyph the set cannot show becomes a stand-in: '-', '|'
 // or '+' for the lines of the box-drawing characters, a blank for the
 // blocks (a panel's shadow is then simply not there), '#' for the shades,
-// '_' for the short thick bar (the text field's cursor mark), '?' for the
-// rest.
+// '_' for the short thick bar (the text field's cursor mark), '^' and 'v'
+// for the up and down arrows, '?' for the rest.
 #pragma once
 
 #include <array>

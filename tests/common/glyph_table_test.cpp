@@ -68,6 +68,8 @@ TEST(GlyphTable, GlyphsConvertedOrStoodInFor) {
       {0xB1, "#", "#", "\xB1", "#", "#"},     // ▒
       {0x01, "?", "?", "?", "?", "?"},        // ☺
       {0x1B, "?", "?", "?", "?", "?"},        // ←, never ESC
+      {0x18, "^", "^", "^", "^", "^"},        // ↑ (a control in IBM437)
+      {0x19, "v", "v", "v", "v", "v"},        // ↓
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.code));
