@@ -199,7 +199,7 @@ CommandOutput run_command(const Command& command, Charset charset, const Say& sa
     case CommandKind::kImport:
       return import_list(command, charset, say);
     case CommandKind::kFiles:
-      return set_area_files(command.area, command.file);
+      return set_area_files(command.area, command.file, say);
   }
   return {};
 }

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 
 #include "atomic_file.h"
 #include "board_config.h"
+#include "failure.h"
+#include "fd_write.h"
 #include "file_bytes.h"
 #include "numbers.h"
 #include "refusal.h"
@@ -24,7 +27,8 @@ BoardConfig read_config_or_refuse() {
 
 }  // namespace
 
-CommandOutput set_area_files(const std::string& area_text, const std::string& directory) {
+CommandOutput set_area_files(const std::string& area_text, const std::string& directory,
+                             const Say& say) {
   const long n = parse_area_number(area_text);
   if (const std::string why = unfit_directory_value(directory); !why.empty()) refuse(why);
   const std::string path = find_board_config().value_or(std::string(kBoardConfigName));
@@ -35,11 +39,14 @@ CommandOutput set_area_files(const std::string& area_text, const std::string& di
     refuse(std::string(e.what()) + "; mend it first, nothing was written");
   }
   const std::string new_text = with_area_directory(old_text, n, directory);
-  replace_file_atomically(path, new_text);
+  ReplacementFile file(path);
+  if (!write_all(file.fd(), new_text)) fail_errno(errno, "write " + file.temporary(), path);
+  file.flush_to_disk();
+  say("Area " + std::to_string(n) + ": callers download its files from " + directory + " (" + path +
+      ").\n");
+  file.commit();
 
   CommandOutput o;
-  o.out = "Area " + std::to_string(n) + ": callers download its files from " + directory + " (" +
-          path + ").\n";
   struct stat st {};
   if (::stat(directory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
     o.notes = "rukarea: note: " + directory + " is no directory (yet): downloads from area " +

@@ -15,8 +15,10 @@ namespace ruk::area {
 /// every other line; the file is replaced whole (atomic_file.h). Refuses a
 /// bad number, an unfit directory value and a configuration inih cannot
 /// read, before anything is written. A directory that does not exist (yet)
-/// is set all the same, with a note.
-CommandOutput set_area_files(const std::string& area_text, const std::string& directory);
+/// is set all the same, with a note. The answer is said through `say`
+/// before the rename: one that cannot be said leaves the file as it was.
+CommandOutput set_area_files(const std::string& area_text, const std::string& directory,
+                             const Say& say);
 
 /// The lines `rukarea list` adds under its table: each area's directory,
 /// as the file system spells it ("" when the configuration sets none).

@@ -34,7 +34,7 @@ int run(const ruk::area::Command& command) {
   // changed.
   const auto say = [](std::string_view answer) {
     if (!ruk::write_all(STDOUT_FILENO, answer))
-      ruk::fail_errno(errno, "write the answer (the area list is left as it was)");
+      ruk::fail_errno(errno, "write the answer (nothing was changed)");
   };
   const ruk::area::CommandOutput output =
       ruk::area::run_command(command, ruk::area::terminal_charset(), say);

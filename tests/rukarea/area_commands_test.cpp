@@ -331,11 +331,9 @@ namespace {
 
 TEST(RukareaHonesty, AnAnswerThatCannotBeWrittenChangesNothing) {
   const std::string list = area_record("A", 1) + area_record("B", 2) + area_record("C", 3);
-  const std::vector<std::vector<std::string>> changes = {{"set", "3", "New"},
-                                                         {"skip", "1", "7"},
-                                                         {"clear", "2"},
-                                                         {"remove", "3"},
-                                                         {"import", "I.TXT"}};
+  const std::vector<std::vector<std::string>> changes = {
+      {"set", "3", "New"}, {"skip", "1", "7"},  {"clear", "2"},
+      {"remove", "3"},     {"import", "I.TXT"}, {"files", "1", "/srv/files"}};
   for (const auto& args : changes) {
     SCOPED_TRACE(args[0]);
     TempDir dir;
@@ -346,8 +344,7 @@ TEST(RukareaHonesty, AnAnswerThatCannotBeWrittenChangesNothing) {
     full.stdout_to = "/dev/full";
     const ProgramResult r = rukarea(args, full);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("rukarea: write the answer (the area list is left as it was): "),
-              std::string::npos)
+    EXPECT_NE(r.err.find("rukarea: write the answer (nothing was changed): "), std::string::npos)
         << r.err;
     EXPECT_EQ(read_file(kList), list);
     EXPECT_EQ(dir.entries(), before);
