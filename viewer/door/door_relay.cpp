@@ -78,7 +78,8 @@ DoorConsole::RelayEnd DoorConsole::relay(int to_child, int from_child, double st
       }
     }
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
-      const ssize_t n = ::read(options_.input_fd, buffer, sizeof buffer);
+      // Through the channel: never waiting, the caller's descriptor as it was.
+      const ssize_t n = input_->read_some(buffer, sizeof buffer);
       if (n > 0) {
         last_move = now();
         const std::string_view data(buffer, static_cast<std::size_t>(n));
