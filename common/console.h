@@ -9,11 +9,6 @@
 //   compile or a search can update fields per record for free.
 // - present() shows the screen now. The screen is always presented before
 //   waiting and before the program ends, so the final state is exact.
-// - take_idle_polls() is for a loop that polls keys very often: the number
-//   of read_key() calls from now on that would return key::kNone and do
-//   nothing else, which the caller may leave out (the console counts them
-//   as made, and a signal that comes meanwhile is taken at the next call
-//   made); 0 when the next call should be made.
 // - time_of_day() is seconds since local midnight.
 // - sleep() shows the screen and pauses.
 // - tone() sounds the terminal bell (frequency and length are advisory;
@@ -34,7 +29,6 @@ class Console {
 
   virtual Key read_key() = 0;
   virtual Key wait_key() = 0;
-  virtual unsigned take_idle_polls() { return 0; }
   virtual void refresh() = 0;
   virtual void present() = 0;
   virtual double time_of_day() = 0;

@@ -37,15 +37,9 @@ constexpr int kOutputFd = STDOUT_FILENO;
 // Busy loops show at most about 30 frames a second: over a slow line every
 // frame costs, and nobody reads faster.
 constexpr long long kFrameIntervalMs = 33;
-// read_key() is called once per record by the compilers: it asks the
-// terminal at most this often, so that polling costs no system call per call.
+// read_key() may be called often by a busy loop: it asks the terminal at
+// most this often, so that polling costs no system call per call.
 constexpr long long kPollIntervalMs = 5;
-// ... and it reads the clock only every so many calls, so that most calls
-// cost a few loads and compares. The count adapts to the caller's pace: it
-// doubles (up to kMaxClockStride) while readings come within the same
-// millisecond and halves when they are two or more apart, so the clock is
-// read about every millisecond however often read_key() is called.
-constexpr unsigned kMaxClockStride = 1024;
 
 // The repaint keys.
 constexpr std::uint8_t kCtrlL = 0x0C, kCtrlR = 0x12;
@@ -490,7 +484,6 @@ std::size_t TerminalConsole::take_input(long long now_ms) {
     }
   }
   if (decoder_.pending() && now_ms >= decoder_.deadline_ms()) decoder_.tick(now_ms);
-  keys_may_wait_ = true;
   return total;
 }
 
@@ -517,10 +510,8 @@ std::optional<Key> TerminalConsole::next_passed_key() {
       if (*key == key::kEsc) throw LeaveRequested();
       continue;
     }
-    keys_may_wait_ = true;
     return key;
   }
-  keys_may_wait_ = false;
   return std::nullopt;
 }
 
@@ -543,38 +534,16 @@ short TerminalConsole::wait_for_wake(bool watch_input, long long deadline_ms) {
 Key TerminalConsole::read_key() {
   if (!active_) return key::kNone;
   check_signals();
-  // The usual call: no key decoded and waiting, no resize to take, the clock
-  // not due. Nothing else could happen in it, and it is kept free of the
-  // rest (out of line below), whose registers it would otherwise save.
-  if (calls_to_clock_ != 0 && !keys_may_wait_ && !g_resized) {
-    --calls_to_clock_;
-    return key::kNone;
-  }
-  // Everything else, on the clock's turn or with keys or a resize waiting.
-  const auto poll = [this]() __attribute__((noinline)) {
+  if (auto key = next_passed_key()) return *key;
+  const long long now = monotonic_ms();
+  if (now - last_poll_ms_ >= kPollIntervalMs) {
+    last_poll_ms_ = now;
+    take_input(now);
     if (auto key = next_passed_key()) return *key;
-    const long long now = monotonic_ms();
-    if (now == last_clock_ms_)
-      clock_stride_ = std::min(clock_stride_ * 2, kMaxClockStride);
-    else if (now - last_clock_ms_ >= 2)
-      clock_stride_ = std::max(clock_stride_ / 2, 1u);
-    last_clock_ms_ = now;
-    calls_to_clock_ = clock_stride_ - 1;
-    if (now - last_poll_ms_ >= kPollIntervalMs) {
-      last_poll_ms_ = now;
-      take_input(now);
-      if (auto key = next_passed_key()) return *key;
-    }
-    // A loop that only polls keys still shows what it draws.
-    if (now - last_frame_ms_ >= kFrameIntervalMs) show();
-    return key::kNone;
-  };
-  return poll();
-}
-
-unsigned TerminalConsole::take_idle_polls() {
-  if (!active_ || keys_may_wait_ || g_resized || g_signalled) return 0;
-  return std::exchange(calls_to_clock_, 0u);
+  }
+  // A loop that only polls keys still shows what it draws.
+  if (now - last_frame_ms_ >= kFrameIntervalMs) show();
+  return key::kNone;
 }
 
 Key TerminalConsole::wait_key() {

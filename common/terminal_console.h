@@ -65,7 +65,6 @@ class TerminalConsole : public Console {
   Key wait_key() override;
   // The calls before the clock's next reading, while no key waits and no
   // resize or signal is to be taken.
-  unsigned take_idle_polls() override;
   void refresh() override;
   void present() override;
   double time_of_day() override;
@@ -154,10 +153,6 @@ class TerminalConsole : public Console {
   // between readings, the last reading, and whether the decoder may hold
   // decoded keys (false only after it was found empty, with no input fed
   // since).
-  unsigned calls_to_clock_ = 0;
-  unsigned clock_stride_ = 1;
-  long long last_clock_ms_ = 0;
-  bool keys_may_wait_ = true;
   std::string out_;  // bytes of the next write
   UndoStack undo_;   // last: destroyed first, while the rest lives
 };

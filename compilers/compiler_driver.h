@@ -26,10 +26,11 @@
 // new compiled listing in place of the old one in one rename. A failure or a
 // kill leaves the area being compiled, and the area list, as they were.
 //
-// Esc is polled once per line read (as often as the view asks the keyboard). The line it is seen on
-// is compiled first (its record stored); "All done!" follows only when that was the listing's last
-// line. On a marker line Esc stops before the next area begins, so that no area is replaced by an
-// empty one.
+// Esc is asked of the view once per line read (the progress screen polls
+// the keyboard by time, see run_view.h). The line it is seen on is compiled
+// first (its record stored); "All done!" follows only when that was the
+// listing's last line. On a marker line Esc stops before the next area
+// begins, so that no area is replaced by an empty one.
 //
 // Every line is counted into the run's report (compile_report.h): per area
 // the entries, continuation records and lines passed over, for the run the

@@ -29,15 +29,14 @@ void ScreenRunView::start_area(const AreaHeader& header, std::string_view) {
 
 void ScreenRunView::check_clock(std::uint64_t position) {
   next_check_position_ = position + kCheckBytes;
-  if (monotonic_ms() < next_draw_ms_) return;
+  const long long now = monotonic_ms();
+  if (now >= next_poll_ms_) {
+    poll_due_ = true;
+    next_poll_ms_ = now + kPollIntervalMs;
+  }
+  if (now < next_draw_ms_) return;
   draw_now();
   console_.refresh();
-}
-
-bool ScreenRunView::poll_console() {
-  const bool escape = console_.read_key() == key::kEsc;
-  idle_polls_ = console_.take_idle_polls();
-  return escape;
 }
 
 void ScreenRunView::draw_now() {

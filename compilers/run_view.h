@@ -65,15 +65,16 @@ class RunView {
 // out at a thirtieth of a second, so every frame shows the screen as drawing
 // every line would have left it a moment before (the values keep the
 // overwrite rules of progress_screen.h exactly), while a fast run does not
-// spend its time drawing values nobody sees. The Esc poll stays per line read: the
-// console itself looks at the terminal only every few milliseconds, and
-// shows a frame from there when one is due; the polls it says would find
-// nothing are left out. The Time Left value is worked
-// out when it is drawn, from the time elapsed since the run began and the
+// spend its time drawing values nobody sees. The keyboard is polled by the
+// same clock: at the first line of the run, then at the first line read
+// kPollIntervalMs or more after the last poll, so Esc is seen within that
+// time plus the reading of kCheckBytes. The Time Left value is worked out
+// when it is drawn, from the time elapsed since the run began and the
 // position of the last accepted line.
 class ScreenRunView final : public RunView {
  public:
   static constexpr long long kDrawIntervalMs = 1;
+  static constexpr long long kPollIntervalMs = 20;
   static constexpr std::uint64_t kCheckBytes = 4096;
 
   // `blank_message_rows`: rows 22-25 are blanked at every line (the Wildcat!
@@ -89,14 +90,11 @@ class ScreenRunView final : public RunView {
     accepted_ = true;
     accepted_position_ = position;
   }
-  // Most polls are left out, as many as the console says would find
-  // nothing (Console::take_idle_polls()).
+  // One read_key() when a poll is due (see above), else false.
   bool escape_pressed() override {
-    if (idle_polls_ != 0) {
-      --idle_polls_;
-      return false;
-    }
-    return poll_console();
+    if (!poll_due_) return false;
+    poll_due_ = false;
+    return console_.read_key() == key::kEsc;
   }
   void show_entry(const FileRecord& record, std::uint64_t position) override {
     progress_.write_numbers(record);
@@ -110,11 +108,10 @@ class ScreenRunView final : public RunView {
   void finish(bool complete, const CompileReport& report) override;
 
  private:
-  // Draws and refreshes when a draw is due; the next check kCheckBytes on.
+  // Marks a poll due and draws and refreshes, each when its time has come;
+  // the next check kCheckBytes on.
   void check_clock(std::uint64_t position);
   void draw_now();
-  // One read_key(): true for Esc; then the polls that may be left out.
-  bool poll_console();
 
   Console& console_;
   ProgressScreen progress_;
@@ -126,7 +123,8 @@ class ScreenRunView final : public RunView {
   FileRecord shown_{};  // the area's entry shown last, if any
   bool has_shown_ = false;
   std::uint64_t shown_position_ = 0;  // of the entry shown last
-  unsigned idle_polls_ = 0;
+  bool poll_due_ = false;
+  long long next_poll_ms_ = 0;
   long long next_draw_ms_ = 0;
   std::uint64_t next_check_position_ = 0;
 };

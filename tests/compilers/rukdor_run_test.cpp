@@ -59,19 +59,20 @@ TEST_F(RukdorRun, FillerRecordsPadACompleteRunToEight) {
 }
 
 TEST_F(RukdorRun, EscStoresItsLineAndIsCompleteWithFillersOnlyAtTheLastLine) {
+  // The keyboard is polled at the run's first line (and then by time).
   write_file("L.LST", listing_of(6));
-  console.press(key::kNone).press(key::kNone).press(key::kEsc);
+  console.press(key::kEsc);
   RunResult r = run({"L.LST", "1"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(3, 0));
+  EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(1, 0));
   EXPECT_EQ(console.text(22, 1, 9), "Aborted. ");
   // Esc at the last line: that line is stored, the run complete, with fillers.
   console.keys.clear();
-  console.press(key::kNone).press(key::kEsc);
-  write_file("L.LST", listing_of(2));
+  console.press(key::kEsc);
+  write_file("L.LST", listing_of(1));
   r = run({"L.LST", "1"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(2, 6));
+  EXPECT_EQ(records_of("Dir1a"), stored_then_fillers(1, 7));
   EXPECT_EQ(console.text(22, 1, 9), "All done!");
   EXPECT_EQ(console.text(12, 16, 19), "100%");
 }

@@ -156,23 +156,21 @@ TEST_F(RukmsRun, WithoutATerminalItPrintsPlainLines) {
 }
 
 TEST_F(RukmsRun, EscStoresTheLineItIsSeenOnAndIsCompleteOnlyAtTheLast) {
-  // The keyboard is polled once per line read, entry or not.
+  // The keyboard is polled at the run's first line, entry or not (and then
+  // by time): an Esc waiting when the run starts is seen there.
   const std::string headings = "\r\n" + std::string("-- New uploads --\r\n") + "\r\n";
   const struct {
     std::string listing;
-    int polls;  // Esc at this poll
     std::vector<std::string> records;
     int status;
   } cases[] = {
-      {entry("A.ZIP") + entry("B.ZIP") + entry("C.ZIP"), 2, {stored("A.ZIP"), stored("B.ZIP")}, 1},
-      {entry("A.ZIP") + entry("B.ZIP"), 2, {stored("A.ZIP"), stored("B.ZIP")}, 0},
-      {entry("A.ZIP") + headings + entry("B.ZIP"), 3, {stored("A.ZIP")}, 1},
-      {entry("A.ZIP") + headings, 4, {stored("A.ZIP")}, 0},
+      {entry("A.ZIP") + entry("B.ZIP") + entry("C.ZIP"), {stored("A.ZIP")}, 1},
+      {entry("A.ZIP"), {stored("A.ZIP")}, 0},
+      {headings + entry("B.ZIP"), {}, 1},
   };
   for (const auto& c : cases) {
     write_file("L.LST", c.listing);
     console.keys.clear();
-    for (int i = 1; i < c.polls; ++i) console.press(key::kNone);
     console.press(key::kEsc);
     const RunResult r = run({"L.LST", "1"});
     EXPECT_EQ(r.status, c.status) << c.listing;
@@ -184,10 +182,10 @@ TEST_F(RukmsRun, EscStoresTheLineItIsSeenOnAndIsCompleteOnlyAtTheLast) {
 TEST_F(RukmsRun, EscOnAMarkerLineStopsBeforeTheNextAreaIsTouched) {
   write_file("M.LST", "**** A\r\n" + entry("A.ZIP") + "**** B\r\n" + entry("B.ZIP"));
   write_file("Dir2a", stored("OLD.ZIP"));
-  console.press(key::kNone).press(key::kNone).press(key::kEsc);
+  console.press(key::kEsc);
   const RunResult r = run({"M.LST", "1", "/L"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(records_of("Dir1a"), std::vector<std::string>{stored("A.ZIP")});
+  EXPECT_EQ(records_of("Dir1a"), std::vector<std::string>{});
   EXPECT_EQ(read_file("Dir2a"), stored("OLD.ZIP"));
 }
 
