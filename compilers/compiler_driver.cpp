@@ -203,7 +203,8 @@ void CompileRun::dropped_after_marker(std::string_view text) {
 
 void CompileRun::store(const FileRecord& record, std::string_view text, const LineFields& fields) {
   if (!checking()) compiled_->append(record);
-  if (is_continuation(record)) {
+  // A continuation line is read with a blank name, an entry never.
+  if (fields.kind == LineKind::continuation) {
     ++counts_.continuations;
     return;
   }

@@ -18,12 +18,14 @@ constexpr std::size_t npos = std::string_view::npos;
 // Columns from..from+width-1 (1-based), as far as the line reaches.
 std::string_view columns(std::string_view line, std::size_t from, std::size_t width) {
   if (line.size() < from) return {};
-  return line.substr(from - 1, width);
+  const std::size_t left = line.size() - (from - 1);
+  return std::string_view(line.data() + from - 1, left < width ? left : width);
 }
 
 // The line from column `from` on.
 std::string_view from_column(std::string_view line, std::size_t from) {
-  return line.size() < from ? std::string_view{} : line.substr(from - 1);
+  if (line.size() < from) return {};
+  return std::string_view(line.data() + from - 1, line.size() - (from - 1));
 }
 
 // The character in column `column`, a blank past the line's end.
@@ -41,15 +43,27 @@ bool blank(std::string_view text) {
 
 // Blanks, then at least one digit, then blanks only: a size as a number.
 bool whole_number(std::string_view text) {
-  text = trim(text);
-  if (text.empty()) return false;
-  for (char c : text)
-    if (!is_digit(c)) return false;
-  return true;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t digits = i;
+  while (i < text.size() && is_digit(text[i])) ++i;
+  const bool any = i > digits;
+  while (i < text.size() && text[i] == ' ') ++i;
+  return any && i == text.size();
 }
 
 bool kilo_mark(char c) {
   return c == 'k' || c == 'K';
+}
+
+// The download factor of a size text in units of `divisor` bytes or K:
+// its leading number divided by `divisor`, rounded down and saturated. A
+// whole number is divided as one (its quotient is the one rounded down in
+// floating point).
+std::int16_t size_factor(std::string_view text, long long divisor) {
+  long long whole;
+  if (leading_integer(text, whole)) return download_factor_of_whole(whole / divisor);
+  return download_factor(leading_number(text) / static_cast<double>(divisor));
 }
 
 // The next blank-separated word of `text` from `pos` on; `pos` moves past
@@ -106,7 +120,7 @@ void read_wildcat(std::string_view line, LineFields& f) {
   f.kind = LineKind::entry;
   f.name = name;
   f.size_text = columns(line, 14, 4);
-  f.dl_factor = download_factor(leading_number(f.size_text));
+  f.dl_factor = size_factor(f.size_text, 1);
   f.size_is_number = whole_number(f.size_text);
   f.date_text = columns(line, 20, 8);
   f.description = from_column(line, 29);
@@ -122,6 +136,7 @@ long long unit_size_kilobytes(std::string_view size_column) {
   std::string_view text = trim(size_column);
   if (text.size() < 2 || text.size() > 7) return -1;
   const char unit = text.back();
+  if (unit != 'K' && unit != 'M' && unit != 'G') return -1;
   text.remove_suffix(1);
   if (!whole_number(text) || text.size() != trim(text).size()) return -1;
   const auto number = static_cast<long long>(leading_number(text));
@@ -142,16 +157,16 @@ void read_pcboard(std::string_view line, LineFields& f) {
   f.has_size = true;
   f.has_date = true;
   const std::string_view name = columns(line, 1, 12);
-  const std::string_view lead = columns(line, 1, 23);
-  const std::string_view rest = trim_left(from_column(line, 24));
-  if (at(line, 1) != ' ' && name.find('.') != npos)
+  if (at(line, 1) != ' ' && name.find('.') != npos) {
     f.kind = LineKind::entry;
-  else if (blank(lead) && !rest.empty() && rest[0] == '|')
-    f.kind = LineKind::continuation;
+  } else if (blank(columns(line, 1, 23))) {
+    const std::string_view rest = trim_left(from_column(line, 24));
+    if (!rest.empty() && rest[0] == '|') f.kind = LineKind::continuation;
+  }
   f.name = name;
   const std::string_view size_column = columns(line, 14, 7);
   f.size_text = columns(line, 15, 4);
-  f.dl_factor = download_factor(leading_number(size_column) / 100);
+  f.dl_factor = size_factor(size_column, 100);
   f.size_is_number = whole_number(columns(line, 14, 8));
   if (const long long kilobytes = unit_size_kilobytes(size_column); kilobytes >= 0) {
     const SizeField size = size_field_of_kilobytes(kilobytes);
@@ -175,7 +190,7 @@ void read_wildcat_no_date(std::string_view line, LineFields& f) {
   f.kind = LineKind::entry;
   f.name = name;
   f.size_text = columns(line, 14, 4);
-  f.dl_factor = download_factor(leading_number(f.size_text));
+  f.dl_factor = size_factor(f.size_text, 1);
   f.size_is_number = whole_number(f.size_text);
   f.description = from_column(line, 20);
   // A line with a date's separators in columns 22 and 25 is one of the

@@ -2,6 +2,7 @@
 // number of the command line.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -13,6 +14,25 @@ namespace ruk {
 // after the number end it ("325,224" reads 325, "1 2" reads 1). A text that
 // holds no number there reads 0.
 double leading_number(std::string_view text);
+
+// leading_number() of a text whose number is whole, without floating
+// point: blanks, then at most 18 digits up to the end of the text or to a
+// character that neither goes on a number (a point) nor begins one (a
+// sign). `whole` gets the digits' number (0 without digits). False for any
+// other text, which leading_number() reads. Inline, as the compilers read
+// a size per line.
+inline bool leading_integer(std::string_view text, long long& whole) {
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t first = i;
+  long long value = 0;
+  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+    value = value * 10 + (text[i++] - '0');
+  if (i - first > 18) return false;
+  if (i < text.size() && (text[i] == '.' || text[i] == '+' || text[i] == '-')) return false;
+  whole = value;
+  return true;
+}
 
 // A download factor: the number rounded down, saturated to the signed 16-bit
 // range of the record field (a size too large for it stores 32767).

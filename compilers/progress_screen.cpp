@@ -146,9 +146,13 @@ void ProgressScreen::set_time_left(long seconds) {
 
 void ProgressScreen::write_numbers(const FileRecord& record) {
   std::array<char, 40> buf;
-  screen_.put_text(14, kValueColumn,
-                   number_text(leading_number(view(record.size_text)), "K  ", buf), kValueFg,
-                   kValueBg);
+  const std::string_view size = view(record.size_text);
+  long long whole;
+  const std::string_view shown =
+      leading_integer(size, whole)
+          ? with_tail(buf, std::to_chars(buf.data(), buf.data() + 24, whole).ptr, "K  ")
+          : number_text(leading_number(size), "K  ", buf);
+  screen_.put_text(14, kValueColumn, shown, kValueFg, kValueBg);
   char factor[8];
   char* const end = std::to_chars(factor, factor + 6, record.dl_factor).ptr;
   end[0] = ' ';

@@ -13,6 +13,11 @@ compiler of this kind). A 100 MB file without a line end shows that memory
 stays flat. Each figure is the best of a few rounds, in each of which every
 command of a listing runs once in turn; peak resident memory comes from
 /usr/bin/time. The figures are printed as ratios.
+
+The targets, set by the job rather than by cp: within 1.5 x the bare record
+loop without a terminal and within 2 x on a pseudo-terminal (the progress
+screen's share), at least 8 x faster than awk, peak memory under 16 MB, and
+the same for the listing without a line end.
 """
 import fcntl
 import os
@@ -105,7 +110,8 @@ def main():
             lines, os.path.getsize("wildcat.lst") / 1e6, os.path.getsize("pcboard.lst") / 1e6,
             os.path.basename(awk)))
         print()
-        print("%-34s %9s %9s %10s %8s" % ("", "seconds", "x cp", "awk / it", "peak MB"))
+        print("%-34s %9s %9s %9s %10s %8s" % ("", "seconds", "x cp", "x bare", "awk / it",
+                                               "peak MB"))
         ok = True
         for name, listing, program, script in (
                 ("rukms", "wildcat.lst", rukms, "wildcat.awk"),
@@ -124,19 +130,24 @@ def main():
             best = timed(runs)
             (cp, cp_rss), (awk_s, awk_rss) = best["cp"], best["awk"]
             plain, on_pty = best["plain"], best["pty"]
+            bare = best["floor"][0] if floor else None
             rows = [("cp", cp, cp_rss), ("awk conversion", awk_s, awk_rss)]
             if floor:
                 rows.append(("bare 80-byte records (C)",) + best["floor"])
             rows += [(name + ", no terminal",) + plain, (name + ", pseudo-terminal",) + on_pty]
             print(name + ":")
             for label, seconds, rss in rows:
-                print("  %-32s %9.3f %9.2f %10.1f %8.1f" % (
-                    label, seconds, seconds / cp, awk_s / seconds, rss / 1024))
-            for label, (seconds, rss) in (("no terminal", plain), ("pseudo-terminal", on_pty)):
-                verdicts = (seconds <= 3 * cp, awk_s >= 5 * seconds, rss < 16 * 1024)
+                print("  %-32s %9.3f %9.2f %9s %10.1f %8.1f" % (
+                    label, seconds, seconds / cp,
+                    "%.2f" % (seconds / bare) if bare else "-", awk_s / seconds, rss / 1024))
+            for label, (seconds, rss), budget in (("no terminal", plain, 1.5),
+                                                  ("pseudo-terminal", on_pty, 2.0)):
+                verdicts = (bare is None or seconds <= budget * bare, awk_s >= 8 * seconds,
+                            rss < 16 * 1024)
                 ok = ok and all(verdicts)
-                print("  %s, %s: within 3 x cp %s, 5 x faster than awk %s, under 16 MB %s" % (
-                    name, label, *("yes" if v else "NO" for v in verdicts)))
+                print("  %s, %s: within %.1f x the bare loop %s, 8 x faster than awk %s, "
+                      "under 16 MB %s" % (name, label, budget,
+                                          *("yes" if v else "NO" for v in verdicts)))
         for name, program in (("rukms", rukms), ("rukdor", rukdor)):
             if os.path.exists(program):
                 seconds, rss = timed({"noeol": ([program, "noeol.lst", "1"], False, ["Dir1a"])})["noeol"]
