@@ -14,9 +14,10 @@ namespace ruk {
 
 template <std::size_t W>
 void assign(char (&field)[W], std::string_view text) {
+  // Blanks first, of the field's fixed width, then the text over them.
   const std::size_t n = std::min(W, text.size());
+  std::memset(field, ' ', W);
   if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may have no data
-  std::memset(field + n, ' ', W - n);
 }
 
 template <std::size_t W>

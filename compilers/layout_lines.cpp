@@ -15,7 +15,8 @@ void LayoutLines::area_begun(const Layout& layout, bool own) {
 LineKind LayoutLines::read(std::string_view line, LineFields& fields) {
   layout_->read(line, fields);
   if (own_ && every_line_a_record_) {
-    fields.kind = trim(fields.name).empty() ? LineKind::continuation : LineKind::entry;
+    const bool blank_name = fields.name.find_first_not_of(' ') == std::string_view::npos;
+    fields.kind = blank_name ? LineKind::continuation : LineKind::entry;
     return fields.kind;
   }
   if (fields.kind == LineKind::entry) seen_entry_ = true;

@@ -38,7 +38,7 @@ bool is_digit(char c) {
 }
 
 bool blank(std::string_view text) {
-  return trim(text).empty();
+  return text.find_first_not_of(' ') == npos;
 }
 
 // Blanks, then at least one digit, then blanks only: a size as a number.
@@ -133,10 +133,11 @@ void read_wildcat(std::string_view line, LineFields& f) {
 // any other column. rukscan writes sizes of 10,000,000 bytes and more so;
 // a byte count is digits only, so no listing of before holds this form.
 long long unit_size_kilobytes(std::string_view size_column) {
-  std::string_view text = trim(size_column);
-  if (text.size() < 2 || text.size() > 7) return -1;
-  const char unit = text.back();
+  const std::string_view right = trim_right(size_column);
+  const char unit = right.empty() ? ' ' : right.back();
   if (unit != 'K' && unit != 'M' && unit != 'G') return -1;
+  std::string_view text = trim_left(right);
+  if (text.size() < 2 || text.size() > 7) return -1;
   text.remove_suffix(1);
   if (!whole_number(text) || text.size() != trim(text).size()) return -1;
   const auto number = static_cast<long long>(leading_number(text));
