@@ -26,9 +26,10 @@ inline bool leading_integer(std::string_view text, long long& whole) {
   while (i < text.size() && text[i] == ' ') ++i;
   const std::size_t first = i;
   long long value = 0;
-  while (i < text.size() && text[i] >= '0' && text[i] <= '9')
-    value = value * 10 + (text[i++] - '0');
-  if (i - first > 18) return false;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (i - first == 18) return false;
+    value = value * 10 + (text[i] - '0');
+  }
   if (i < text.size() && (text[i] == '.' || text[i] == '+' || text[i] == '-')) return false;
   whole = value;
   return true;
