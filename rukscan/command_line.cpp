@@ -8,6 +8,7 @@
 #include <string>
 
 #include "fd_write.h"
+#include "help_formatter.h"
 #include "version.h"
 
 namespace ruk::scan {
@@ -19,7 +20,7 @@ constexpr int kUsageStatus = 2;
 constexpr const char* kDescription =
     "rukscan - writes the PCBoard-style listing of a directory of downloads, one\n"
     "entry per file, with the description each archive carries (its FILE_ID.DIZ),\n"
-    "or the one DESCRIPT.ION or FILES.BBS beside it gives. rukdor compiles it.";
+    "or the one DESCRIPT.ION or FILES.BBS beside it gives. rukdor compiles it.\n";
 
 constexpr const char* kFooter =
     "Data files (in each DIRECTORY, read, never written):\n"
@@ -46,32 +47,33 @@ constexpr const char* kFooter =
 std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
   ScanOptions o;
   CLI::App app(kDescription, "rukscan");
+  use_help_formatter(app, 20);
   std::string version = version_line("rukscan");
   version.pop_back();  // the same line as every program's, without CLI11's line end
-  app.set_version_flag("--version", version);
+  app.set_version_flag("--version", version, "print the program's name and version and exit");
   // Required, but checked after the parse, so that an unknown option is
   // what a command line with one is refused for.
-  app.add_option("DIRECTORY", o.directories, "The directory of downloads (one or more)");
+  app.add_option("DIRECTORY", o.directories, "the directory of downloads (one or more)");
   app.add_option("--update", o.update,
-                 "Replace LISTING by the listing of today's files:\n"
-                 "its descriptions and header lines kept, new files\n"
-                 "added, gone ones dropped")
+                 "replace LISTING by the listing of today's files: its descriptions and "
+                 "header lines kept, new files added, gone ones dropped")
       ->option_text("LISTING");
   const std::map<std::string, Order> orders{
       {"name", Order::name}, {"date", Order::date}, {"size", Order::size}};
   auto* sort = app.add_option("--sort", o.order,
-                              "Order of the entries: name (the default), date\n"
-                              "(oldest first) or size (smallest first)")
+                              "order of the entries: name (the default), date (oldest first) "
+                              "or size (smallest first)")
                    ->transform(CLI::CheckedTransformer(orders, CLI::ignore_case).description(""))
                    ->option_text("ORDER");
   app.add_flag("-r,--recursive", o.recursive,
-               "List the files of the directories under\nDIRECTORY as well");
+               "list the files of the directories under DIRECTORY as well");
   app.add_option("--max-lines", o.max_lines,
-                 "Description lines an entry gets at most, its\nown line included (default 10)")
+                 "description lines an entry gets at most, its own line included (default "
+                 "10)")
       ->check(CLI::Range(1, 99).description(""))
       ->option_text("N");
-  app.add_flag("--check", o.check, "Read everything and report; write nothing");
-  app.add_flag("--strict", o.strict, "End with status 3 after warnings");
+  app.add_flag("--check", o.check, "read everything and report; write nothing");
+  app.add_flag("--strict", o.strict, "end with status 3 after warnings");
   app.footer(kFooter);
 
   std::ostringstream out, err;

@@ -39,12 +39,12 @@ TEST(ProgramAnswers, HelpAndVersionOnStandardOutputWithStatusZero) {
   }
 }
 
-// The helps of the viewer, rukarea (its commands' too) and the compilers
+// The helps of the viewer, rukarea (its commands' too), the compilers and rukscan
 // keep within 80 columns and read alike: no notes of the command-line
 // library's own.
 TEST(ProgramAnswers, EveryHelpKeepsWithinEightyColumnsInTheProgramsOwnWords) {
   ruk::testing::TempDir dir;
-  const std::set<std::string_view> programs = {"ruk", "rukarea", "rukms", "rukdor"};
+  const std::set<std::string_view> programs = {"ruk", "rukarea", "rukms", "rukdor", "rukscan"};
   std::vector<std::vector<std::string>> helps;
   for (const ProgramEntry& p : kPrograms)
     if (programs.count(p.name) != 0) helps.push_back({p.path, "--help"});
@@ -66,7 +66,9 @@ TEST(ProgramAnswers, EveryHelpKeepsWithinEightyColumnsInTheProgramsOwnWords) {
     }
     for (const char* note : {"Needs:", "Excludes:", ":INT", "REQUIRED", "Print this help"})
       EXPECT_EQ(r.out.find(note), std::string::npos) << note << "\n" << r.out;
-    if (argv.size() == 2) EXPECT_NE(r.out.find("  -h, --help"), std::string::npos) << r.out;
+    if (argv.size() == 2) {
+      EXPECT_NE(r.out.find("  -h, --help"), std::string::npos) << r.out;
+    }
   }
 }
 
