@@ -139,6 +139,11 @@ void download_tagged(Console& console, ViewerState& viewer) {
     show_message(console, {"No file is tagged: Space or T tags the highlighted file."});
     return;
   }
+  if (!sz_installed()) {
+    show_message(console, {"Downloads are not available on this board:",
+                           "its ZMODEM sender (sz, of lrzsz) is not installed."});
+    return;
+  }
   BoardConfig config;
   try {
     config = read_board_config();

@@ -290,6 +290,23 @@ TEST_F(DoorDownload, WhatIsNotListedOrNotInTheDirectoryIsRefusedAndNothingSent) 
   EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
 }
 
+TEST_F(DoorDownload, ABoardWithoutSzSaysSoAndTheDoorGoesOn) {
+  DoorLink::Start start = on_tcp(60, 115200);
+  start.env["PATH"] = (dir.path() / "files").string();
+  DoorLink d(std::move(start));
+  enter_games(d);
+  tag(d, {1});
+  d.send("D");
+  ASSERT_TRUE(d.wait_until([&] {
+    return d.screen_dump().find("sz, of lrzsz) is not installed") != std::string::npos;
+  })) << d.screen_dump();
+  EXPECT_EQ(d.received().find("**\x18"), std::string::npos) << "no ZMODEM header was sent";
+  d.send("\r");
+  ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
+  d.send("\x1b\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+}
+
 TEST(DownloadCheck, OnlyARecordOfTheListingIsSent) {
   TempDir dir;
   fs::create_directory("files");
@@ -367,9 +384,10 @@ TEST_F(DoorDownload, MidTransferEndsLeaveNoSzRunning) {
                          " result=\"" + c.result + "\""),
               std::string::npos)
         << log();
-    if (!c.drop)
+    if (!c.drop) {
       EXPECT_NE(d.screen_dump().find("Your time for this call is used up"), std::string::npos)
           << d.screen_dump();
+    }
   }
 }
 

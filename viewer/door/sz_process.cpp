@@ -3,11 +3,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "failure.h"
@@ -51,6 +55,24 @@ struct SpawnSetup {
 };
 
 }  // namespace
+
+bool sz_installed() {
+  const char* path = std::getenv("PATH");
+  const std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t from = 0;
+  while (from <= dirs.size()) {
+    std::size_t to = dirs.find(':', from);
+    if (to == std::string_view::npos) to = dirs.size();
+    const std::string_view dir = dirs.substr(from, to - from);
+    const std::string program = (dir.empty() ? std::string(".") : std::string(dir)) + "/sz";
+    struct stat st;
+    if (::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(program.c_str(), X_OK) == 0)
+      return true;
+    from = to + 1;
+  }
+  return false;
+}
 
 SzProcess::SzProcess(const std::vector<std::string>& paths, bool escape) {
   int in[2], out[2];

@@ -12,6 +12,11 @@
 
 namespace ruk::viewer {
 
+/// True when a program `sz` that can be run stands in a directory of
+/// PATH, as posix_spawnp looks for it: checked before a download starts,
+/// so that a board without lrzsz tells the caller so and the door goes on.
+bool sz_installed();
+
 class SzProcess {
  public:
   /// Starts `sz` on `paths` (absolute; sent under their last component),
