@@ -64,7 +64,9 @@ TEST(DataFileLinks, ReplacedOnlyWithinTheirDirectory) {
             << r.err;
         EXPECT_EQ(read_file("real.dat"), "old");
         // The list is checked before any compiled listing is touched.
-        if (std::string(run.link) == "Arealist.Dat") EXPECT_FALSE(fs::exists("Dir1a"));
+        if (std::string(run.link) == "Arealist.Dat") {
+          EXPECT_FALSE(fs::exists("Dir1a"));
+        }
       }
     }
   }

@@ -101,9 +101,12 @@ TEST(HostileSizes, EveryProgramsPeakMemoryStaysBoundedOnA2GbSparseFile) {
     }
     const auto r = run_program(c.argv, o);
     EXPECT_GE(r.status, 0) << r.err;  // ended, not killed
-    if (kPeaksAreTheProgramsOwn) EXPECT_LT(r.peak_kb, kPeakLimitKb);
-    if (c.keys && *c.keys == '\r')
+    if (kPeaksAreTheProgramsOwn) {
+      EXPECT_LT(r.peak_kb, kPeakLimitKb);
+    }
+    if (c.keys && *c.keys == '\r') {
       EXPECT_NE(r.out.find("Viewing Area: Games"), std::string::npos) << "the area was not opened";
+    }
     std::printf("%-40s peak %6ld KB, status %d\n", c.what, r.peak_kb, r.status);
   }
 }

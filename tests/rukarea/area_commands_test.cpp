@@ -406,14 +406,18 @@ TEST(RukareaBounds, AHugeListIsReadToItsLastAreaAndKeptPastItInBoundedMemory) {
     SCOPED_TRACE(args.back());
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
-    if (kPeaksAreTheProgramsOwn) EXPECT_LT(r.peak_kb, kPeakLimitKb);
+    if (kPeaksAreTheProgramsOwn) {
+      EXPECT_LT(r.peak_kb, kPeakLimitKb);
+    }
     std::printf("rukarea %s on a 2 GB sparse area list: peak %ld KB\n", args.back().c_str(),
                 r.peak_kb);
   }
   const ProgramResult r = rukarea({"set", "2", "Second"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find(warning), std::string::npos) << r.err;
-  if (kPeaksAreTheProgramsOwn) EXPECT_LT(r.peak_kb, kPeakLimitKb);
+  if (kPeaksAreTheProgramsOwn) {
+    EXPECT_LT(r.peak_kb, kPeakLimitKb);
+  }
   std::printf("rukarea set on a 2 GB sparse area list: peak %ld KB\n", r.peak_kb);
   EXPECT_EQ(std::filesystem::file_size(kList), static_cast<std::uintmax_t>(kHugeLength));
   struct stat st;
@@ -433,7 +437,9 @@ TEST(RukareaBounds, HeaderAndImportReadHugeFilesInBoundedMemory) {
   EXPECT_EQ(header.status, 2);
   EXPECT_NE(header.err.find("no line of HUGE.TXT is a PCBoard file entry"), std::string::npos)
       << header.err;
-  if (kPeaksAreTheProgramsOwn) EXPECT_LT(header.peak_kb, kPeakLimitKb);
+  if (kPeaksAreTheProgramsOwn) {
+    EXPECT_LT(header.peak_kb, kPeakLimitKb);
+  }
   std::printf("rukarea header on a 2 GB sparse listing: peak %ld KB\n", header.peak_kb);
 
   std::string lines;
@@ -446,7 +452,9 @@ TEST(RukareaBounds, HeaderAndImportReadHugeFilesInBoundedMemory) {
   EXPECT_EQ(import.status, 2);
   EXPECT_NE(import.err.find("HUGE.TXT is longer than 8388608 bytes"), std::string::npos)
       << import.err;
-  if (kPeaksAreTheProgramsOwn) EXPECT_LT(import.peak_kb, kPeakLimitKb);
+  if (kPeaksAreTheProgramsOwn) {
+    EXPECT_LT(import.peak_kb, kPeakLimitKb);
+  }
   EXPECT_FALSE(std::filesystem::exists(kList));
 }
 

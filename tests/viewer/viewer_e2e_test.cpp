@@ -213,7 +213,9 @@ TEST_F(ViewerEndToEnd, PickerPageKeysAndTypedNumbers) {
     ASSERT_TRUE(s.wait_for_text(12, step.area)) << s.screen_dump();
     ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
     EXPECT_NE(s.row_text(12).find(step.area), std::string::npos) << s.screen_dump();
-    if (step.keys == "3") EXPECT_EQ(cols(s, 18, 30, 50), "Go to area: 3        ");
+    if (step.keys == "3") {
+      EXPECT_EQ(cols(s, 18, 30, 50), "Go to area: 3        ");
+    }
   }
   EXPECT_EQ(cols(s, 18, 30, 50), std::string(21, ' '));
   s.send(keys::kEsc);
