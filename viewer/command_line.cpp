@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 
 #include "help_formatter.h"
+#include "key_table.h"
 #include "version.h"
 
 namespace ruk::viewer {
@@ -25,12 +26,9 @@ constexpr const char* kFooter =
     "that holds them (or give --dir).\n"
     "On a terminal it needs at least 80 x 25.\n"
     "\n"
-    "Keys: Up, Down, PgUp, PgDn, Home, End and Enter pick an area (or type its\n"
-    "number and Enter), Esc leaves. In an area: Up, Down, PgUp, PgDn, Home, End\n"
-    "move; F1 searches, F3 finds the next hit; F5 prints the entry; F7 hides or\n"
-    "shows the dates; Esc goes back to the areas. F2 searches all areas, Space\n"
-    "or T tags a file, F6 lists the tagged files, D downloads them (as a door,\n"
-    "by ZMODEM). Ctrl-L or Ctrl-R redraws the screen everywhere.\n"
+    "Keys:\n";
+
+constexpr const char* kEnd =
     "\n"
     "Environment: RUK_PRINTER, the file or device F5 prints to (/dev/lp0).\n"
     "Exit status: 0 after Esc, 2 after a failure or without areas. See ruk(1).";
@@ -41,7 +39,7 @@ std::variant<CommandLine, CommandLineEnd> parse_command_line(int argc, const cha
   CommandLine line;
   CLI::App app{kDescription, "ruk"};
   use_help_formatter(app, 15);
-  app.footer(kFooter);
+  app.footer(std::string(kFooter) + key_help() + kEnd);
   // CLI11's own version text is not used: version_line() is the same for
   // every program.
   app.set_version_flag("--version", kProjectVersion,
