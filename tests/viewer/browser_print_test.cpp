@@ -81,7 +81,8 @@ TEST_F(BrowserPrint, PrinterNotReadyIsANoteAndTheBrowserGoesOn) {
 
 TEST_F(BrowserPrint, F7HidesAndShowsTheDateColumn) {
   std::vector<FileRecord> records = numbered_records(3);
-  assign(records[1].description, std::string(52, 'x') + "Y");  // 53 characters
+  const std::string longest = std::string(52, 'x') + "Y";  // 53 characters
+  assign(records[1].description, longest);
   open(records);
   console.press(key::kF7).press(key::kF7);
   ASSERT_TRUE(browse_until_idle(console, state, printer));
