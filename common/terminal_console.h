@@ -63,8 +63,6 @@ class TerminalConsole : public Console {
 
   Key read_key() override;
   Key wait_key() override;
-  // The calls before the clock's next reading, while no key waits and no
-  // resize or signal is to be taken.
   void refresh() override;
   void present() override;
   double time_of_day() override;
