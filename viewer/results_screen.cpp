@@ -131,7 +131,9 @@ void draw_page(Console& console, ViewerState& viewer, ListScreen& list) {
   Screen& s = console.screen();
   const long n = static_cast<long>(list.hits.size());
   keep_page_in_range(list.at, n, kPage);
-  show_count(s, list.kind, n);
+  // The tagged list keeps a file untagged there on its line, unmarked: its
+  // count is of the files still tagged.
+  show_count(s, list.kind, list.kind == ListKind::kTagged ? viewer.tags.count() : n);
   for (long line = 0; line < kPage; ++line) {
     const int row = kFirstRow + static_cast<int>(line);
     const long i = list.at.page_start + line;

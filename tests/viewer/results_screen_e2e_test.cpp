@@ -131,6 +131,7 @@ TEST_F(SearchAll, TagsMarkedInResultsAndBrowserAndSummedInTheirPanel) {
       << s.screen_dump();
   EXPECT_EQ(s.cell(25, 40).bg, 1) << "no tags: the row is background again";
   EXPECT_EQ(s.row_text(8)[21], ' ') << s.screen_dump();
+  EXPECT_NE(s.row_text(5).find("Tagged [     0]"), std::string::npos) << s.screen_dump();
   s.send("\x1b");
   ASSERT_TRUE(s.wait_for_text(8, "Viewing Area: Games")) << s.screen_dump();
   ASSERT_TRUE(s.wait_until([&] { return s.row_text(16)[2] == ' '; })) << s.screen_dump();
