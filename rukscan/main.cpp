@@ -89,8 +89,14 @@ int run(const ScanOptions& options) {
   if (options.check) {
     write_out(STDOUT_FILENO, r.summary(), "write the report");
   } else if (!options.update.empty()) {
-    ruk::replace_file_atomically(options.update, result.listing);
+    // The report is written before the rename: one that cannot be written
+    // leaves the listing as it was, so the status tells whether it changed.
+    ruk::ReplacementFile file(options.update);
+    if (!ruk::write_all(file.fd(), result.listing))
+      ruk::fail_errno(errno, "write " + file.temporary(), file.target());
+    file.flush_to_disk();
     write_out(STDOUT_FILENO, r.summary(), "write the report");
+    file.commit();
   } else {
     write_out(STDOUT_FILENO, result.listing, "write the listing");
     report(r.summary());

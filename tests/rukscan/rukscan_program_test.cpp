@@ -280,6 +280,22 @@ TEST(RukscanUpdate, AHandEditKeptANewFileAddedAGoneOneDropped) {
   EXPECT_EQ(read_file("files/GAMES.TXT").rfind("  Files of the board\r\nBETA.TXT ", 0), 0u);
 }
 
+TEST(RukscanUpdate, AReportThatCannotBeWrittenLeavesTheListingAsItWas) {
+  ruk::testing::TempDir dir;
+  fs::create_directory("files");
+  write_file("files/A.TXT", "x\n");
+  const std::string listing = "  Files of the board\r\n";
+  write_file("LISTING.TXT", listing);
+  const auto before = dir.entries();
+  ruk::testing::ProgramOptions full;
+  full.stdout_to = "/dev/full";
+  const auto r = run_program({RUKSCAN_PATH, "--update", "LISTING.TXT", "files"}, full);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "rukscan: disk full (error 61)\n");
+  EXPECT_EQ(read_file("LISTING.TXT"), listing);
+  EXPECT_EQ(dir.entries(), before);
+}
+
 TEST(RukscanBadInput, RefusedInWordsWithStatusTwoAndNothingWritten) {
   ruk::testing::TempDir dir;
   fs::create_directory("files");
