@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "area_list.h"
 #include "atomic_file.h"
 #include "board_config.h"
 #include "failure.h"
@@ -31,6 +32,11 @@ CommandOutput set_area_files(const std::string& area_text, const std::string& di
                              const Say& say) {
   const long n = parse_area_number(area_text);
   if (const std::string why = unfit_directory_value(directory); !why.empty()) refuse(why);
+  // Read, changed and replaced under the data directory's lock (the area
+  // list's, area_list.h), so that two commands at once both keep their
+  // change; the lock goes when `lock` does.
+  AreaListLock lock;
+  lock.lock();
   const std::string path = find_board_config().value_or(std::string(kBoardConfigName));
   const std::string old_text = read_file_bytes(path, kLongestBoardConfig).value_or("");
   try {

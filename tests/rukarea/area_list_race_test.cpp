@@ -1,7 +1,8 @@
 // The real programs changing one area list at the same time: rukarea and
 // rukarea, rukarea and a master compile with /A, two master compiles. Each
 // round starts them together and checks that every change each made is in
-// the list afterwards, and that the list never became shorter.
+// the list afterwards, and that the list never became shorter; and two
+// rukarea commands changing the board's settings.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -99,6 +100,20 @@ TEST(AreaListRaces, TwoMasterCompilesOfDifferentAreasKeepEveryName) {
     std::string expected;
     for (int n = 1; n <= 100; ++n) expected += area_record("Dir" + std::to_string(n) + "a", 0);
     ASSERT_EQ(read_file("Arealist.Dat"), expected) << "round " << round;
+  }
+}
+
+TEST(AreaListRaces, TwoRukareaFilesOnDifferentAreasBothStay) {
+  TempDir dir;
+  for (int round = 0; round < kRounds; ++round) {
+    write_file("rukanda.ini", "[door]\nlog = dl.log\n");
+    const std::string a = "/srv/a" + std::to_string(round), b = "/srv/b" + std::to_string(round);
+    expect_all_ok(run_together({{RUKAREA_PATH, "files", "1", a}, {RUKAREA_PATH, "files", "2", b}}),
+                  round);
+    const std::string ini = read_file("rukanda.ini");
+    EXPECT_NE(ini.find("[area 1]\nfiles = " + a + "\n"), std::string::npos) << "round " << round;
+    EXPECT_NE(ini.find("[area 2]\nfiles = " + b + "\n"), std::string::npos) << "round " << round;
+    ASSERT_EQ(ini.rfind("[door]\nlog = dl.log\n", 0), 0u) << "round " << round;
   }
 }
 
