@@ -136,8 +136,13 @@ OldListing read_listing(std::string_view text) {
     if (is_entry_line(line)) {
       OldEntry entry;
       entry.name = std::string(trim(line.substr(0, kNameWidth)));
-      if (line.size() > kDescriptionColumn)
-        entry.first_text = std::string(line.substr(kDescriptionColumn));
+      // The text after the date, without the two blanks the entry's line
+      // puts before it: a description typed one column early loses no
+      // character.
+      std::string_view text = line.substr(std::min(line.size(), kDateColumn + 8));
+      for (int blanks = 0; blanks < 2 && !text.empty() && text.front() == ' '; ++blanks)
+        text.remove_prefix(1);
+      entry.first_text = std::string(text);
       listing.entries.push_back(std::move(entry));
     } else {
       listing.entries.back().more_lines.emplace_back(line);

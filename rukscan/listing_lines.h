@@ -56,7 +56,7 @@ ListingEntry make_entry(std::string name, std::uint64_t size, std::time_t modifi
 /// An entry of a listing read back.
 struct OldEntry {
   std::string name;                     // columns 1-12, blanks removed at both ends
-  std::string first_text;               // column 34 on, as it stands
+  std::string first_text;               // after the date and two blanks, as it stands
   std::vector<std::string> more_lines;  // the lines under it, as they stand
 };
 

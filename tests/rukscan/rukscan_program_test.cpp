@@ -280,6 +280,22 @@ TEST(RukscanUpdate, AHandEditKeptANewFileAddedAGoneOneDropped) {
   EXPECT_EQ(read_file("files/GAMES.TXT").rfind("  Files of the board\r\nBETA.TXT ", 0), 0u);
 }
 
+TEST(RukscanUpdate, ADescriptionTypedAColumnEarlyKeepsEveryCharacter) {
+  ruk::testing::TempDir dir;
+  fs::create_directory("files");
+  write_file("files/A.TXT", "x\n");
+  write_file("files/B.TXT", "x\n");
+  date_all("files");
+  // After the date: one blank, none, and the usual two.
+  write_file("LISTING.TXT",
+             "A.TXT               2  03-15-93 My words\r\nB.TXT               2  03-15-93Joined\r\n"
+             "C.TXT               2  03-15-93  Gone\r\n");
+  const auto r = rukscan({"--update", "LISTING.TXT", "files"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(read_file("LISTING.TXT"), entry_line("A.TXT", "files/A.TXT", "My words") +
+                                          entry_line("B.TXT", "files/B.TXT", "Joined"));
+}
+
 TEST(RukscanUpdate, AReportThatCannotBeWrittenLeavesTheListingAsItWas) {
   ruk::testing::TempDir dir;
   fs::create_directory("files");
