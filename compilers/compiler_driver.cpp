@@ -332,9 +332,10 @@ int run_compiler(const CompilerRules& rules, Console& console,
   std::vector<const Layout*> detected;
   std::optional<ListingPlan> plan;
   if (fields || request->options.check)
-    plan = plan_listing(request->listing_name, own, fields && request->markers);
+    plan =
+        plan_listing(request->listing_name, own, fields && request->markers, request->area_names);
   if (request->options.check && !fields)
-    detected = detect_layouts(request->listing_name, own, *rules.own_layout);
+    detected = detect_layouts(request->listing_name, own, *rules.own_layout, request->area_names);
   CompileRun run(rules, *request, std::move(detected), std::move(plan));
   return compile_on_view(rules, run, console, out, *request);
 }

@@ -45,15 +45,19 @@ const Layout* detected(const LayoutDetector& detector, const Layout& fallback) {
 }  // namespace
 
 std::vector<const Layout*> detect_layouts(const std::string& listing_name, MarkerTest marker_title,
-                                          const Layout& fallback) {
+                                          const Layout& fallback, bool skip_after_marker) {
   ListingReader listing = ListingReader::open_listing(listing_name);
   std::vector<const Layout*> found;
   LayoutDetector detector;
   ListingLine line;
+  bool after_marker = false;
   while (listing.next_line(line)) {
-    if (marker_title != nullptr && marker_title(line.text())) {
+    const bool may_mark = !(skip_after_marker && after_marker);
+    after_marker = false;
+    if (may_mark && marker_title != nullptr && marker_title(line.text())) {
       found.push_back(detected(detector, fallback));
       detector.reset();
+      after_marker = true;
       continue;
     }
     detector.add(line.text());

@@ -51,8 +51,9 @@ class LayoutLines {
 // for the lines before the first marker (the whole listing without
 // markers), then one per marker. `marker_title` is the compiler's marker
 // test, or null for a listing without markers; an area no line of which fits
-// any layout gets null.
+// any layout gets null. With `skip_after_marker` (/A) the line after a
+// marker line is never taken for a marker, as the compile skips it.
 std::vector<const Layout*> detect_layouts(const std::string& listing_name, MarkerTest marker_title,
-                                          const Layout& fallback);
+                                          const Layout& fallback, bool skip_after_marker);
 
 }  // namespace ruk

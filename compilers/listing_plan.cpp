@@ -15,7 +15,8 @@ const fields::AreaPattern& ListingPlan::area(std::size_t index) const {
   return areas[std::min(index, areas.size() - 1)];
 }
 
-ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool find_titles) {
+ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool find_titles,
+                         bool skip_after_marker) {
   ListingPlan plan;
   ListingLine line;
   if (find_titles) {
@@ -27,9 +28,13 @@ ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool f
   ListingReader listing = ListingReader::open_listing(listing_name);
   fields::PatternLearner area;
   fields::PatternLearner whole;
+  bool after_marker = false;
   while (listing.next_line(line)) {
-    if ((own != nullptr || find_titles) && plan.marker_title(own, line.text())) {
+    const bool may_mark = !(skip_after_marker && after_marker);
+    after_marker = false;
+    if (may_mark && (own != nullptr || find_titles) && plan.marker_title(own, line.text())) {
       plan.areas.push_back(area.finish());
+      after_marker = true;
       continue;
     }
     area.add(line.text());

@@ -31,7 +31,10 @@ struct ListingPlan {
 
 // Reads the listing `listing_name` for every area's pattern, areas starting
 // at the compiler's own markers (`own`, null for a listing read without
-// them) and, with `find_titles`, at the area titles it finds first.
-ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool find_titles);
+// them) and, with `find_titles`, at the area titles it finds first. With
+// `skip_after_marker` (/A) the line after a marker line is never taken for
+// a marker, as the compile skips it: the areas learnt are those compiled.
+ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool find_titles,
+                         bool skip_after_marker);
 
 }  // namespace ruk

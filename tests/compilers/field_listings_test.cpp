@@ -118,6 +118,27 @@ TEST(FieldListings, AreaTitlesStartAreasWithSlashL) {
             "To compile it: rukms --layout auto M.TXT 1 /L /A\n");
 }
 
+// With /A the line after a marker is the area's to skip, even when it is a
+// marker itself: the areas learnt beforehand are the areas compiled, so
+// each reads by its own pattern and none is lost.
+TEST(FieldListings, MarkerRightAfterAMarkerWithSlashA) {
+  TempDir dir;
+  write_file("M.TXT", listing_of({"=====[ Games ]=====", "=====[ Old ]=====",
+                                  "A.ZIP     1024  01-02-91  a", "B.ZIP     2048  01-02-91  b",
+                                  "=====[ Utilities ]=====", "", "C.ZIP   3k  c", "D.ZIP   4k  d"},
+                                 "\r\n"));
+  TestConsole console;
+  const RunResult r = run_like_main(run_rukms, rukms_usage(), console,
+                                    {"--layout", "auto", "M.TXT", "1", "/L", "/A"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(read_file("Arealist.Dat"), area_record("Games", 0) + area_record("Utilities", 0));
+  EXPECT_EQ(records_of("Dir1a"),
+            (std::vector<std::string>{record("A.ZIP", "   1", "Jan 91", "a", 1),
+                                      record("B.ZIP", "   2", "Jan 91", "b", 2)}));
+  EXPECT_EQ(records_of("Dir2a"), (std::vector<std::string>{record("C.ZIP", "   3", "", "c", 3),
+                                                           record("D.ZIP", "   4", "", "d", 4)}));
+}
+
 // Nothing fits: said so, never a fallback named; every entry-like line
 // reported; --strict exits 3 for a compile of no files.
 TEST(FieldListings, CheckSaysWhenNoLayoutFits) {
