@@ -1,5 +1,6 @@
 #include "layout_lines.h"
 
+#include "area_list.h"
 #include "fixed_text.h"
 #include "layout_detection.h"
 #include "listing_reader.h"
@@ -55,6 +56,8 @@ std::vector<const Layout*> detect_layouts(const std::string& listing_name, Marke
     const bool may_mark = !(skip_after_marker && after_marker);
     after_marker = false;
     if (may_mark && marker_title != nullptr && marker_title(line.text())) {
+      // No compile gets past the last area number (as in plan_listing).
+      if (found.size() == static_cast<std::size_t>(kMaxAreaNumber)) break;
       found.push_back(detected(detector, fallback));
       detector.reset();
       after_marker = true;

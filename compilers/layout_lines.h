@@ -53,6 +53,7 @@ class LayoutLines {
 // test, or null for a listing without markers; an area no line of which fits
 // any layout gets null. With `skip_after_marker` (/A) the line after a
 // marker line is never taken for a marker, as the compile skips it.
+// Reading stops at a marker past the last area number.
 std::vector<const Layout*> detect_layouts(const std::string& listing_name, MarkerTest marker_title,
                                           const Layout& fallback, bool skip_after_marker);
 

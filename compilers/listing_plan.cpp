@@ -1,5 +1,6 @@
 #include "listing_plan.h"
 
+#include "area_list.h"
 #include "listing_reader.h"
 
 namespace ruk {
@@ -33,6 +34,9 @@ ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool f
     const bool may_mark = !(skip_after_marker && after_marker);
     after_marker = false;
     if (may_mark && (own != nullptr || find_titles) && plan.marker_title(own, line.text())) {
+      // No compile gets past the last area number: the areas beyond it
+      // are never read, and keeping them would take memory per marker.
+      if (plan.areas.size() == static_cast<std::size_t>(kMaxAreaNumber)) break;
       plan.areas.push_back(area.finish());
       after_marker = true;
       continue;

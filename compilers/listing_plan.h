@@ -34,6 +34,8 @@ struct ListingPlan {
 // them) and, with `find_titles`, at the area titles it finds first. With
 // `skip_after_marker` (/A) the line after a marker line is never taken for
 // a marker, as the compile skips it: the areas learnt are those compiled.
+// Reading stops at a marker past the last area number (kMaxAreaNumber),
+// where any compile fails.
 ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool find_titles,
                          bool skip_after_marker);
 
