@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "fixed_text.h"
-
 namespace ruk::fields {
 
 namespace {
@@ -57,6 +55,14 @@ bool banner_character(char c) {
 }
 
 }  // namespace
+
+std::string page_line_text(std::string_view line) {
+  constexpr std::size_t kLength = 80;
+  const std::size_t first = line.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = line.find_last_not_of(" \t");
+  return std::string(line.substr(first, last - first + 1).substr(0, kLength));
+}
 
 bool banner_line(std::string_view line) {
   long marks = 0;
@@ -124,13 +130,13 @@ void PatternLearner::add(std::string_view line) {
     return;
   }
   if (indent == 0 || banner_line(line)) after_entry_ = false;
-  const std::string_view text = trim(line).substr(0, kRepeatTextLength);
+  std::string text = page_line_text(line);
   if (text.size() < 3 || banner_line(text)) return;
-  auto it = repeats_.find(std::string(text));
+  auto it = repeats_.find(text);
   if (it != repeats_.end())
     ++it->second;
   else if (repeats_.size() < kMaxRepeatTexts)
-    repeats_.emplace(std::string(text), 1);
+    repeats_.emplace(std::move(text), 1);
 }
 
 AreaPattern PatternLearner::finish() {

@@ -61,7 +61,6 @@ class PatternLearner {
 
  private:
   static constexpr std::size_t kMaxRepeatTexts = 4096;
-  static constexpr std::size_t kRepeatTextLength = 80;
 
   std::map<std::string, long> signatures_;
   std::map<long, long> mark_columns_;
@@ -73,6 +72,10 @@ class PatternLearner {
   long month_first_ = 0;
   bool after_entry_ = false;
 };
+
+// The text a page header or footer is known by: `line` without blanks or
+// tabs at its ends, cut to its first 80 characters (page_lines holds these).
+std::string page_line_text(std::string_view line);
 
 // A banner or ruler: box characters or "=", "-", "*", "_", "~", "#" (at
 // least three of them) and blanks, nothing else.

@@ -20,12 +20,6 @@ bool continuation_mark(char c) {
   return c == '|' || c == '+' || c == ':';
 }
 
-std::string_view trim_blanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
-
 // The text of a continuation line: after its mark and one blank, or all of it.
 std::string_view continuation_text(std::string_view line, std::size_t indent) {
   std::string_view text = line.substr(indent);
@@ -81,7 +75,7 @@ ReadLine FieldReader::read(std::string_view line) {
   ReadLine out;
   const std::size_t indent = indent_of(line);
   if (indent == npos || fields::banner_line(line) ||
-      area_.page_lines.contains(std::string(trim_blanks(line).substr(0, 80)))) {
+      area_.page_lines.contains(fields::page_line_text(line))) {
     in_entry_ = false;
     return out;
   }

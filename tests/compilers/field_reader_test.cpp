@@ -206,5 +206,18 @@ TEST(FieldReader, ThePatternReportSaysWhereTheFieldsStand) {
             "column 24");
 }
 
+// A page header repeated with a tab at its end is known as one on every
+// line it stands: passed over, never taken for a continuation line.
+TEST(FieldReader, PageLinesEndingInATabArePassedOver) {
+  std::vector<std::string> lines;
+  for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) {
+    lines.push_back(std::string(name) + "     1024  01-02-91  a file");
+    lines.push_back("                          Page header\t");
+  }
+  const AreaRead read = read_area(lines);
+  for (std::size_t i = 1; i < lines.size(); i += 2)
+    EXPECT_EQ(read.lines[i].kind, ReadKind::other) << i;
+}
+
 }  // namespace
 }  // namespace ruk
