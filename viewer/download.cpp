@@ -92,7 +92,8 @@ std::string result_of(DoorConsole::RelayEnd end, int status) {
 }
 
 // The batch through sz; the relay's end and sz's status.
-void send_batch(Console& console, ViewerState& viewer, const Batch& batch, DownloadLog& log) {
+void send_batch(Console& console, ViewerState& viewer, const std::string& sz_path,
+                const Batch& batch, DownloadLog& log) {
   DoorConsole& door = *viewer.door_caller->console;
   const Screen before = console.screen();
   draw_message(console.screen(), {"Sending " + std::to_string(batch.files.size()) +
@@ -106,7 +107,7 @@ void send_batch(Console& console, ViewerState& viewer, const Batch& batch, Downl
   int status = -1;
   DoorConsole::RelayEnd end;
   {
-    SzProcess sz(paths, door.on_telnet());
+    SzProcess sz(sz_path, paths, door.on_telnet());
     end = door.relay(sz.to_child(), sz.from_child(), kStallMinutes * minute_seconds());
     status = end == DoorConsole::RelayEnd::kChildDone ? sz.wait(10) : (sz.kill_and_reap(), -1);
   }
@@ -139,7 +140,8 @@ void download_tagged(Console& console, ViewerState& viewer) {
     show_message(console, {"No file is tagged: Space or T tags the highlighted file."});
     return;
   }
-  if (!sz_installed()) {
+  const std::string sz = sz_program();
+  if (sz.empty()) {
     show_message(console, {"Downloads are not available on this board:",
                            "its ZMODEM sender (sz, of lrzsz) is not installed."});
     return;
@@ -158,7 +160,7 @@ void download_tagged(Console& console, ViewerState& viewer) {
   }
   const Batch batch = check_all(viewer, config, log, viewer.door_caller->console->time_left());
   tell_refusals(console, batch);
-  if (!batch.files.empty()) send_batch(console, viewer, batch, log);
+  if (!batch.files.empty()) send_batch(console, viewer, sz, batch, log);
 }
 
 }  // namespace ruk::viewer

@@ -290,9 +290,13 @@ TEST_F(DoorDownload, WhatIsNotListedOrNotInTheDirectoryIsRefusedAndNothingSent) 
   EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
 }
 
+// Only absolute directories of PATH are looked in: an "sz" in the data
+// directory, named by an empty or relative entry, is never run.
 TEST_F(DoorDownload, ABoardWithoutSzSaysSoAndTheDoorGoesOn) {
+  write_file("sz", "#!/bin/sh\ntouch ran\n");
+  fs::permissions("sz", fs::perms::owner_all);
   DoorLink::Start start = on_tcp(60, 115200);
-  start.env["PATH"] = (dir.path() / "files").string();
+  start.env["PATH"] = ":.:files:" + (dir.path() / "files").string();
   DoorLink d(std::move(start));
   enter_games(d);
   tag(d, {1});
@@ -305,6 +309,7 @@ TEST_F(DoorDownload, ABoardWithoutSzSaysSoAndTheDoorGoesOn) {
   ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
   d.send("\x1b\x1b");
   EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+  EXPECT_FALSE(fs::exists(dir.path() / "ran"));
 }
 
 TEST(DownloadCheck, OnlyARecordOfTheListingIsSent) {

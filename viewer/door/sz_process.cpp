@@ -56,7 +56,7 @@ struct SpawnSetup {
 
 }  // namespace
 
-bool sz_installed() {
+std::string sz_program() {
   const char* path = std::getenv("PATH");
   const std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
   std::size_t from = 0;
@@ -64,17 +64,19 @@ bool sz_installed() {
     std::size_t to = dirs.find(':', from);
     if (to == std::string_view::npos) to = dirs.size();
     const std::string_view dir = dirs.substr(from, to - from);
-    const std::string program = (dir.empty() ? std::string(".") : std::string(dir)) + "/sz";
+    from = to + 1;
+    if (dir.empty() || dir[0] != '/') continue;
+    const std::string program = std::string(dir) + "/sz";
     struct stat st;
     if (::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
         ::access(program.c_str(), X_OK) == 0)
-      return true;
-    from = to + 1;
+      return program;
   }
-  return false;
+  return {};
 }
 
-SzProcess::SzProcess(const std::vector<std::string>& paths, bool escape) {
+SzProcess::SzProcess(const std::string& program, const std::vector<std::string>& paths,
+                     bool escape) {
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) fail_errno(errno, "creating a pipe for sz");
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -107,8 +109,8 @@ SzProcess::SzProcess(const std::vector<std::string>& paths, bool escape) {
   posix_spawnattr_setsigmask(&setup.attributes, &none);
   posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
   posix_spawnattr_setflags(&setup.attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  const int err =
-      ::posix_spawnp(&pid_, "sz", &setup.actions, &setup.attributes, argv.data(), environ);
+  const int err = ::posix_spawn(&pid_, program.c_str(), &setup.actions, &setup.attributes,
+                                argv.data(), environ);
   ::close(in[0]);
   ::close(out[1]);
   if (err != 0) {

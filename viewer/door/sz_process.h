@@ -1,5 +1,5 @@
 // Debian's ZMODEM sender `sz` (lrzsz) as a child of the door: started with
-// an argument list (posix_spawnp, never a shell), its standard input and
+// an argument list (posix_spawn, never a shell), its standard input and
 // output on pipes the door relays to the caller, standard error on
 // /dev/null, no other descriptor of the door's, the default signal
 // dispositions. It is the only program the door ever starts.
@@ -12,18 +12,20 @@
 
 namespace ruk::viewer {
 
-/// True when a program `sz` that can be run stands in a directory of
-/// PATH, as posix_spawnp looks for it: checked before a download starts,
-/// so that a board without lrzsz tells the caller so and the door goes on.
-bool sz_installed();
+/// Where the program `sz` stands: the first directory of PATH that holds
+/// one that can be run, looked for in absolute directories only (an empty
+/// or relative entry of PATH would name the data directory the door serves,
+/// or one below it). Empty when there is none: a board without lrzsz tells
+/// the caller so, and the door goes on.
+std::string sz_program();
 
 class SzProcess {
  public:
-  /// Starts `sz` on `paths` (absolute; sent under their last component),
-  /// in restricted mode, quiet, binary, with every control character
-  /// escaped when `escape` (a telnet link). A Failure when it cannot be
-  /// started (ENOENT: lrzsz is not installed).
-  SzProcess(const std::vector<std::string>& paths, bool escape);
+  /// Starts the program `program` (sz_program()) on `paths` (absolute; sent under their last
+  /// component), in restricted mode, quiet, binary, with every control character escaped when
+  /// `escape` (a telnet link). A Failure when it cannot be started (ENOENT: lrzsz is not
+  /// installed).
+  SzProcess(const std::string& program, const std::vector<std::string>& paths, bool escape);
   /// Ends a child still running (kill_and_reap()).
   ~SzProcess();
   SzProcess(const SzProcess&) = delete;
