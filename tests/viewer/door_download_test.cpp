@@ -392,6 +392,9 @@ TEST_F(DoorDownload, MidTransferEndsLeaveNoSzRunning) {
     if (!c.drop) {
       EXPECT_NE(d.screen_dump().find("Your time for this call is used up"), std::string::npos)
           << d.screen_dump();
+      // The caller's terminal is told the transfer is off.
+      EXPECT_NE(d.received().find(std::string(10, '\x18') + std::string(10, '\b')),
+                std::string::npos);
     }
   }
 }

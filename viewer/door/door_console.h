@@ -88,6 +88,9 @@ class DoorConsole : public Console {
   // returns; the screen is not drawn meanwhile, and the next frame draws
   // it whole. Both descriptors are made non-blocking.
   RelayEnd relay(int to_child, int from_child, double stall_seconds);
+  // Sent to the caller when relay() ends a transfer the child had not
+  // finished (time up, stalled, a signal).
+  static const std::string_view kZmodemCancel;
   // Seconds left of the caller's time (SessionLimits::kNever for none).
   double time_left() const;
   // True on a telnet socket.

@@ -34,6 +34,9 @@ void set_nonblocking(int fd) {
 
 }  // namespace
 
+const std::string_view DoorConsole::kZmodemCancel =
+    "\x18\x18\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b\b\b";
+
 double DoorConsole::time_left() const {
   return limits_->time_left_at(now());
 }
@@ -44,6 +47,12 @@ DoorConsole::RelayEnd DoorConsole::relay(int to_child, int from_child, double st
   std::string for_child;  // the caller's data the child has not taken yet
   double last_move = now();
   const auto finish = [&](RelayEnd end) {
+    // A transfer the door ends leaves the caller's terminal receiving: the
+    // ZMODEM cancel (ten CAN, ten backspaces, as sz sends it) ends that
+    // there, so that the door's next words are shown. None goes out after
+    // the child's own end, nor to a caller who is gone.
+    if (end != RelayEnd::kChildDone && end != RelayEnd::kCarrierLost && !send_raw(kZmodemCancel))
+      carrier_ = false;
     limits_->key_pressed(now());  // the idle limit starts again
     presenter_.invalidate();      // the caller's screen is unknown now
     return end;
