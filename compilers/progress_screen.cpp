@@ -10,6 +10,7 @@
 
 #include "fixed_text.h"
 #include "number_text.h"
+#include "size_text.h"
 
 namespace ruk {
 
@@ -147,11 +148,15 @@ void ProgressScreen::set_time_left(long seconds) {
 void ProgressScreen::write_numbers(const FileRecord& record) {
   std::array<char, 40> buf;
   const std::string_view size = view(record.size_text);
+  // A size in the unit form ("700M") is shown with its own unit, not as K.
+  const char unit = size_unit(size, record.dl_factor);
+  const char unit_tail[] = {unit, ' ', ' '};
+  const std::string_view tail = unit != 0 ? std::string_view(unit_tail, 3) : "K  ";
   long long whole;
   const std::string_view shown =
       leading_integer(size, whole)
-          ? with_tail(buf, std::to_chars(buf.data(), buf.data() + 24, whole).ptr, "K  ")
-          : number_text(leading_number(size), "K  ", buf);
+          ? with_tail(buf, std::to_chars(buf.data(), buf.data() + 24, whole).ptr, tail)
+          : number_text(leading_number(size), tail, buf);
   screen_.put_text(14, kValueColumn, shown, kValueFg, kValueBg);
   char factor[8];
   char* const end = std::to_chars(factor, factor + 6, record.dl_factor).ptr;

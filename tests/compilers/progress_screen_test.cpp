@@ -130,6 +130,31 @@ TEST(ProgressScreen, ShorterValuesLeaveTheLongerOnesTailAndBlankNamesShowVerbose
   EXPECT_EQ(screen.row_text(22).substr(0, 9), "Aborted. ");
 }
 
+// A size beyond 9,999 K is in the unit form: shown with its unit, never
+// as that many K (a 700 MB file is no 700K one).
+TEST(ProgressScreen, SizesInTheUnitFormShowTheirUnit) {
+  Screen screen;
+  ProgressScreen progress(screen, "T");
+  progress.draw();
+  FileRecord r = blank_file_record();
+  assign(r.filename, "BIG.ISO");
+  assign(r.size_text, "700M");
+  r.dl_factor = 32767;
+  progress.set_entry(r);
+  progress.draw_values();
+  EXPECT_EQ(screen.row_text(14).substr(15, 6), "700M  ");
+  assign(r.size_text, "  4G");
+  progress.set_entry(r);
+  progress.draw_values();
+  EXPECT_EQ(screen.row_text(14).substr(15, 4), "4G  ");
+  // Below the unit form's factor the text reads as K, as ever.
+  assign(r.size_text, " 12M");
+  r.dl_factor = 12;
+  progress.set_entry(r);
+  progress.draw_values();
+  EXPECT_EQ(screen.row_text(14).substr(15, 5), "12K  ");
+}
+
 TEST(ProgressScreen, DrawingNowAndThenShowsWhatDrawingEveryValueWouldHave) {
   // Sizes and factors of every width, in an order that makes shorter values
   // follow longer ones (and fractions, signs and odd texts among them).
