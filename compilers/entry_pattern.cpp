@@ -1,6 +1,7 @@
 #include "entry_pattern.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace ruk::fields {
 
@@ -179,8 +180,14 @@ AreaPattern PatternLearner::finish() {
       std::max_element(mark_columns_.begin(), mark_columns_.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
   if (mark != mark_columns_.end()) area.mark_column = mark->first;
+  std::vector<std::pair<long, const std::string*>> repeated;
   for (const auto& [text, count] : repeats_)
-    if (count >= 3) area.page_lines.insert(text);
+    if (count >= 3) repeated.emplace_back(count, &text);
+  // The most repeated first; of equal counts, the first in text order.
+  std::stable_sort(repeated.begin(), repeated.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  if (repeated.size() > AreaPattern::kMaxPageLines) repeated.resize(AreaPattern::kMaxPageLines);
+  for (const auto& kept : repeated) area.page_lines.insert(*kept.second);
   *this = PatternLearner();
   return area;
 }

@@ -41,7 +41,10 @@ struct AreaPattern {
   // lines start with, or -1.
   long mark_column = -1;
   // Lines that repeat in the area (three times or more) and look like no
-  // entry: page headers and footers, compared without blanks at the ends.
+  // entry: page headers and footers, compared without blanks at the ends;
+  // the kMaxPageLines most repeated, so that a listing of many areas full
+  // of repeated lines costs no more memory than a listing of a few.
+  static constexpr std::size_t kMaxPageLines = 8;
   std::set<std::string> page_lines;
   // The pattern is the whole listing's: the area's own entry-like lines
   // had none (listing_plan.h).

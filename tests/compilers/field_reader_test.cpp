@@ -219,5 +219,17 @@ TEST(FieldReader, PageLinesEndingInATabArePassedOver) {
     EXPECT_EQ(read.lines[i].kind, ReadKind::other) << i;
 }
 
+// Of many lines repeated in an area, the most repeated are kept as its
+// page lines, and no more than a few.
+TEST(FieldReader, AnAreaKeepsItsMostRepeatedPageLinesOnly) {
+  std::vector<std::string> lines;
+  for (int text = 0; text < 40; ++text)
+    for (int i = 0; i < 3 + (text == 39 ? 5 : 0); ++i)
+      lines.push_back("   repeated line " + std::to_string(text));
+  const AreaRead read = read_area(lines);
+  EXPECT_EQ(read.area.page_lines.size(), fields::AreaPattern::kMaxPageLines);
+  EXPECT_TRUE(read.area.page_lines.contains("repeated line 39"));
+}
+
 }  // namespace
 }  // namespace ruk
