@@ -38,17 +38,6 @@ EntryPattern pattern_of(const std::string& signature, long lines, DateOrder orde
   return p;
 }
 
-// The first non-blank character's column, or npos.
-std::size_t indent_of(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-  return i < line.size() ? i : std::string_view::npos;
-}
-
-bool continuation_mark(char c) {
-  return c == '|' || c == '+' || c == ':';
-}
-
 bool banner_character(char c) {
   const auto u = static_cast<unsigned char>(c);
   return c == '=' || c == '-' || c == '*' || c == '_' || c == '~' || c == '#' ||
@@ -190,6 +179,16 @@ AreaPattern PatternLearner::finish() {
   for (const auto& kept : repeated) area.page_lines.insert(*kept.second);
   *this = PatternLearner();
   return area;
+}
+
+std::size_t indent_of(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+  return i < line.size() ? i : std::string_view::npos;
+}
+
+bool continuation_mark(char c) {
+  return c == '|' || c == '+' || c == ':';
 }
 
 }  // namespace ruk::fields

@@ -80,6 +80,13 @@ class PatternLearner {
 // tabs at its ends, cut to its first 80 characters (page_lines holds these).
 std::string page_line_text(std::string_view line);
 
+// The column (0-based) of the line's first character that is no blank or
+// tab, or npos for a blank line.
+std::size_t indent_of(std::string_view line);
+
+// "|", "+" or ":": what a continuation line may start with.
+bool continuation_mark(char c);
+
 // A banner or ruler: box characters or "=", "-", "*", "_", "~", "#" (at
 // least three of them) and blanks, nothing else.
 bool banner_line(std::string_view line);

@@ -8,17 +8,10 @@ namespace ruk {
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
+using fields::continuation_mark;
+using fields::indent_of;
+
 constexpr long kMarkTolerance = 2;  // columns either side of the area's mark column
-
-std::size_t indent_of(std::string_view line) {
-  std::size_t i = 0;
-  while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-  return i < line.size() ? i : npos;
-}
-
-bool continuation_mark(char c) {
-  return c == '|' || c == '+' || c == ':';
-}
 
 // The text of a continuation line: after its mark and one blank, or all of it.
 std::string_view continuation_text(std::string_view line, std::size_t indent) {
