@@ -3,21 +3,15 @@
 // run: a text no file holds (grep -c), and a word about one entry in five
 // holds in some spelling (grep -ci, folded as the viewer folds). Prints the
 // times and the ratios; the target is within 2 x of grep.
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <filesystem>
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "all_search.h"
 #include "area_list.h"
 #include "bench_console.h"
+#include "bench_support.h"
 #include "compiled_listing.h"
 #include "fixed_text.h"
 #include "search.h"
@@ -27,20 +21,6 @@ namespace {
 
 constexpr long kAreas = 1000;
 constexpr long kRecords = 1000;
-constexpr int kRuns = 7;
-
-using Clock = std::chrono::steady_clock;
-
-double best_ms(const std::function<void()>& run) {
-  double best = 1e300;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = Clock::now();
-    run();
-    const std::chrono::duration<double, std::milli> d = Clock::now() - t0;
-    best = std::min(best, d.count());
-  }
-  return best;
-}
 
 void write_board() {
   static const char* const kWords[] = {"Utility",     "game",         "archive",
@@ -73,25 +53,6 @@ void write_board() {
   ruk::testing::write_file(std::string(ruk::kAreaListName), list);
 }
 
-// grep over every area's file, as a separate process, its output dropped.
-void run_grep(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  std::fflush(stdout);  // the child's freopen must not print it again
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    if (!std::freopen("/dev/null", "w", stdout)) std::_Exit(126);
-    ::execvp("grep", argv.data());
-    std::_Exit(127);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) throw std::runtime_error("grep failed");
-}
-
 struct Figure {
   const char* what;
   std::vector<std::string> grep;
@@ -101,15 +62,8 @@ struct Figure {
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "ruk-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return 1;
-  const fs::path dir = pattern;
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
-
-  int status = 0;
-  try {
+  using ruk::bench::best_ms;
+  return ruk::bench::in_scratch_directory("all_search_bench", [] {
     write_board();
     std::vector<std::string> files;
     for (long area = 1; area <= kAreas; ++area) files.push_back(ruk::compiled_listing_name(area));
@@ -122,7 +76,7 @@ int main() {
     for (const Figure& f : figures) {
       std::vector<std::string> args = f.grep;
       args.insert(args.end(), files.begin(), files.end());
-      const double grep_ms = best_ms([&] { run_grep(args); });
+      const double grep_ms = best_ms([&] { ruk::bench::run_grep(args); });
       std::size_t hits = 0;
       const double search_ms = best_ms([&] {
         ruk::bench::BenchConsole console;
@@ -134,12 +88,5 @@ int main() {
       std::printf("%s grep %8.2f ms   search %8.2f ms (%zu found)   ratio %.2f (target 2)\n",
                   f.what, grep_ms, search_ms, hits, search_ms / grep_ms);
     }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "all_search_bench: %s\n", e.what());
-    status = 1;
-  }
-  fs::current_path(previous);
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  return status;
+  });
 }

@@ -2,21 +2,16 @@
 // it that finds nothing, timed side by side with `grep -c` over the same
 // file in the same run. Prints the times and the ratios; the target is
 // within 3 x of grep.
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "area_entry.h"
 #include "area_list.h"
 #include "bench_console.h"
+#include "bench_support.h"
 #include "compiled_listing.h"
 #include "fixed_text.h"
 #include "page.h"
@@ -26,21 +21,7 @@
 namespace {
 
 constexpr long kRecords = 100000;
-constexpr int kRuns = 7;
 constexpr const char* kAbsent = "QZXJVW";
-
-using Clock = std::chrono::steady_clock;
-
-double best_ms(const std::function<void()>& run) {
-  double best = 1e300;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto t0 = Clock::now();
-    run();
-    const std::chrono::duration<double, std::milli> d = Clock::now() - t0;
-    best = std::min(best, d.count());
-  }
-  return best;
-}
 
 void write_area(long area) {
   ruk::AreaList list = ruk::AreaList::open_for_update();
@@ -68,37 +49,14 @@ void write_area(long area) {
   l.close();
 }
 
-// `grep -c` over the file, as a separate process, its output dropped.
-void run_grep(const std::string& file) {
-  const pid_t pid = ::fork();
-  if (pid < 0) throw std::runtime_error("fork failed");
-  if (pid == 0) {
-    std::freopen("/dev/null", "w", stdout);
-    ::execlp("grep", "grep", "-c", kAbsent, file.c_str(), static_cast<char*>(nullptr));
-    std::_Exit(127);
-  }
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0) {
-  }
-  // grep -c ends with 1 when nothing matched.
-  if (!WIFEXITED(status) || WEXITSTATUS(status) > 1) throw std::runtime_error("grep failed");
-}
-
 }  // namespace
 
 int main() {
-  namespace fs = std::filesystem;
-  std::string pattern = (fs::temp_directory_path() / "ruk-bench-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) return 1;
-  const fs::path dir = pattern;
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);
-
-  int status = 0;
-  try {
+  using ruk::bench::best_ms;
+  return ruk::bench::in_scratch_directory("browse_bench", [] {
     write_area(1);
     const std::string file = ruk::CompiledListing::open_read_only(1).path();
-    const double grep_ms = best_ms([&] { run_grep(file); });
+    const double grep_ms = best_ms([&] { ruk::bench::run_grep({"grep", "-c", kAbsent, file}); });
 
     std::size_t enter_bytes = 0;
     const double enter_ms = best_ms([&] {
@@ -128,12 +86,5 @@ int main() {
     std::printf("search finding nothing        %8.2f ms   ratio to grep %.2f (target 3)\n",
                 search_ms, search_ms / grep_ms);
     std::printf("terminal bytes while entering %zu (from a blank terminal)\n", enter_bytes);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "browse_bench: %s\n", e.what());
-    status = 1;
-  }
-  fs::current_path(previous);
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
-  return status;
+  });
 }
