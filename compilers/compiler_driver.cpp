@@ -13,18 +13,45 @@
 
 namespace ruk {
 
+namespace {
+
+// A switch rukms takes in words 3 and 4.
+bool master_switch(const std::string& word) {
+  return word == "/L" || word == "/A";
+}
+
+// Words past the area number: /L and /A where the compiler takes them, else
+// nothing. An empty word (two blanks in a row) is no word.
+void check_trailing_words(const std::vector<std::string>& words, bool master_options,
+                          CompileRequest& request) {
+  for (std::size_t i = 2; i < words.size(); ++i) {
+    const std::string option = upper_case(words[i]);
+    if (option.empty()) continue;
+    const bool switch_place = master_options && i < 4;
+    if (switch_place && master_switch(option)) {
+      if (option == "/L") request.markers = true;
+      if (option == "/A") request.area_names = true;
+    } else if (switch_place || option.front() == '/') {
+      fail(failure::kIllegalFunctionCall, "unknown switch " + words[i],
+           "unknown switch " + words[i] + (master_options ? " (the switches are /L and /A)" : ""));
+    } else {
+      fail(failure::kIllegalFunctionCall, "extra word " + words[i],
+           "extra word " + words[i] + " after the area number");
+    }
+  }
+}
+
+}  // namespace
+
 CompileRequest parse_request(std::string_view tail, bool master_options) {
   const std::vector<std::string> words = command_words(tail);
   CompileRequest request;
   request.listing_name = std::string(word(words, 0));
+  if (word(words, 1).empty())
+    fail(failure::kBadRecordNumber, "no area number",
+         "no area number (Directory #) after " + request.listing_name);
   request.first_area = area_number(word(words, 1));
-  if (master_options) {
-    for (std::size_t i : {2, 3}) {
-      const std::string option = upper_case(word(words, i));
-      if (option == "/L") request.markers = true;
-      if (option == "/A") request.area_names = true;
-    }
-  }
+  check_trailing_words(words, master_options, request);
   return request;
 }
 

@@ -89,7 +89,9 @@ struct CompileRequest {
 };
 
 // The request of a non-empty command tail (`tail` as command_tail() gives
-// it); /L and /A are looked for in words 3 and 4 only when `master_options`.
+// it); /L and /A are taken in words 3 and 4 only when `master_options`. A
+// missing area number is failure 63 naming what is missing; any other word
+// after the area number (an unknown switch, an extra word) is failure 5.
 CompileRequest parse_request(std::string_view tail, bool master_options);
 
 // The start every run shares: the console's screen mode selected, then the

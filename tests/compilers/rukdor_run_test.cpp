@@ -82,7 +82,7 @@ TEST_F(RukdorRun, ReadsTheAreaListWhateverItsCaseAndNeverWritesIt) {
   write_file("AREALIST.DAT", areas);
   write_file("DIR2A", std::string(160, 'x'));  // an earlier compile, spelt otherwise
   write_file("L.LST", "header\r\n" + entry(1));
-  const RunResult r = run({"l.lst", "2", "/A"});  // a third word changes nothing
+  const RunResult r = run({"l.lst", "2"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_file("AREALIST.DAT"), areas);
   // Replaced under the name it has: AREALIST.DAT, L.LST and DIR2A, no

@@ -85,10 +85,8 @@ TEST_F(RukmsRun, OptionsStandInWordsThreeAndFourInEitherOrderAndCase) {
       {{"M.LST", "1", "/A", "/L"}, true, true},
       {{"M.LST", "1", "/a", "/l"}, true, true},
       {{"M.LST", "1", "/L"}, true, false},
-      {{"M.LST", "1", "/A"}, false, false},  // /A alone: markers are not looked for
-      {{"M.LST", "1", "x", "/L"}, true, false},
-      {{"M.LST", "1", "x", "y", "/L"}, false, false},  // word 5 is ignored
-      {{"M.LST", "1", "/L/A"}, false, false},
+      {{"M.LST", "1", "/A"}, false, false},     // /A alone: markers are not looked for
+      {{"M.LST", "1", "", "/L"}, true, false},  // two blanks give an empty word, which is none
   };
   for (const Case& c : cases) {
     std::filesystem::remove("Arealist.Dat");
@@ -97,6 +95,18 @@ TEST_F(RukmsRun, OptionsStandInWordsThreeAndFourInEitherOrderAndCase) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(exists("Dir2a"), c.markers) << c.args.back();
     EXPECT_EQ(read_file("Arealist.Dat").size(), c.names ? 88u : 0u) << c.args.back();
+  }
+}
+
+TEST_F(RukmsRun, AnyOtherWordAfterTheAreaNumberIsFailure5AndTouchesNothing) {
+  write_file("M.LST", kMaster);
+  const std::vector<std::string> cases[] = {
+      {"M.LST", "1", "x", "/L"}, {"M.LST", "1", "/L", "y"},       {"M.LST", "1", "/L/A"},
+      {"M.LST", "1", "/X"},      {"M.LST", "1", "/L", "/A", "z"},
+  };
+  for (const auto& args : cases) {
+    EXPECT_EQ(run(args).failure, 5) << args.back();
+    EXPECT_EQ(dir.entries(), (std::set<std::string>{"M.LST"})) << args.back();
   }
 }
 
