@@ -1,6 +1,8 @@
 #include "message_box.h"
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 
 namespace ruk::viewer {
 
@@ -9,6 +11,14 @@ namespace {
 constexpr std::size_t kWidth = 66;
 constexpr std::size_t kLines = 16;
 constexpr int kFg = colour::kBrightWhite, kBg = colour::kRed;
+
+// One row of the box: its left edge, `middle`, its right edge.
+std::string box_row(char left, std::string_view middle, char right) {
+  std::string row(1, left);
+  row += middle;
+  row += right;
+  return row;
+}
 
 }  // namespace
 
@@ -21,14 +31,15 @@ void draw_message(Screen& screen, const std::vector<std::string>& lines) {
   const int left = (Screen::kCols - inner - 2) / 2 + 1;
   const int top = (Screen::kRows - static_cast<int>(count) - 2) / 2 + 1;
   const auto u = static_cast<std::size_t>(inner);
-  screen.put_text(top, left, "\xC9" + std::string(u, '\xCD') + "\xBB", kFg, kBg);
+  screen.put_text(top, left, box_row('\xC9', std::string(u, '\xCD'), '\xBB'), kFg, kBg);
   for (std::size_t i = 0; i < count; ++i) {
-    std::string text = " " + lines[i].substr(0, kWidth);
+    std::string text(1, ' ');
+    text += std::string_view(lines[i]).substr(0, kWidth);
     text.resize(u, ' ');
-    screen.put_text(top + 1 + static_cast<int>(i), left, "\xBA" + text + "\xBA", kFg, kBg);
+    screen.put_text(top + 1 + static_cast<int>(i), left, box_row('\xBA', text, '\xBA'), kFg, kBg);
   }
-  screen.put_text(top + 1 + static_cast<int>(count), left, "\xC8" + std::string(u, '\xCD') + "\xBC",
-                  kFg, kBg);
+  screen.put_text(top + 1 + static_cast<int>(count), left,
+                  box_row('\xC8', std::string(u, '\xCD'), '\xBC'), kFg, kBg);
 }
 
 void show_message(Console& console, std::vector<std::string> lines) {

@@ -43,6 +43,13 @@ std::string times(int n, char c) {
   return std::string(static_cast<std::size_t>(n), c);
 }
 
+// A table cell: a blank, then `text` cut or padded to `width`.
+std::string cell_text(std::string_view text, std::size_t width) {
+  std::string out(1, ' ');
+  out += cut(text, width);
+  return out;
+}
+
 std::string table_row(char left, char fill, char junction, char right) {
   return left + times(18, fill) + junction + times(14, fill) + junction + times(6, fill) +
          junction + times(35, fill) + right;
@@ -114,7 +121,7 @@ void draw_line(Screen& s, int row, ViewerState& viewer, const AreaHit& hit, cons
                bool tagged, bool highlighted) {
   const int fg = highlighted ? kHighFg : kLineFg, bg = highlighted ? kHighBg : kLineBg;
   const AreaRecord area = viewer.area_list.read(hit.area);
-  s.put_text(row, kAreaCol, " " + cut(trim(view(area.area_name)), 16) + " ", fg, bg);
+  s.put_text(row, kAreaCol, cell_text(cut(trim(view(area.area_name)), 16), 17), fg, bg);
   s.put_text(row, kNameCol,
              std::string(1, tagged ? kTagMark : ' ') + cut(view(r.filename), 12) + " ", fg, bg);
   std::string size(trim(view(r.size_text)));
@@ -124,7 +131,7 @@ void draw_line(Screen& s, int row, ViewerState& viewer, const AreaHit& hit, cons
     size.clear();
   std::string cell = " " + size;
   s.put_text(row, kSizeCol, cut(cell, 6), fg, bg);
-  s.put_text(row, kDescriptionCol, " " + cut(trim_right(view(r.description)), 34), fg, bg);
+  s.put_text(row, kDescriptionCol, cell_text(trim_right(view(r.description)), 34), fg, bg);
 }
 
 void draw_page(Console& console, ViewerState& viewer, ListScreen& list) {
