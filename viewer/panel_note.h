@@ -8,9 +8,8 @@
 
 namespace ruk::viewer {
 
-/// "Not found" behind the Complete field (row 12, columns 28-36), or
-/// "F5 - Printer not ready" over the F5 line (row 12, from column 37); each
-/// with a tone. A note shown before is taken away first.
+/// "Not found" or "F5 - Printer not ready" over the F5 line (row 12, from
+/// column 37), with a tone. A note shown before is taken away first.
 void show_note(Console& console, BrowserState& state, BrowserState::Note note);
 
 /// Puts back what the shown note covered; nothing when none is shown.

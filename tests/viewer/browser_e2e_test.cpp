@@ -289,11 +289,13 @@ TEST_F(BrowserEndToEnd, SearchFeedbackEscAndEmptyEnter) {
   ASSERT_TRUE(s.wait_for_text(12, "Not found")) << s.screen_dump();
   ASSERT_TRUE(s.wait_until([&] { return s.bells() >= bells + 1; }));
   ASSERT_TRUE(s.wait_for_quiet(milliseconds(300)));
-  EXPECT_EQ(cols(s, 12, 28, 36), "Not found");
+  // Apart from the Complete field and the labels: "[    ]", blanks, the note.
+  EXPECT_EQ(cols(s, 12, 21, 46), "[    ]          Not found ");
   EXPECT_EQ(highlighted_row(s), 16);
   s.send("q");  // a key that does nothing else
-  ASSERT_TRUE(s.wait_until([&] { return cols(s, 12, 28, 36) == std::string(9, ' '); }))
-      << s.screen_dump();
+  ASSERT_TRUE(s.wait_until([&] {
+    return cols(s, 12, 37, 69) == "F5 - Print current record to LPT1";
+  })) << s.screen_dump();
   for (const std::string_view end : {keys::kEsc, keys::kEnter}) {
     s.send(keys::kF1);
     ASSERT_TRUE(s.wait_until([&] { return cols(s, 10, 23, 25) == "   "; })) << s.screen_dump();
@@ -304,7 +306,7 @@ TEST_F(BrowserEndToEnd, SearchFeedbackEscAndEmptyEnter) {
     ASSERT_TRUE(s.wait_for_quiet(milliseconds(300)));
     EXPECT_EQ(highlighted_row(s), 16);
     EXPECT_EQ(cols(s, 5, 15, 18), "   2");
-    EXPECT_EQ(cols(s, 12, 28, 36), std::string(9, ' '));
+    EXPECT_EQ(cols(s, 12, 37, 69), "F5 - Print current record to LPT1");
   }
   s.send(keys::kEsc);
   ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();

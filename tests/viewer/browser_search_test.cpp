@@ -212,20 +212,24 @@ TEST_F(BrowserSearch, NotFoundEscAndEmptyEnter) {
   browse();
   ASSERT_EQ(console.waits.size(), 7U);
   const Screen& none = console.waits[1];
-  EXPECT_EQ(BrowserConsole::text(none, 12, 6, 36), "  Complete   : [    ] Not found");
-  EXPECT_EQ(none.cell(12, 28).fg, 1);
+  // A blank on each side: neither the field nor the note runs into a label.
+  EXPECT_EQ(BrowserConsole::text(none, 12, 6, 69),
+            "  Complete   : [    ]          Not found" + std::string(24, ' '));
+  EXPECT_EQ(none.cell(12, 37).fg, 1);
   EXPECT_EQ(record_number(none), 1);
-  EXPECT_EQ(BrowserConsole::text(console.waits[2], 12, 28, 36), std::string(9, ' '));
+  const std::string f5_help = "F5 - Print current record to LPT1";
+  EXPECT_EQ(BrowserConsole::text(console.waits[2], 12, 37, 69), f5_help);
+  EXPECT_EQ(console.waits[2].cell(12, 37).fg, 0);
   EXPECT_EQ(record_number(console.waits[2]), 2);
   for (std::size_t i : {3U, 4U}) {
     SCOPED_TRACE(i);
     EXPECT_EQ(record_number(console.waits[i]), 2);  // the highlight stays
     EXPECT_EQ(BrowserConsole::text(console.waits[i], 10, 22, 31), "HAY       ");
-    EXPECT_EQ(BrowserConsole::text(console.waits[i], 12, 28, 36), std::string(9, ' '));
+    EXPECT_EQ(BrowserConsole::text(console.waits[i], 12, 37, 69), f5_help);
   }
-  EXPECT_EQ(BrowserConsole::text(console.waits[5], 12, 28, 36), "Not found");  // F3: HAY again
+  EXPECT_EQ(BrowserConsole::text(console.waits[5], 12, 37, 45), "Not found");  // F3: HAY again
   EXPECT_EQ(record_number(console.waits[6]), 10);
-  EXPECT_EQ(BrowserConsole::text(console.waits[6], 12, 28, 36), std::string(9, ' '));
+  EXPECT_EQ(BrowserConsole::text(console.waits[6], 12, 37, 69), f5_help);
   // A tone for each search without a hit, as well as Enter's own.
   EXPECT_EQ(console.tones.size(), 5U);
 }
