@@ -34,6 +34,11 @@ struct FileRecord {
 static_assert(sizeof(FileRecord) == 80, "a file record is 80 bytes");
 
 inline constexpr std::size_t kFileRecordSize = 80;
+
+// The characters of a record's description that the browser shows with its
+// date column on (the fewest it ever shows): text wrapped to this width is
+// read whole on every screen.
+inline constexpr std::size_t kDescriptionShownWidth = 42;
 inline constexpr unsigned char kFillerMark = 0xA8;
 
 // All text fields blank, dl_factor 0.

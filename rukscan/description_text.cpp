@@ -1,29 +1,15 @@
 #include "description_text.h"
 
+#include "control_strings.h"
+
 namespace ruk::scan {
 
 namespace {
 
-constexpr char kEsc = 0x1B;
 constexpr char kCtrlZ = 0x1A;
 
 bool is_control(unsigned char c) {
   return c < 0x20 || c == 0x7F;
-}
-
-// The length of the escape sequence at the start of `s` (which begins with
-// ESC): a control sequence ESC "[" runs to its final byte (0x40-0x7E); any
-// other ESC takes the one character after it.
-std::size_t escape_length(std::string_view s) {
-  if (s.size() < 2) return s.size();
-  if (s[1] != '[') return 2;
-  std::size_t i = 2;
-  while (i < s.size()) {
-    const auto c = static_cast<unsigned char>(s[i++]);
-    if (c >= 0x40 && c <= 0x7E) break;
-    if (c < 0x20) return i - 1;  // a line end inside: the sequence was cut
-  }
-  return i;
 }
 
 void end_line(std::vector<std::string>& lines, std::string& line) {
@@ -40,8 +26,8 @@ std::vector<std::string> clean_description(std::string_view raw) {
   for (std::size_t i = 0; i < raw.size();) {
     const char c = raw[i];
     if (c == kCtrlZ) break;
-    if (c == kEsc) {
-      i += escape_length(raw.substr(i));
+    if (c == kEscape) {
+      i += control_string_length(raw.substr(i));
     } else if (c == '\r' || c == '\n') {
       end_line(lines, line);
       i += (c == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n') ? 2 : 1;

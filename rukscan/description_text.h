@@ -4,8 +4,8 @@
 // Descriptions come from files that others wrote (a FILE_ID.DIZ made on
 // any board, a DESCRIPT.ION, a FILES.BBS), so their bytes are taken as
 // text only after everything a listing line cannot hold is gone: colour
-// sequences, control characters, blanks at the ends of lines and empty
-// lines at either end of the text.
+// sequences and other terminal control strings, control characters, blanks at the ends of lines and
+// empty lines at either end of the text.
 #pragma once
 
 #include <cstddef>
@@ -13,15 +13,19 @@
 #include <string_view>
 #include <vector>
 
+#include "compiled_listing.h"
+
 namespace ruk::scan {
 
-/// The width of the description column of a PCBoard listing line: columns
-/// 34 to 78, as rukdor's usage screen asks for.
-inline constexpr std::size_t kDescriptionWidth = 45;
+/// The width descriptions are wrapped to: what the browser shows of a
+/// description with its date column on, so that every word is seen. The
+/// listing's description column (34 to 78) would hold 45.
+inline constexpr std::size_t kDescriptionWidth = kDescriptionShownWidth;
 
 /// The lines of `raw`, a description file's bytes in code page 437: the
-/// text ends at a Ctrl-Z; an ANSI escape sequence (ESC "[" parameters and
-/// its final byte, or ESC and one character) is removed, a tab becomes a
+/// text ends at a Ctrl-Z; a terminal control string is removed whole
+/// (control_strings.h: colour codes, string commands such as a window
+/// title, character set designations), a tab becomes a
 /// blank, every other control code (0x00-0x1F but the line ends, and 0x7F)
 /// is removed; lines end at CR LF, LF or CR; trailing blanks are removed
 /// from every line and empty lines from the start and the end. Codes

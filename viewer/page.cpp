@@ -4,6 +4,7 @@
 #include <string>
 
 #include "browser_layout.h"
+#include "compiled_listing.h"
 #include "date_toggle.h"
 #include "fixed_text.h"
 #include "info_panel.h"
@@ -120,7 +121,7 @@ void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, 
     screen.locate(row, layout::kDateCol);
     screen.print(text);
     text = ' ';
-    text += description.substr(0, 42);
+    text += description.substr(0, kDescriptionShownWidth);
     text += ' ';
     screen.locate(row, layout::kDescriptionCol);
     screen.print(text);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "compiled_listing.h"
 #include "run_program.h"
 #include "short_name.h"
 #include "temp_dir.h"
@@ -121,6 +122,20 @@ TEST(RukscanArchives, TheDescriptionInsideAnLzhArchive) {
                        more_line("Race the galaxy: 3D tracks, \x82lan, \xc9\xcd\xbb"));
 }
 
+TEST(RukscanArchives, TerminalControlStringsLeaveNothingOfThemselves) {
+  ruk::testing::TempDir dir;
+  write_file("FILE_ID.DIZ",
+             "\x1b]0;pwned\x07Title\x1bP+q\x1b\\ and \x1b(0text\x1b(B\r\n"
+             "\x1b_hidden\x1b\\Second\x1b]8;;http://x/\x1b\\ line\r\n");
+  fs::create_directory("files");
+  run_tool({ZIP_PATH, "-q", "files/TITLE.ZIP", "FILE_ID.DIZ"});
+  date_all("files");
+  const auto r = rukscan({"files"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, entry_line("TITLE.ZIP", "files/TITLE.ZIP", "Title and text") +
+                       more_line("Second line"));
+}
+
 TEST(RukscanArchives, BrokenArchivesAreWarnedOfAndListedWithTheNextDescription) {
   ruk::testing::TempDir dir;
   write_file("FILE_ID.DIZ", kDiz);
@@ -200,8 +215,8 @@ TEST(RukscanNames, LongNamesShortFormsCollisionsAndControlCodes) {
   EXPECT_EQ(
       r.out,
       entry_line("GAME.TXT", "files/GAME.TXT", "An arcade game") +
-          entry_line(quarterly, "files/README", "Quarterly Report 2026.pdf The numbers of the") +
-          more_line("quarter, with every chart the board drew") +
+          entry_line(quarterly, "files/README", "Quarterly Report 2026.pdf The numbers of") +
+          more_line("the quarter, with every chart the board") + more_line("drew") +
           entry_line(ruk::short_entry_name("README"), "files/README", "README Read me first") +
           entry_line(first_form, "files/README", first));
   EXPECT_NE(r.err.find("name already listed, file passed over: files/game.txt: listed as "
@@ -376,6 +391,10 @@ TEST(RukscanWithRukdor, TheListingCompilesToTheFilesNameSizeDateAndDescription) 
   run_tool({ZIP_PATH, "-q", "files/RACER.ZIP", "FILE_ID.DIZ"});
   write_file("files/Quarterly Report 2026.pdf", std::string(482113, 'q'));
   // 19,000,000 bytes: listed as "19M", compiled to the record's " 19M".
+  // Wrapped where the browser shows every word with its date column on.
+  write_file("files/DESCRIPT.ION",
+             "NOTES.TXT A description that runs on well past forty-five columns and more\r\n");
+  write_file("files/NOTES.TXT", "x\n");
   write_file("files/BIG.ISO", "");
   fs::resize_file("files/BIG.ISO", 19000000);
   date_all("files");
@@ -386,7 +405,7 @@ TEST(RukscanWithRukdor, TheListingCompilesToTheFilesNameSizeDateAndDescription) 
   ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
   EXPECT_EQ(compiled.err, "");
   const auto records = ruk::testing::records_of("Dir1a");
-  ASSERT_EQ(records.size(), 8u);  // four lines, four filler records
+  ASSERT_EQ(records.size(), 8u);  // six lines, two filler records
   auto field = [&](std::size_t record, std::size_t at, std::size_t width) {
     return records[record].substr(at, width);
   };
@@ -399,16 +418,23 @@ TEST(RukscanWithRukdor, TheListingCompilesToTheFilesNameSizeDateAndDescription) 
   EXPECT_EQ(dl_factor(0), 19456);  // 19 M in K
   EXPECT_EQ(field(0, 17, 8), "Mar 93  ");
   const std::string quarterly = ruk::short_entry_name("Quarterly Report 2026.pdf");
-  EXPECT_EQ(field(1, 0, 12), quarterly + std::string(12 - quarterly.size(), ' '));
-  EXPECT_EQ(field(1, 12, 5), " 482 ");  // columns 15-18 of the byte count
-  EXPECT_EQ(dl_factor(1), 482);         // columns 14-20 read as a number, a hundredth
-  EXPECT_EQ(field(1, 17, 8), "Mar 93  ");
-  EXPECT_EQ(field(1, 25, 53), "Quarterly Report 2026.pdf" + std::string(28, ' '));
-  EXPECT_EQ(field(2, 0, 12), "RACER.ZIP   ");
-  EXPECT_EQ(field(2, 25, 53).substr(0, 15), "STAR RACER v2.0");
-  EXPECT_EQ(field(3, 0, 12), std::string(12, ' '));  // the description's next line
+  EXPECT_EQ(field(3, 0, 12), quarterly + std::string(12 - quarterly.size(), ' '));
+  EXPECT_EQ(field(3, 12, 5), " 482 ");  // columns 15-18 of the byte count
+  EXPECT_EQ(dl_factor(3), 482);         // columns 14-20 read as a number, a hundredth
   EXPECT_EQ(field(3, 17, 8), "Mar 93  ");
-  EXPECT_EQ(field(3, 25, 53).substr(0, 35), "Race the galaxy: 3D tracks, \x82lan, \xc9");
+  EXPECT_EQ(field(3, 25, 53), "Quarterly Report 2026.pdf" + std::string(28, ' '));
+  EXPECT_EQ(field(4, 0, 12), "RACER.ZIP   ");
+  EXPECT_EQ(field(4, 25, 53).substr(0, 15), "STAR RACER v2.0");
+  EXPECT_EQ(field(5, 0, 12), std::string(12, ' '));  // the description's next line
+  EXPECT_EQ(field(5, 17, 8), "Mar 93  ");
+  EXPECT_EQ(field(5, 25, 53).substr(0, 35), "Race the galaxy: 3D tracks, \x82lan, \xc9");
+  EXPECT_EQ(field(1, 0, 12), "NOTES.TXT   ");
+  EXPECT_EQ(field(1, 25, 53), "A description that runs on well past" + std::string(17, ' '));
+  EXPECT_EQ(field(2, 25, 53), "forty-five columns and more" + std::string(26, ' '));
+  for (const std::string& record : records)
+    EXPECT_EQ(record.substr(25 + ruk::kDescriptionShownWidth, 53 - ruk::kDescriptionShownWidth),
+              std::string(53 - ruk::kDescriptionShownWidth, ' '))
+        << record;
 }
 
 }  // namespace
