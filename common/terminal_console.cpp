@@ -18,13 +18,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 #include "clock.h"
 #include "failure.h"
 #include "fd_write.h"
 #include "keys.h"
+#include "signal_wake.h"
 #include "termination.h"
 
 namespace ruk {
@@ -49,82 +49,11 @@ constexpr std::string_view kEnlargeNotice =
 // Colours reset and the terminal cleared, before the notice.
 constexpr std::string_view kResetAndClear = "\x1b[0m\x1b[2J";
 
-// ---- State shared with the signal handlers.
-// A handler may only set volatile sig_atomic_t flags and make async-signal-
-// safe calls, so this state cannot live in the console object; it lives
-// here, and only one console may be active at a time.
-volatile std::sig_atomic_t g_resized = 0;
-volatile std::sig_atomic_t g_suspend_asked = 0;  // SIGTSTP (Ctrl-Z) came
-volatile std::sig_atomic_t g_continued = 0;      // SIGCONT came
-// Set after any of the flags above but g_resized, or a termination noted:
-// the one flag the console's calls look at before they do anything.
-volatile std::sig_atomic_t g_signalled = 0;
-volatile std::sig_atomic_t g_wake_write_fd = -1;  // write end of the wake-up pipe
-volatile std::sig_atomic_t g_modes_saved = 0;
-termios g_saved_modes{};  // the modes before raw mode, valid while g_modes_saved
-struct sigaction g_previous_crash_action[NSIG];
-bool g_console_active = false;  // not for the handlers: guards the single instance
-
-constexpr int kTerminationSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-// All a crash can still do for the terminal in one write: colours reset,
-// cursor shown, a fresh line for the shell.
-constexpr char kCrashReset[] = "\x1b[0m\x1b[?25h\r\n";
-
-// A byte in the pipe wakes a poll() that is waiting for keys or for the
-// end of a sleep; checking a flag and then blocking could miss the signal.
-void wake_up() {
-  const int saved_errno = errno;
-  const int fd = g_wake_write_fd;
-  if (fd >= 0) {
-    // A full pipe already wakes the waiter; nothing to do if this fails.
-    [[maybe_unused]] const ssize_t r = ::write(fd, "!", 1);
-  }
-  errno = saved_errno;
-}
-
-void on_termination_signal(int sig) {
-  termination::note(sig);
-  g_signalled = 1;
-  wake_up();
-}
-
-void on_suspend_signal(int) {
-  g_suspend_asked = 1;
-  g_signalled = 1;
-  wake_up();
-}
-
-void on_continue_signal(int) {
-  g_continued = 1;
-  g_signalled = 1;
-  wake_up();
-}
-
-void on_resize_signal(int) {
-  g_resized = 1;
-  wake_up();
-}
-
-void on_crash_signal(int sig, siginfo_t* info, void*) {
-  if (g_modes_saved) {
-    // Nothing can be done about a failed write here.
-    [[maybe_unused]] const ssize_t r = ::write(kOutputFd, kCrashReset, sizeof kCrashReset - 1);
-    ::tcsetattr(kInputFd, TCSANOW, &g_saved_modes);
-  }
-  // Whoever had the signal before gets it now: the default action (the
-  // end, with a core) or a sanitizer's report. A fault of the program's own
-  // (si_code > 0) happens again on return, reaching it with its real
-  // details; a signal that was sent (abort(), kill) is sent again.
-  ::sigaction(sig, &g_previous_crash_action[sig], nullptr);
-  if (info == nullptr || info->si_code <= 0) ::raise(sig);
-}
+bool g_console_active = false;  // guards the single instance
 
 // The terminal has gone away: end as a hang-up does.
 void note_hang_up() {
   if (termination::pending() == 0) termination::note(SIGHUP);
-  g_signalled = 1;
 }
 
 int set_modes(const termios& modes, int when) {
@@ -266,62 +195,19 @@ void TerminalConsole::set_up() {
   // The modes to go back to, also for the crash handler.
   termios saved{};
   if (::tcgetattr(kInputFd, &saved) != 0) fail_errno(errno, "reading the terminal modes");
-  g_saved_modes = saved;
-  g_modes_saved = 1;
-  undo_.push([] { g_modes_saved = 0; });
+  saved_modes_ = saved;
 
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) fail_errno(errno, "creating a pipe");
-  wake_fd_ = pipe_fds[0];
-  g_wake_write_fd = pipe_fds[1];
-  undo_.push([this, write_fd = pipe_fds[1]] {
-    g_wake_write_fd = -1;
-    ::close(write_fd);
-    ::close(wake_fd_);
-    wake_fd_ = -1;
-  });
-
-  // Handlers; each undo puts the previous one back. Flags left by an
-  // earlier console are forgotten.
-  termination::forget();
-  g_resized = 0;
-  g_suspend_asked = 0;
-  g_continued = 0;
-  g_signalled = 0;
-  auto install = [this](int sig, auto handler, int flags) {
-    struct sigaction action {};
-    if constexpr (std::is_same_v<decltype(handler), void (*)(int)>) {
-      action.sa_handler = handler;
-    } else {
-      action.sa_sigaction = handler;
-      flags |= SA_SIGINFO;
-    }
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = flags;
-    struct sigaction previous {};
-    if (::sigaction(sig, &action, &previous) != 0) fail_errno(errno, "installing a signal handler");
-    undo_.push([sig, previous] { ::sigaction(sig, &previous, nullptr); });
-    return previous;
-  };
-  for (const int sig : kTerminationSignals) {
-    // SA_RESTART: other code's blocking calls go on; poll() wakes anyway.
-    const struct sigaction previous = install(sig, &on_termination_signal, SA_RESTART);
-    // A signal the program was started to ignore (nohup, a background job)
-    // stays ignored.
-    if (previous.sa_handler == SIG_IGN) ::sigaction(sig, &previous, nullptr);
-  }
-  install(SIGWINCH, &on_resize_signal, SA_RESTART);
-  if (options_.job_control) {
-    const struct sigaction previous = install(SIGTSTP, &on_suspend_signal, SA_RESTART);
-    // Started without job control (SIGTSTP ignored): nothing to stop for.
-    if (previous.sa_handler == SIG_IGN) ::sigaction(SIGTSTP, &previous, nullptr);
-  }
-  // Whatever stopped the program (SIGSTOP too), it takes the terminal back.
-  install(SIGCONT, &on_continue_signal, SA_RESTART);
-  for (const int sig : kCrashSignals) {
-    // SA_RESETHAND: a second crash in the handler ends the program.
-    g_previous_crash_action[sig] = install(sig, &on_crash_signal, SA_RESETHAND | SA_NODEFER);
-  }
+  // The signals, each noted and waking a wait; a crash puts the modes
+  // back.
+  SignalWake::CrashRestore crash;
+  crash.output_fd = kOutputFd;
+  crash.terminal_fd = kInputFd;
+  crash.modes = saved;
+  wake_.emplace(
+      SignalWake::Options{
+          .suspend = options_.job_control, .resume = true, .resize = true, .keep_ignored = true},
+      crash);
+  undo_.push([this] { wake_.reset(); });
 
   if (set_modes(raw_modes(saved, options_.job_control), TCSADRAIN) != 0) {
     fail_errno(errno, "setting raw mode");
@@ -362,21 +248,17 @@ void TerminalConsole::restore() {
 }
 
 bool TerminalConsole::signalled() {
-  return g_signalled != 0;
+  return SignalWake::any_noted();
 }
 
 void TerminalConsole::take_signals() {
-  g_signalled = 0;
-  if (g_suspend_asked) suspend();
-  if (g_continued) take_terminal_back();
-  if (termination::pending() != 0) {
-    g_signalled = 1;  // every later call ends too
-    termination::throw_if_pending();
-  }
+  if (SignalWake::take_suspend()) suspend();
+  if (SignalWake::take_continued()) take_terminal_back();
+  // A termination stays noted: every later call ends too.
+  termination::throw_if_pending();
 }
 
 void TerminalConsole::suspend() {
-  g_suspend_asked = 0;
   // The terminal as the shell had it: the last frame, the cursor below it,
   // the modes from before raw mode. Failures are not reported: the program
   // stops either way, and takes the terminal back afterwards.
@@ -389,7 +271,7 @@ void TerminalConsole::suspend() {
   out_ += presenter_.leave_sequence(screen_);
   [[maybe_unused]] const bool written = write_all(kOutputFd, out_);
   out_.clear();
-  set_modes(g_saved_modes, TCSADRAIN);
+  set_modes(saved_modes_, TCSADRAIN);
   // Stopped by SIGTSTP's own default action, with the handler out of its
   // way for that moment; the program goes on here after SIGCONT.
   struct sigaction stop {};
@@ -403,21 +285,19 @@ void TerminalConsole::suspend() {
 }
 
 void TerminalConsole::take_terminal_back() {
-  g_continued = 0;
+  (void)SignalWake::take_continued();
   // The shell put its own modes back meanwhile (or, after SIGSTOP, left
   // the raw ones): raw mode again, and a whole new frame, as the terminal
   // may show anything now.
-  set_modes(raw_modes(g_saved_modes, options_.job_control), TCSADRAIN);
-  g_resized = 1;  // the size may have changed while stopped
-  follow_resize();
+  set_modes(raw_modes(saved_modes_, options_.job_control), TCSADRAIN);
+  follow_resize(true);  // the size may have changed while stopped
   out_ += presenter_.enter_sequence();
   notice_shown_ = false;
   show();
 }
 
-void TerminalConsole::follow_resize() {
-  if (!g_resized) return;
-  g_resized = 0;
+void TerminalConsole::follow_resize(bool anyway) {
+  if (!SignalWake::take_resized() && !anyway) return;
   read_terminal_size(term_rows_, term_cols_);
   presenter_.set_terminal_size(term_rows_, term_cols_);
   presenter_.invalidate();
@@ -516,18 +396,14 @@ std::optional<Key> TerminalConsole::next_passed_key() {
 }
 
 short TerminalConsole::wait_for_wake(bool watch_input, long long deadline_ms) {
-  pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {watch_input ? kInputFd : -1, POLLIN, 0}};
+  pollfd fds[2] = {{wake_->fd(), POLLIN, 0}, {watch_input ? kInputFd : -1, POLLIN, 0}};
   const int timeout =
       deadline_ms < 0 ? -1 : static_cast<int>(std::max(0LL, deadline_ms - monotonic_ms()));
   if (::poll(fds, 2, timeout) < 0) {
     if (errno == EINTR) return 0;
     fail_errno(errno, "waiting for the terminal");
   }
-  if (fds[0].revents & POLLIN) {
-    char drain[64];
-    while (::read(wake_fd_, drain, sizeof drain) > 0) {
-    }
-  }
+  if (fds[0].revents & POLLIN) wake_->drain();
   return fds[1].revents;
 }
 
@@ -590,7 +466,10 @@ void TerminalConsole::sleep(double seconds) {
   const long long deadline = monotonic_ms() + std::llround(seconds * 1000.0);
   for (;;) {
     check_signals();
-    if (g_resized) show();
+    if (SignalWake::take_resized()) {
+      follow_resize(true);
+      show();
+    }
     if (monotonic_ms() >= deadline) return;
     wait_for_wake(false, deadline);
   }

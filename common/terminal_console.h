@@ -24,6 +24,8 @@
 // failure 68.
 #pragma once
 
+#include <termios.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,6 +38,7 @@
 #include "glyph_table.h"
 #include "key_decoder.h"
 #include "presenter.h"
+#include "signal_wake.h"
 
 namespace ruk {
 
@@ -115,8 +118,9 @@ class TerminalConsole : public Console {
   void suspend();
   // Raw mode again and the whole screen sent anew.
   void take_terminal_back();
-  // Takes a new terminal size after SIGWINCH; the next frame repaints all.
-  void follow_resize();
+  // Takes a new terminal size after SIGWINCH (or `anyway`); the next frame
+  // repaints all.
+  void follow_resize(bool anyway = false);
   bool too_small() const;
   // Appends the bytes of the next frame (or of the enlarge notice) to out_.
   void compose_frame();
@@ -144,7 +148,8 @@ class TerminalConsole : public Console {
   bool notice_stale_ = false;  // ... but drawn for another size
   // The screen generation last shown; no generation is ever all ones.
   std::uint64_t shown_generation_ = ~std::uint64_t{0};
-  int wake_fd_ = -1;  // read end of the pipe the signal handlers write to
+  termios saved_modes_{};           // the modes before raw mode
+  std::optional<SignalWake> wake_;  // the signals, while the terminal is set up
   long long last_frame_ms_ = 0;
   long long last_poll_ms_ = 0;
   // read_key()'s pacing: calls left before the clock is read again, calls

@@ -12,6 +12,7 @@
 #include "session_end.h"
 #include "sz_process.h"
 #include "termination.h"
+#include "transfer_relay.h"
 
 namespace ruk::viewer {
 
@@ -75,17 +76,17 @@ void tell_refusals(Console& console, const Batch& batch) {
   show_message(console, lines);
 }
 
-std::string result_of(DoorConsole::RelayEnd end, int status) {
+std::string result_of(TransferRelay::End end, int status) {
   switch (end) {
-    case DoorConsole::RelayEnd::kChildDone:
+    case TransferRelay::End::kChildDone:
       return status == 0 ? "sent" : "failed (sz status " + std::to_string(status) + ")";
-    case DoorConsole::RelayEnd::kCarrierLost:
+    case TransferRelay::End::kCarrierLost:
       return "carrier lost";
-    case DoorConsole::RelayEnd::kTimeUp:
+    case TransferRelay::End::kTimeUp:
       return "time up";
-    case DoorConsole::RelayEnd::kStalled:
+    case TransferRelay::End::kStalled:
       return "stalled";
-    case DoorConsole::RelayEnd::kSignal:
+    case TransferRelay::End::kSignal:
       return "interrupted";
   }
   return "failed";
@@ -105,18 +106,18 @@ void send_batch(Console& console, ViewerState& viewer, const std::string& sz_pat
   std::vector<std::string> paths;
   for (const FileToSend& f : batch.files) paths.push_back(f.path);
   int status = -1;
-  DoorConsole::RelayEnd end;
+  TransferRelay::End end;
   {
     SzProcess sz(sz_path, paths, door.on_telnet());
     end = door.relay(sz.to_child(), sz.from_child(), kStallMinutes * minute_seconds());
-    status = end == DoorConsole::RelayEnd::kChildDone ? sz.wait(10) : (sz.kill_and_reap(), -1);
+    status = end == TransferRelay::End::kChildDone ? sz.wait(10) : (sz.kill_and_reap(), -1);
   }
   const std::string result = result_of(end, status);
   for (const FileToSend& f : batch.files)
     log.write(viewer.door_caller->name, f.tag.area, f.tag.name, f.bytes, result);
-  if (end == DoorConsole::RelayEnd::kCarrierLost) throw SessionEnd(SessionEnd::Cause::kCarrierLost);
-  if (end == DoorConsole::RelayEnd::kTimeUp) throw SessionEnd(SessionEnd::Cause::kTimeUp);
-  if (end == DoorConsole::RelayEnd::kSignal) termination::throw_if_pending();
+  if (end == TransferRelay::End::kCarrierLost) throw SessionEnd(SessionEnd::Cause::kCarrierLost);
+  if (end == TransferRelay::End::kTimeUp) throw SessionEnd(SessionEnd::Cause::kTimeUp);
+  if (end == TransferRelay::End::kSignal) termination::throw_if_pending();
   console.screen() = before;
   if (result == "sent") {
     for (const FileToSend& f : batch.files) viewer.tags.remove(f.tag.area, f.tag.record);

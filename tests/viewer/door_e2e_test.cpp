@@ -256,6 +256,27 @@ TEST_F(Door, OnAPseudoTerminalInRawModeAndBack) {
   EXPECT_TRUE(s.terminal_modes().c_lflag & ECHO);
 }
 
+// A crash of the door gives the caller's terminal back as the end of the
+// session would: modes put back, colours reset, cursor shown.
+TEST_F(Door, ACrashPutsThePseudoTerminalBack) {
+  write_file("DORINFO1.DEF", crlf({"Test BBS", "Sam", "Sysop", "COM0", "0 BAUD,N,8,1", "0", "CAROL",
+                                   "CALLER", "Here", "1", "20", "30"}));
+  ruk::pty::Options o;
+  o.argv = {RUK_VIEWER_PATH, "--door", "DORINFO1.DEF"};
+  o.working_directory = dir.path().string();
+  o.utf8 = false;
+  PtySession s(o);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  ASSERT_FALSE(s.terminal_modes().c_lflag & ICANON);
+  ::kill(s.pid(), SIGABRT);
+  const auto status = s.wait_for_exit();
+  ASSERT_TRUE(status.has_value());
+  EXPECT_EQ(*status, ExitStatus::Signal(SIGABRT)) << ruk::pty::describe(*status);
+  EXPECT_TRUE(s.terminal_modes().c_lflag & ICANON);
+  EXPECT_TRUE(s.terminal_modes().c_lflag & ECHO);
+  EXPECT_TRUE(s.cursor().visible);
+}
+
 TEST_F(Door, CarrierLossEndsAtOnceQuietly) {
   struct Case {
     const char* what;

@@ -1,7 +1,9 @@
 #include "door_channel.h"
 
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -38,6 +40,7 @@ DoorChannel::DoorChannel(int fd, bool for_writing) : fd_(fd) {
     return;
   }
   if (!S_ISFIFO(st.st_mode) && !S_ISCHR(st.st_mode)) return;
+  pipe_ = S_ISFIFO(st.st_mode);
   // A pipe or a terminal opened again through the process's own link to
   // it: the same pipe or terminal, a new description whose flags are the
   // door's alone.
@@ -89,6 +92,37 @@ ssize_t DoorChannel::write_some(const char* bytes, std::size_t size) {
     return -1;
   }
   return ::write(fd_, bytes, std::min(size, kPolledWriteMost));
+}
+
+}  // namespace ruk::viewer
+
+namespace ruk::viewer {
+
+long DoorChannel::queued() const {
+  int n = 0;
+  switch (kind_) {
+    case Kind::kSocket:
+      return ::ioctl(fd_, SIOCOUTQ, &n) == 0 ? n : -1;
+    case Kind::kOwnCopy:
+      // A pipe counts what waits in it from either end; a terminal its
+      // output not yet sent.
+      return ::ioctl(own_fd_, pipe_ ? FIONREAD : TIOCOUTQ, &n) == 0 ? n : -1;
+    case Kind::kPolled:
+      break;
+  }
+  return -1;
+}
+
+int DoorChannel::crash_write_fd() const {
+  switch (kind_) {
+    case Kind::kSocket:
+      return fd_;
+    case Kind::kOwnCopy:
+      return own_fd_;
+    case Kind::kPolled:
+      break;
+  }
+  return -1;
 }
 
 }  // namespace ruk::viewer

@@ -33,6 +33,16 @@ class DoorChannel {
   ssize_t read_some(char* buffer, std::size_t size);
   ssize_t write_some(const char* bytes, std::size_t size);
 
+  /// For a channel written to: the bytes written that the other end has not
+  /// taken yet, as the kernel counts them (a socket's bytes not yet
+  /// acknowledged by the caller's side, a pipe's or terminal's unread
+  /// output); -1 when the kernel does not say.
+  long queued() const;
+
+  /// The descriptor a write goes to (the door's own copy, when it has one),
+  /// for a crash's last words; -1 when a write there could wait.
+  int crash_write_fd() const;
+
   /// The inherited descriptor, to poll(2) for readiness.
   int fd() const { return fd_; }
   bool is_socket() const { return kind_ == Kind::kSocket; }
@@ -43,6 +53,7 @@ class DoorChannel {
   int fd_;
   int own_fd_ = -1;  // kOwnCopy: the door's own description, non-blocking
   Kind kind_ = Kind::kPolled;
+  bool pipe_ = false;  // a pipe rather than a terminal
 };
 
 }  // namespace ruk::viewer

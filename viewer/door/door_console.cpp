@@ -15,6 +15,7 @@
 #include "failure.h"
 #include "session_end.h"
 #include "termination.h"
+#include "transfer_relay.h"
 
 namespace ruk::viewer {
 
@@ -29,22 +30,6 @@ constexpr int kRow = Screen::kRows;  // the notices' row
 
 // The repaint keys.
 constexpr std::uint8_t kCtrlL = 0x0C, kCtrlR = 0x12;
-
-// The write end of the pipe that wakes a wait when a signal comes; one door
-// console is active at a time.
-volatile std::sig_atomic_t g_wake_write_fd = -1;
-struct sigaction g_previous[NSIG];
-constexpr int kSignals[] = {SIGHUP, SIGINT, SIGTERM, SIGQUIT};
-
-void on_signal(int sig) {
-  const int saved_errno = errno;
-  termination::note(sig);
-  if (const int fd = g_wake_write_fd; fd >= 0) {
-    // A full pipe already wakes the waiter.
-    [[maybe_unused]] const ssize_t r = ::write(fd, "!", 1);
-  }
-  errno = saved_errno;
-}
 
 bool is_hang_up(int err) {
   return err == EIO || err == EPIPE || err == ECONNRESET || err == ENOTCONN || err == ETIMEDOUT ||
@@ -96,43 +81,36 @@ DoorConsole::~DoorConsole() {
 }
 
 double DoorConsole::now() const {
-  return static_cast<double>(monotonic_ms()) / 1000.0;
+  return clock_.now();
 }
 
 void DoorConsole::set_up() {
-  int pipe_fds[2];
-  if (::pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) != 0) fail_errno(errno, "creating a pipe");
-  wake_fd_ = pipe_fds[0];
-  wake_write_fd_ = pipe_fds[1];
-  g_wake_write_fd = wake_write_fd_;
-  termination::forget();
-  for (const int sig : kSignals) {
-    struct sigaction action {};
-    action.sa_handler = &on_signal;
-    sigemptyset(&action.sa_mask);
-    // SA_RESTART for other code's calls; the waits here (poll) wake anyway.
-    action.sa_flags = SA_RESTART;
-    if (::sigaction(sig, &action, &g_previous[sig]) != 0) {
-      fail_errno(errno, "installing a signal handler");
-    }
-  }
-  active_ = true;
-
+  // The BBS's descriptors keep their flags, whatever becomes of the door.
+  input_.emplace(options_.input_fd, false);
+  output_.emplace(options_.output_fd, true);
   // Only a character device can be a terminal: on a pipe or a socket not
   // even the question goes to the terminal layer.
   struct stat st {};
   if (::fstat(options_.input_fd, &st) == 0 && S_ISCHR(st.st_mode) && ::isatty(options_.input_fd)) {
     termios modes{};
-    if (::tcgetattr(options_.input_fd, &modes) == 0) {
-      saved_modes_ = modes;
-      const termios raw = raw_modes(modes);
-      while (::tcsetattr(options_.input_fd, TCSADRAIN, &raw) != 0 && errno == EINTR) {
-      }
+    if (::tcgetattr(options_.input_fd, &modes) == 0) saved_modes_ = modes;
+  }
+  // The signals wake the waits; a crash leaves the caller's terminal reset
+  // and its modes as they were.
+  SignalWake::CrashRestore crash;
+  crash.output_fd = output_->crash_write_fd();
+  crash.output_is_socket = output_->is_socket();
+  if (saved_modes_) {
+    crash.terminal_fd = options_.input_fd;
+    crash.modes = *saved_modes_;
+  }
+  wake_.emplace(SignalWake::Options{}, crash);
+  active_ = true;
+  if (saved_modes_) {
+    const termios raw = raw_modes(*saved_modes_);
+    while (::tcsetattr(options_.input_fd, TCSADRAIN, &raw) != 0 && errno == EINTR) {
     }
   }
-  // The BBS's descriptors keep their flags, whatever becomes of the door.
-  input_.emplace(options_.input_fd, false);
-  output_.emplace(options_.output_fd, true);
 
   const SessionLimits::Settings& l = options_.limits;
   limits_.emplace(l, now());
@@ -150,14 +128,8 @@ void DoorConsole::put_back() noexcept {
     ::tcsetattr(options_.input_fd, TCSAFLUSH, &*saved_modes_);
     saved_modes_.reset();
   }
-  if (active_) {
-    for (const int sig : kSignals) ::sigaction(sig, &g_previous[sig], nullptr);
-    active_ = false;
-  }
-  g_wake_write_fd = -1;
-  if (wake_write_fd_ >= 0) ::close(wake_write_fd_);
-  if (wake_fd_ >= 0) ::close(wake_fd_);
-  wake_fd_ = wake_write_fd_ = -1;
+  wake_.reset();
+  active_ = false;
 }
 
 void DoorConsole::restore(std::string_view farewell) {
@@ -258,14 +230,10 @@ bool DoorConsole::send_raw(std::string_view bytes) noexcept {
     // The caller's side is full: wait for room, a signal, or the end.
     const double left = give_up_at - now();
     if (left <= 0) return false;
-    pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_fd_, POLLIN, 0}};
+    pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_->fd(), POLLIN, 0}};
     const int r = ::poll(fds, 2, static_cast<int>(std::ceil(left * 1000.0)));
     if (r < 0 && errno != EINTR) return false;
-    if (fds[1].revents & POLLIN) {
-      char drain[64];
-      while (::read(wake_fd_, drain, sizeof drain) > 0) {
-      }
-    }
+    if (fds[1].revents & POLLIN) wake_->drain();
     if (termination::pending() == SIGHUP) return false;
     if (fds[0].revents & (POLLERR | POLLHUP | POLLNVAL)) return false;
   }
@@ -320,7 +288,7 @@ void DoorConsole::take_input() {
 }
 
 short DoorConsole::wait_for(bool watch_input, double timeout) {
-  pollfd fds[2] = {{wake_fd_, POLLIN, 0}, {watch_input ? options_.input_fd : -1, POLLIN, 0}};
+  pollfd fds[2] = {{wake_->fd(), POLLIN, 0}, {watch_input ? options_.input_fd : -1, POLLIN, 0}};
   const int ms = timeout < 0                  ? -1
                  : timeout >= 24 * 3600 * 1.0 ? 24 * 3600 * 1000
                                               : static_cast<int>(std::ceil(timeout * 1000.0));
@@ -328,11 +296,7 @@ short DoorConsole::wait_for(bool watch_input, double timeout) {
     if (errno == EINTR) return 0;
     fail_errno(errno, "waiting for the caller");
   }
-  if (fds[0].revents & POLLIN) {
-    char drain[64];
-    while (::read(wake_fd_, drain, sizeof drain) > 0) {
-    }
-  }
+  if (fds[0].revents & POLLIN) wake_->drain();
   return fds[1].revents;
 }
 
@@ -436,6 +400,37 @@ void DoorConsole::sleep(double seconds) {
     wait_for(false, left);
     check_signals();
   }
+}
+
+const std::string_view DoorConsole::kZmodemCancel =
+    "\x18\x18\x18\x18\x18\x18\x18\x18\x18\x18\b\b\b\b\b\b\b\b\b\b";
+
+double DoorConsole::time_left() const {
+  return limits_->time_left_at(now());
+}
+
+TransferRelay::End DoorConsole::relay(int to_child, int from_child, double stall_seconds) {
+  using End = TransferRelay::End;
+  End end = End::kCarrierLost;
+  if (carrier_) {
+    TransferRelay relay({*input_, *output_, options_.telnet ? &telnet_ : nullptr}, clock_, *wake_);
+    const double t = now();
+    end = relay.run(to_child, from_child,
+                    {t + limits_->time_left_at(t), stall_seconds, options_.write_give_up});
+  }
+  // A transfer the door ends leaves the caller's terminal receiving: the
+  // ZMODEM cancel (ten CAN, ten backspaces, as sz sends it) ends that
+  // there, so that the door's next words are shown. None goes out after
+  // the child's own end, nor to a caller who is gone.
+  if (end == End::kCarrierLost) {
+    carrier_ = false;
+  } else if (end != End::kChildDone && !send_raw(kZmodemCancel)) {
+    carrier_ = false;
+  }
+  follow_window_size();
+  limits_->key_pressed(now());  // the idle limit starts again
+  presenter_.invalidate();      // the caller's screen is unknown now
+  return end;
 }
 
 void DoorConsole::tone(double, double) {

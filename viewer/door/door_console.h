@@ -30,12 +30,15 @@
 #include <string>
 #include <string_view>
 
+#include "clock.h"
 #include "console.h"
 #include "door_channel.h"
 #include "key_decoder.h"
 #include "presenter.h"
 #include "session_limits.h"
+#include "signal_wake.h"
 #include "telnet_codec.h"
+#include "transfer_relay.h"
 
 namespace ruk::viewer {
 
@@ -72,22 +75,14 @@ class DoorConsole : public Console {
   // After carrier loss: gives the descriptors back and writes nothing.
   void abandon();
 
-  // How relay() ended.
-  enum class RelayEnd {
-    kChildDone,    // the child closed its output (it has ended)
-    kCarrierLost,  // the caller went away (or SIGHUP)
-    kTimeUp,       // the caller's time ran out
-    kStalled,      // nothing moved either way for `stall_seconds`
-    kSignal,       // SIGINT, SIGTERM or SIGQUIT came: termination::pending()
-  };
-  // For a file transfer (door_relay.cpp): the caller's data (telnet
-  // commands taken out, answered as ever) goes to `to_child`, what the
-  // child writes on `from_child` goes to the caller (through telnet with
-  // 0xFF doubled, or as it is). The caller's time still counts; the idle
-  // limit does not, and starts again after. Never throws for the ends it
-  // returns; the screen is not drawn meanwhile, and the next frame draws
-  // it whole. Both descriptors are made non-blocking.
-  RelayEnd relay(int to_child, int from_child, double stall_seconds);
+  // For a file transfer: the caller's data goes to `to_child`, what the
+  // child writes on `from_child` goes to the caller (TransferRelay). The
+  // caller's time still counts; the idle limit does not, and starts again
+  // after. Never throws for the ends it returns; the screen is not drawn
+  // meanwhile, and the next frame draws it whole. After an end the door
+  // made (time up, stalled, a signal) the caller's terminal is sent the
+  // ZMODEM cancel.
+  TransferRelay::End relay(int to_child, int from_child, double stall_seconds);
   // Sent to the caller when relay() ends a transfer the child had not
   // finished (time up, stalled, a signal).
   static const std::string_view kZmodemCancel;
@@ -127,8 +122,8 @@ class DoorConsole : public Console {
   std::optional<SessionLimits> limits_;
   bool active_ = false;
   bool carrier_ = true;
-  int wake_fd_ = -1;
-  int wake_write_fd_ = -1;
+  SystemClock clock_;
+  std::optional<SignalWake> wake_;  // the signals, while set up
   // The connection's descriptors, used without changing their flags.
   std::optional<DoorChannel> input_;
   std::optional<DoorChannel> output_;
