@@ -35,23 +35,20 @@ bool is_navigation_key(Key k) {
 void navigate(BrowserState& s, Key k) {
   const long n = s.real.count();
   if (n == 0) return;
+  if (k == key::kPgUp || k == key::kPgDn) {
+    move_a_page(s, k == key::kPgDn ? kPage : -kPage);
+    return;
+  }
   const Entries& e = s.entries;
   const long entry = e.number_of(s.current);
   long& c = s.current;
   long& p = s.page_start;
   // Up and Down go to the next entry's first line; the page follows in
-  // bring_page_into_range(). The page keys move seven lines and take the
-  // entry found there.
+  // bring_page_into_range().
   if (k == key::kUp) {
     if (entry > 1) c = e.first_row(entry - 1);
   } else if (k == key::kDown) {
     if (entry < e.count()) c = e.first_row(entry + 1);
-  } else if (k == key::kPgUp) {
-    c = e.first_row(e.number_of(std::max(c - kPage, 1L)));
-    p -= kPage;
-  } else if (k == key::kPgDn) {
-    c = e.first_row(e.number_of(std::min(c + kPage, n)));
-    p += kPage;
   } else if (k == key::kHome) {
     c = p = 1;
   } else if (k == key::kEnd) {
@@ -61,23 +58,45 @@ void navigate(BrowserState& s, Key k) {
   bring_page_into_range(s);
 }
 
+void move_a_page(BrowserState& s, long lines) {
+  const long n = s.real.count();
+  if (n == 0) return;
+  // The highlight's top line: the entry's first line, or the page's first
+  // line where the entry began above the page.
+  const long line = std::max(s.current, s.page_start);
+  s.page_start = std::clamp(s.page_start + lines, 1L, std::max(n - (kPage - 1), 1L));
+  s.current = std::clamp(line + lines, 1L, n);
+  keep_page_in_range(s);
+}
+
 void go_to(BrowserState& s, long ordinal) {
   s.current = s.page_start = ordinal;
   bring_page_into_range(s);
 }
 
-void bring_page_into_range(BrowserState& s) {
+void keep_page_in_range(BrowserState& s) {
   const long n = s.real.count();
   long& c = s.current;
   long& p = s.page_start;
   if (n > 0) c = s.entries.first_row(s.entries.number_of(std::clamp(c, 1L, n)));
   p = std::max(std::min(p, n - (kPage - 1)), 1L);
   if (n == 0) return;
-  // The current entry on the page: its first line at least, all of it
-  // where it fits.
-  if (c < p) p = c;
   const long last = s.entries.last_row(s.entries.number_of(c));
-  if (last > p + kPage - 1) p = std::min(c, last - (kPage - 1));
+  if (last - c + 1 <= kPage) {
+    // All of an entry that seven lines hold.
+    if (c < p) p = c;
+    if (last > p + kPage - 1) p = last - (kPage - 1);
+  } else if (last < p || c > p + kPage - 1) {
+    // A longer one from its first line, where none of it shows.
+    p = c;
+  }
+}
+
+void bring_page_into_range(BrowserState& s) {
+  keep_page_in_range(s);
+  if (s.real.count() == 0) return;
+  const long last = s.entries.last_row(s.entries.number_of(s.current));
+  if (last - s.current + 1 > kPage) s.page_start = s.current;
 }
 
 void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, bool dates) {
@@ -136,7 +155,7 @@ void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, 
 
 void draw_page(Console& console, ViewerState& viewer, BrowserState& s) {
   Screen& screen = console.screen();
-  bring_page_into_range(s);
+  keep_page_in_range(s);
   const long n = s.real.count();
   const long entry = n == 0 ? 0 : s.entries.number_of(s.current);
   show_record_number(screen, entry);
@@ -144,14 +163,15 @@ void draw_page(Console& console, ViewerState& viewer, BrowserState& s) {
   const bool dates = viewer.date_display;
   if (dates && viewer.separator_restore) restore_separators(screen, viewer);
 
-  FileRecord current{};
+  // The current entry may have begun above the page (a page key within
+  // an entry longer than the page).
+  FileRecord current = n == 0 ? FileRecord{} : s.listing.read(s.real.record(s.current));
   const long last = std::min(s.page_start + kPage - 1, n);
   for (long i = s.page_start; i <= last; ++i) {
     const FileRecord r = s.listing.read(s.real.record(i));
     // Every line of the current entry is highlighted.
     const bool highlighted = i >= s.current && s.entries.number_of(i) == entry;
     draw_line(screen, static_cast<int>(i - s.page_start + 1), r, highlighted, dates);
-    if (i == s.current) current = r;
   }
 
   if (n == 0)

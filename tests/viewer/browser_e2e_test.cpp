@@ -275,6 +275,52 @@ TEST_F(BrowserEndToEnd, PcboardListingWithContinuationAndFillerRecords) {
 #endif
 }
 
+// An entry of ten lines (a description as rukscan keeps it from a long
+// FILE_ID.DIZ), longer than the list window: PgDn goes through it and on
+// to the last file, PgUp from the end back to the first.
+TEST_F(BrowserEndToEnd, PageKeysGoPastAnEntryLongerThanTheWindow) {
+#ifndef RUK_RUKDOR_PATH
+  GTEST_SKIP() << "rukdor is not built";
+#else
+  std::string listing;
+  for (int k = 1; k <= 28; ++k) {
+    listing += pcboard("FILE" + std::to_string(k) + ".ZIP", 2048L * k, "01-03-27",
+                       "File number " + std::to_string(k));
+    if (k == 12)
+      for (int line = 2; line <= 10; ++line)
+        listing += pcboard_more("line " + std::to_string(line) + " of a long description");
+  }
+  write_file("LONG.LST", listing);
+  compile(dir.path(), {RUK_RUKDOR_PATH, "LONG.LST", "3"});
+
+  PtySession s(viewer(dir.path() / "lpt1"));
+  open_area(s, 3, "PCBoard Files");
+  const auto file_number = [&] { return std::stoi(cols(s, 5, 15, 18)); };
+  const auto page_top = [&] { return cols(s, 15, 35, 60); };
+  for (const bool down : {true, false}) {
+    SCOPED_TRACE(down ? "PgDn" : "PgUp");
+    if (!down) {
+      s.send(keys::kEnd);
+      ASSERT_TRUE(s.wait_until([&] { return file_number() == 28; })) << s.screen_dump();
+    }
+    for (int presses = 0; file_number() != (down ? 28 : 1); ++presses) {
+      ASSERT_LT(presses, 8) << "held at file " << file_number() << "\n" << s.screen_dump();
+      const std::string top = page_top();
+      const int number = file_number();
+      s.send(down ? keys::kPgDn : keys::kPgUp);
+      ASSERT_TRUE(s.wait_until([&] { return page_top() != top || file_number() != number; }))
+          << s.screen_dump();
+      ASSERT_TRUE(s.wait_for_quiet(milliseconds(100)));
+    }
+  }
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "PCBoard Files")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_exit().has_value());
+#endif
+}
+
 // A search without a hit says so in the panel, with the bell, until the
 // next key; Esc in the search field and an empty Enter search nothing.
 TEST_F(BrowserEndToEnd, SearchFeedbackEscAndEmptyEnter) {

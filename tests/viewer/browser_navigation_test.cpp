@@ -206,6 +206,67 @@ TEST_F(BrowserNavigation, ContinuationLinesBelongToTheirEntry) {
   }
 }
 
+// PgDn and PgUp move a page whatever the entries' lengths: within an entry
+// longer than the page they show its further lines, then go on past it,
+// so that paging from one end to the other shows every line and ends on
+// the last (or first) entry.
+TEST_F(BrowserNavigation, PageKeysGoThroughEntriesLongerThanThePage) {
+  // Rows 1-11: entries 1-11; rows 12-25: entry 12 (14 lines); rows 26-41:
+  // entries 13-28. Each line's description is "row <k>".
+  constexpr long kRows = 41;
+  std::vector<FileRecord> records;
+  for (long row = 1; row <= kRows; ++row) {
+    const bool more = row >= 13 && row <= 25;
+    const long number = row <= 12 ? row : row - 13;
+    records.push_back(more ? entry("", "", "", "row " + std::to_string(row))
+                           : entry("FILE" + std::to_string(number) + ".ZIP", "  12", "Mar 93",
+                                   "row " + std::to_string(row), 12));
+  }
+  open(records);
+  constexpr int kPresses = 8;  // more than the six pages of 41 lines
+  for (int i = 0; i < kPresses; ++i) console.press(kPgDn);
+  console.press(kEnd);
+  for (int i = 0; i < kPresses; ++i) console.press(kPgUp);
+  browse();
+  ASSERT_EQ(console.waits.size(), 2U * kPresses + 2);
+  const auto top_row = [](const Screen& s) {
+    return std::stol(BrowserConsole::text(s, 15, 39, 41));
+  };
+  const auto entry_of = [](const Screen& s) {
+    return std::stol(BrowserConsole::text(s, 5, 15, 18));
+  };
+  for (const bool down : {true, false}) {
+    SCOPED_TRACE(down ? "PgDn" : "PgUp");
+    const std::size_t from = down ? 0 : kPresses + 1;
+    std::vector<bool> seen(kRows + 1, false);
+    for (std::size_t i = from; i <= from + kPresses; ++i) {
+      SCOPED_TRACE(i);
+      const Screen& s = console.waits[i];
+      for (long row = top_row(s); row < top_row(s) + 7; ++row)
+        seen[static_cast<std::size_t>(row)] = true;
+      // Some line of the current entry is on the page, highlighted.
+      const long entry = entry_of(s);
+      bool lit = false;
+      for (int row = 15; row <= 21; ++row) lit = lit || s.cell(row, 40).bg == 1;
+      EXPECT_TRUE(lit) << entry;
+      if (i == from) continue;
+      const Screen& before = console.waits[i - 1];
+      const bool at_end = down ? top_row(before) == kRows - 6 : top_row(before) == 1;
+      if (at_end) {
+        EXPECT_EQ(top_row(s), top_row(before));
+      } else if (down) {
+        EXPECT_GT(top_row(s), top_row(before));  // never held
+        EXPECT_GE(entry, entry_of(before));
+      } else {
+        EXPECT_LT(top_row(s), top_row(before));
+        EXPECT_LE(entry, entry_of(before));
+      }
+    }
+    EXPECT_EQ(entry_of(console.waits[from + kPresses]), down ? 28 : 1);
+    for (long row = 1; row <= kRows; ++row) EXPECT_TRUE(seen[static_cast<std::size_t>(row)]) << row;
+  }
+}
+
 TEST_F(BrowserNavigation, FillerRecordsAreNeitherShownNorCounted) {
   std::vector<FileRecord> records = numbered_records(3);
   records.insert(records.end(), 5, filler_record());

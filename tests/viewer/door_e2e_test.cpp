@@ -513,6 +513,35 @@ TEST_F(Door, TheBbsDescriptorsKeepTheirFlagsWhenTheDoorIsKilled) {
   }
 }
 
+// A caller pages through an area with an entry of ten lines, longer than
+// the list window: PgDn goes on to the last file, PgUp back to the first.
+TEST_F(Door, PageKeysGoPastAnEntryLongerThanTheWindow) {
+  std::vector<ruk::FileRecord> records;
+  for (long k = 1; k <= 30; ++k) {
+    records.push_back(ruk::testing::numbered(k));
+    if (k == 12)
+      for (int line = 2; line <= 10; ++line)
+        records.push_back(ruk::testing::entry("", "", "", "line " + std::to_string(line)));
+  }
+  ruk::testing::write_listing(1, records);
+  DoorLink d(on_pipes("DOOR.SYS", door_sys(60)));
+  enter_games(d);
+  for (const std::string& key : {"\x1b[U"s, "\x1b[V"s}) {
+    const std::string end = key == "\x1b[U" ? "File [  30]" : "File [   1]";
+    for (int presses = 0; d.row_text(5).find(end) == std::string::npos; ++presses) {
+      ASSERT_LT(presses, 8) << "held\n" << d.screen_dump();
+      const std::string before = d.row_text(5) + d.row_text(15);
+      d.send(key);
+      ASSERT_TRUE(d.wait_until([&] { return d.row_text(5) + d.row_text(15) != before; }))
+          << d.screen_dump();
+    }
+  }
+  d.send("\x1b");
+  wait_for_picker(d);
+  d.send("\x1b");
+  expect_exit(d, 0);
+}
+
 }  // namespace
 
 #endif
