@@ -130,7 +130,8 @@ void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, 
 
   const std::string_view description = view(r.description);
   if (dates) {
-    if (blank_size) {
+    // A file's date shows whatever its size; a continuation line has none.
+    if (trim(view(r.filename)).empty()) {
       text.assign(8, ' ');
     } else {
       text = ' ';

@@ -242,22 +242,27 @@ TEST_F(BrowserEndToEnd, PcboardListingWithContinuationAndFillerRecords) {
 #else
   write_file("PCB.LST", pcboard("MODEM.ZIP", 52224, "03-15-93", "Modem setup guide") +
                             pcboard_more("with init strings") +
-                            pcboard("TERM.ZIP", 1536, "04-02-93", "Terminal program"));
+                            pcboard("TERM.ZIP", 1536, "04-02-93", "Terminal program") +
+                            pcboard("ANSIPACK.ZIP", 386, "01-03-27", "A small file"));
   compile(dir.path(), {RUK_RUKDOR_PATH, "PCB.LST", "3"});
   ASSERT_EQ(std::filesystem::file_size(dir.path() / "Dir3a"), 8U * 80);  // with fillers
 
   PtySession s(viewer(dir.path() / "lpt1"));
   open_area(s, 3, "PCBoard Files");
   // Two files: the continuation line is part of the first.
-  EXPECT_EQ(cols(s, 5, 9, 29), "File [   1] of [   2]") << s.screen_dump();
+  EXPECT_EQ(cols(s, 5, 9, 29), "File [   1] of [   3]") << s.screen_dump();
   EXPECT_EQ(s.cell(16, 35).bg, 1) << "the continuation highlighted with its entry";
   EXPECT_EQ(cols(s, 15, 4, 12), "MODEM.ZIP");
   EXPECT_EQ(cols(s, 16, 3, 32),
             std::string(14, ' ') + "\xB3" + std::string(6, ' ') + "\xB3" + std::string(8, ' '));
   EXPECT_EQ(cols(s, 16, 35, 51), "with init strings");
   EXPECT_EQ(cols(s, 17, 4, 11), "TERM.ZIP");
-  EXPECT_EQ(cols(s, 18, 3, 16), std::string(14, ' '));  // no filler is shown
+  // A file of a few hundred bytes shows its date, whatever its size shows.
+  EXPECT_EQ(cols(s, 18, 4, 15), "ANSIPACK.ZIP");
+  EXPECT_EQ(cols(s, 18, 25, 32), " Jan 27 ");
+  EXPECT_EQ(cols(s, 19, 3, 16), std::string(14, ' '));  // no filler is shown
   s.send(keys::kEnd);
+  s.send(keys::kUp);
   ASSERT_TRUE(s.wait_until([&] { return highlighted_row(s) == 17; })) << s.screen_dump();
   EXPECT_EQ(cols(s, 5, 15, 18), "   2");
   EXPECT_EQ(s.cell(16, 35).bg, 7);

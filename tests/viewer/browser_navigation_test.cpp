@@ -157,8 +157,9 @@ TEST_F(BrowserNavigation, ContinuationAndBlankSizeLines) {
       {15, " GAMES.ZIP    ", "   5K ", " Mar 93 ", " Arcade game"},
       {16, std::string(14, ' '), std::string(6, ' '), std::string(8, ' '),
        " continues the description"},
-      {17, " EMPTY.TXT    ", std::string(6, ' '), std::string(8, ' '), " zero size"},
-      {18, " BLANK.TXT    ", std::string(6, ' '), std::string(8, ' '), " no size"},
+      // A file shows its date whatever its size.
+      {17, " EMPTY.TXT    ", std::string(6, ' '), " Apr 93 ", " zero size"},
+      {18, " BLANK.TXT    ", std::string(6, ' '), " May 93 ", " no size"},
       {19, " SIZE.ZIP     ", "  12K ", " Jun 93 ", " " + std::string(42, 'd') + " "},
   };
   for (const auto& l : lines) {
