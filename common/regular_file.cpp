@@ -4,18 +4,65 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "failure.h"
 
 namespace ruk {
 
+namespace {
+
+constexpr const char* kLinkRefusal = "a symbolic link, which is never followed";
+
+const char* kind_of(const struct stat& st) {
+  return S_ISDIR(st.st_mode)    ? "a directory"
+         : S_ISFIFO(st.st_mode) ? "a named pipe"
+         : S_ISSOCK(st.st_mode) ? "a socket"
+                                : "a device";
+}
+
+// The refusal of what `st` describes in place of a regular file.
+std::string not_regular(const struct stat& st) {
+  if (S_ISLNK(st.st_mode)) return kLinkRefusal;
+  return std::string(kind_of(st)) + ", not a regular file";
+}
+
+}  // namespace
+
 void require_regular(const struct stat& st, const std::string& path) {
   if (S_ISREG(st.st_mode)) return;
-  const char* kind = S_ISDIR(st.st_mode)    ? "a directory"
-                     : S_ISFIFO(st.st_mode) ? "a named pipe"
-                     : S_ISSOCK(st.st_mode) ? "a socket"
-                                            : "a device";
-  fail(failure::kPathFileAccessError, path + " is " + kind + ", not a regular file", path);
+  fail(failure::kPathFileAccessError, path + " is " + kind_of(st) + ", not a regular file", path);
+}
+
+int open_regular_in(int dir_fd, const std::string& name, struct stat& st, std::string& refusal) {
+  if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    refusal = std::strerror(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    refusal = not_regular(st);
+    return -1;
+  }
+  int fd;
+  do {
+    fd = ::openat(dir_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    refusal = errno == ELOOP ? kLinkRefusal : std::strerror(errno);
+    return -1;
+  }
+  // The name may have been swapped between the look and the open.
+  if (::fstat(fd, &st) != 0) {
+    refusal = std::strerror(errno);
+    (void)::close(fd);  // read-only: nothing to lose
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    refusal = not_regular(st);
+    (void)::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 namespace {

@@ -28,4 +28,15 @@ int open_regular(const std::string& path, int flags, struct stat& st, mode_t mod
 // failing.
 int open_regular_if_exists(const std::string& path, int flags, struct stat& st);
 
+/// The regular file `name` directly in the open directory `dir_fd`, opened
+/// once for reading, for a directory others can write (uploads): a symbolic
+/// link is never followed (O_NOFOLLOW), a named pipe is never waited on
+/// (O_NONBLOCK), a device is looked at first and never opened, and the
+/// open descriptor is checked (fstat: a regular file), so what is read is
+/// what was checked, whatever the name comes to mean afterwards. Returns
+/// the descriptor with `st` filled, or -1 with `refusal` in words ("a
+/// symbolic link, which is never followed", "a named pipe, not a regular
+/// file", the system's reason).
+int open_regular_in(int dir_fd, const std::string& name, struct stat& st, std::string& refusal);
+
 }  // namespace ruk

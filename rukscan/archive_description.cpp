@@ -2,11 +2,14 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <memory>
 
 #include "description_files.h"
+#include "regular_file.h"
 
 namespace ruk::scan {
 
@@ -18,6 +21,15 @@ struct ArchiveCloser {
   void operator()(archive* a) const { archive_read_free(a); }
 };
 using ArchiveHandle = std::unique_ptr<archive, ArchiveCloser>;
+
+// The archive's descriptor, closed when the read is done (libarchive never
+// closes a descriptor it was given).
+struct FileDescriptor {
+  int fd = -1;
+  ~FileDescriptor() {
+    if (fd >= 0) (void)::close(fd);  // read-only: nothing to lose
+  }
+};
 
 // Also a bound on the headers read: a central directory of millions of
 // entries is no upload's.
@@ -85,13 +97,20 @@ bool has_archive_extension(std::string_view name) {
   return false;
 }
 
-ArchiveDescription read_archive_description(const std::string& path) {
+ArchiveDescription read_archive_description(int dir_fd, const FoundFile& file) {
+  struct stat st {};
+  std::string refusal;
+  const FileDescriptor fd{open_regular_in(dir_fd, file.name, st, refusal)};
+  if (fd.fd < 0) return unreadable(nullptr, refusal);
+  if (st.st_dev != file.device || st.st_ino != file.inode)
+    return unreadable(nullptr, "replaced by another file during the scan");
+  // Freed before the descriptor is closed: the reader holds no copy of it.
   const ArchiveHandle handle(archive_read_new());
   archive* a = handle.get();
   if (a == nullptr) return unreadable(nullptr, "out of memory for the archive reader");
   archive_read_support_filter_all(a);
   archive_read_support_format_all(a);
-  if (archive_read_open_filename(a, path.c_str(), 16384) != ARCHIVE_OK)
+  if (archive_read_open_fd(a, fd.fd, 16384) != ARCHIVE_OK)
     return unreadable(a, "not a readable archive");
   // Passing over an entry in a compressed stream costs unpacking it.
   const bool compressed_stream = archive_filter_count(a) > 1;

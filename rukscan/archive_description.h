@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "directory_scan.h"
+
 namespace ruk::scan {
 
 inline constexpr std::size_t kMaxDescriptionBytes = 64 * 1024;
@@ -34,8 +36,13 @@ struct ArchiveDescription {
   std::string problem;  // "truncated archive", "FILE_ID.DIZ is encrypted", ...
 };
 
-/// The FILE_ID.DIZ or DESC.SDI at the top of the archive `path` (the
-/// first of them met; names in any case, "./" before them allowed).
-ArchiveDescription read_archive_description(const std::string& path);
+/// The FILE_ID.DIZ or DESC.SDI at the top of the archive `file` (the first
+/// of them met; names in any case, "./" before them allowed). The archive
+/// is opened once from its directory `dir_fd` as open_regular_in() opens
+/// (regular_file.h: no link followed, no pipe waited on) and read from that
+/// descriptor; one that is no longer the file the scan looked at (`file`'s
+/// device and inode) is unreadable, so its size and date in the listing
+/// are of the file described.
+ArchiveDescription read_archive_description(int dir_fd, const FoundFile& file);
 
 }  // namespace ruk::scan

@@ -12,6 +12,7 @@
 
 #include "description_files.h"
 #include "failure.h"
+#include "regular_file.h"
 
 namespace ruk::scan {
 
@@ -37,11 +38,9 @@ constexpr std::size_t kLongestDescriptionFile = 8 * 1024 * 1024;
 // The bytes of the file `name` in the directory `dir_fd`; false with a
 // reason when it cannot be read or is longer than kLongestDescriptionFile.
 bool read_small_file(int dir_fd, const char* name, std::string& bytes, std::string& reason) {
-  const int fd = ::openat(dir_fd, name, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) {
-    reason = std::strerror(errno);
-    return false;
-  }
+  struct stat st {};
+  const int fd = open_regular_in(dir_fd, name, st, reason);
+  if (fd < 0) return false;
   char buffer[65536];
   bool ok = true;
   for (;;) {
@@ -61,7 +60,7 @@ bool read_small_file(int dir_fd, const char* name, std::string& bytes, std::stri
     }
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
-  ::close(fd);
+  ::close(fd);  // read-only: nothing to lose
   return ok;
 }
 
@@ -82,6 +81,7 @@ FoundDirectory scan_one(const std::string& path, DIR* dir, const std::vector<Fil
   FoundDirectory found;
   found.path = path;
   const int dir_fd = ::dirfd(dir);
+  found.fd = dir_fd;
   for (;;) {
     errno = 0;
     const dirent* e = ::readdir(dir);
@@ -123,8 +123,8 @@ FoundDirectory scan_one(const std::string& path, DIR* dir, const std::vector<Fil
         found.unreadable.push_back(joined(path, name) + ": " + reason);
       continue;
     }
-    found.files.push_back(
-        {name, joined(path, name), static_cast<std::uint64_t>(st.st_size), st.st_mtime});
+    found.files.push_back({name, joined(path, name), static_cast<std::uint64_t>(st.st_size),
+                           st.st_mtime, st.st_dev, st.st_ino});
   }
   std::sort(found.files.begin(), found.files.end(),
             [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
@@ -132,25 +132,43 @@ FoundDirectory scan_one(const std::string& path, DIR* dir, const std::vector<Fil
   return found;
 }
 
-// `parent` is the index in `out` of the directory above `path`, -1 for
-// the top, whose failure to open is the run's.
-void scan_tree(const std::string& path, bool recursive, long parent,
-               const std::vector<FileIdentity>& skipped, std::vector<FoundDirectory>& out) {
-  const std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
-  if (!dir) {
-    if (parent < 0) fail_errno(errno, "open the directory " + path, path);
-    out[static_cast<std::size_t>(parent)].unreadable.push_back(path + ": " + std::strerror(errno));
-    return;
+// Opened from its parent's descriptor without following a link, so that a
+// directory swapped for a link during the scan leads nowhere else.
+DIR* open_subdirectory(int parent_fd, const std::string& name) {
+  int fd;
+  do {
+    fd = ::openat(parent_fd, name.c_str(),
+                  O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  DIR* dir = ::fdopendir(fd);
+  if (dir == nullptr) {
+    const int err = errno;
+    ::close(fd);
+    errno = err;
   }
+  return dir;
+}
+
+void scan_tree(const std::string& path, std::unique_ptr<DIR, DirCloser> dir, bool recursive,
+               const std::vector<FileIdentity>& skipped, const DirectoryVisit& visit) {
   std::vector<std::string> subdirectories;
-  out.push_back(scan_one(path, dir.get(), skipped, subdirectories));
-  if (!recursive) {
-    out.back().passed_over += static_cast<long>(subdirectories.size());
-    return;
+  FoundDirectory found = scan_one(path, dir.get(), skipped, subdirectories);
+  if (!recursive) found.passed_over += static_cast<long>(subdirectories.size());
+  visit(found);
+  if (!recursive) return;
+  for (const std::string& sub : subdirectories) {
+    const std::string sub_path = joined(path, sub);
+    std::unique_ptr<DIR, DirCloser> sub_dir(open_subdirectory(::dirfd(dir.get()), sub));
+    if (!sub_dir) {
+      FoundDirectory unreadable;
+      unreadable.path = sub_path;
+      unreadable.unreadable.push_back(sub_path + ": " + std::strerror(errno));
+      visit(unreadable);
+      continue;
+    }
+    scan_tree(sub_path, std::move(sub_dir), true, skipped, visit);
   }
-  const long self = static_cast<long>(out.size()) - 1;
-  for (const std::string& sub : subdirectories)
-    scan_tree(joined(path, sub), true, self, skipped, out);
 }
 
 }  // namespace
@@ -161,11 +179,11 @@ bool is_description_file_name(std::string_view name) {
          folded == "files.bbs";
 }
 
-std::vector<FoundDirectory> scan_directories(const std::string& path, bool recursive,
-                                             const std::vector<FileIdentity>& skipped) {
-  std::vector<FoundDirectory> out;
-  scan_tree(path, recursive, -1, skipped, out);
-  return out;
+void scan_directories(const std::string& path, bool recursive,
+                      const std::vector<FileIdentity>& skipped, const DirectoryVisit& visit) {
+  std::unique_ptr<DIR, DirCloser> dir(::opendir(path.c_str()));
+  if (!dir) fail_errno(errno, "open the directory " + path, path);
+  scan_tree(path, std::move(dir), recursive, skipped, visit);
 }
 
 }  // namespace ruk::scan

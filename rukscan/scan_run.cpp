@@ -92,12 +92,13 @@ void put_in_order(std::vector<Placed>& placed, const ScanOptions& options) {
 
 }  // namespace
 
-std::vector<std::string> find_description(const FoundFile& file, const DescriptionMap& descript_ion,
+std::vector<std::string> find_description(const FoundFile& file, int dir_fd,
+                                          const DescriptionMap& descript_ion,
                                           const DescriptionMap& files_bbs, DirectoryCounts& counts,
                                           ScanReport& report, Source& source) {
   if (has_archive_extension(file.name)) {
     ++counts.archives_opened;
-    const ArchiveDescription d = read_archive_description(file.path);
+    const ArchiveDescription d = read_archive_description(dir_fd, file);
     if (d.outcome == ArchiveDescription::Outcome::kUnreadable) {
       report.warn(ScanWarning::unreadable_archive, file.path + ": " + d.problem);
     } else if (d.outcome == ArchiveDescription::Outcome::kFound) {
@@ -135,49 +136,49 @@ ScanResult run_scan(const ScanOptions& options, const std::string& old_listing,
 
   std::vector<Placed> placed;
   std::unordered_map<std::string, std::string> first_with_name;  // folded listed name -> path
-  for (const std::string& top : options.directories) {
-    for (const FoundDirectory& dir : scan_directories(top, options.recursive, skipped)) {
-      DirectoryCounts counts;
-      counts.path = dir.path;
-      counts.passed_over = dir.passed_over;
-      for (const std::string& name : dir.unprintable_names)
-        report.warn(ScanWarning::unprintable_name, name);
-      for (const std::string& what : dir.unreadable)
-        report.warn(ScanWarning::unreadable_file, what);
-      const DescriptionMap descript_ion = read_descript_ion(dir.descript_ion);
-      const DescriptionMap files_bbs = read_files_bbs(dir.files_bbs);
-      for (const FoundFile& file : dir.files) {
-        const std::string listed = listed_name(file.name);
-        const std::string key = folded_name(listed);
-        const auto [it, fresh] = first_with_name.emplace(key, file.path);
-        if (!fresh) {
-          report.warn(ScanWarning::same_short_form,
-                      file.path + ": listed as " + listed + ", as is " + it->second);
-          ++counts.passed_over;
-          continue;
-        }
-        Placed p;
-        p.key = key;
-        p.old_index = report.updating ? old_entries.take(listed) : -1;
-        if (p.old_index >= 0) {
-          const OldEntry& kept = old_entries[p.old_index];
-          p.entry = {listed, file.size, file.modified, kept.first_text, kept.more_lines};
-          ++counts.sources[static_cast<std::size_t>(Source::listing)];
-        } else {
-          Source source = Source::blank;
-          const std::vector<std::string> lines =
-              find_description(file, descript_ion, files_bbs, counts, report, source);
-          p.entry = make_entry(listed, file.size, file.modified,
-                               listed_description(file.name, lines), options.max_lines);
-          ++counts.sources[static_cast<std::size_t>(source)];
-          if (report.updating) ++counts.added;
-        }
-        ++counts.listed;
-        placed.push_back(std::move(p));
+  const auto visit = [&](const FoundDirectory& dir) {
+    for (const std::string& what : dir.unreadable) report.warn(ScanWarning::unreadable_file, what);
+    if (dir.fd < 0) return;
+    DirectoryCounts counts;
+    counts.path = dir.path;
+    counts.passed_over = dir.passed_over;
+    for (const std::string& name : dir.unprintable_names)
+      report.warn(ScanWarning::unprintable_name, name);
+    const DescriptionMap descript_ion = read_descript_ion(dir.descript_ion);
+    const DescriptionMap files_bbs = read_files_bbs(dir.files_bbs);
+    for (const FoundFile& file : dir.files) {
+      const std::string listed = listed_name(file.name);
+      const std::string key = folded_name(listed);
+      const auto [it, fresh] = first_with_name.emplace(key, file.path);
+      if (!fresh) {
+        report.warn(ScanWarning::same_short_form,
+                    file.path + ": listed as " + listed + ", as is " + it->second);
+        ++counts.passed_over;
+        continue;
       }
-      report.directories.push_back(std::move(counts));
+      Placed p;
+      p.key = key;
+      p.old_index = report.updating ? old_entries.take(listed) : -1;
+      if (p.old_index >= 0) {
+        const OldEntry& kept = old_entries[p.old_index];
+        p.entry = {listed, file.size, file.modified, kept.first_text, kept.more_lines};
+        ++counts.sources[static_cast<std::size_t>(Source::listing)];
+      } else {
+        Source source = Source::blank;
+        const std::vector<std::string> lines =
+            find_description(file, dir.fd, descript_ion, files_bbs, counts, report, source);
+        p.entry = make_entry(listed, file.size, file.modified, listed_description(file.name, lines),
+                             options.max_lines);
+        ++counts.sources[static_cast<std::size_t>(source)];
+        if (report.updating) ++counts.added;
+      }
+      ++counts.listed;
+      placed.push_back(std::move(p));
     }
-  }
+    report.directories.push_back(std::move(counts));
+  };
+  for (const std::string& top : options.directories)
+    scan_directories(top, options.recursive, skipped, visit);
   put_in_order(placed, options);
   result.listing = old.header;
   // A header without a line end at its end (a listing of no entries) gets

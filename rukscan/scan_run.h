@@ -25,10 +25,12 @@ struct ScanResult {
 ScanResult run_scan(const ScanOptions& options, const std::string& old_listing,
                     const std::vector<FileIdentity>& skipped);
 
-/// The description lines of `file` from its archive, then the DESCRIPT.ION
-/// and the FILES.BBS of its directory (`descript_ion`, `files_bbs`), cleaned
-/// and not yet wrapped; empty for none. `source` tells which one gave them.
-std::vector<std::string> find_description(const FoundFile& file, const DescriptionMap& descript_ion,
+/// The description lines of `file` from its archive (opened from its open
+/// directory `dir_fd`), then the DESCRIPT.ION and the FILES.BBS of its
+/// directory (`descript_ion`, `files_bbs`), cleaned and not yet wrapped;
+/// empty for none. `source` tells which one gave them.
+std::vector<std::string> find_description(const FoundFile& file, int dir_fd,
+                                          const DescriptionMap& descript_ion,
                                           const DescriptionMap& files_bbs, DirectoryCounts& counts,
                                           ScanReport& report, Source& source);
 
