@@ -83,9 +83,10 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
       areas_(request.area_names && !request.options.check ? AreaList::open_for_update()
                                                           : AreaList::open_read_only()),
       detected_(std::move(detected)),
-      plan_(std::move(plan)) {
+      plan_(std::move(plan)),
+      reads_fields_(request.options.layout == LayoutChoice::fields && plan_.has_value()) {
   if (!checking()) names_.emplace();
-  if (plan_ && request_.options.layout == "auto" && plan_->titles.form != fields::TitleForm::none)
+  if (plan_ && reads_fields_ && plan_->titles.form != fields::TitleForm::none)
     report_.titles_seen = std::string(fields::title_form_text(plan_->titles.form)) + ", " +
                           std::to_string(plan_->titles.found) + " found";
   // Before the first marker of a master listing, every record may yet be
@@ -96,8 +97,8 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
 void CompileRun::begin_area(RunView& view) {
   counts_ = {};
   if (!checking()) compiled_.emplace(CompiledListingWriter::replace(area_, *names_));
-  lines_.area_begun(area_layout(), request_.options.layout.empty());
-  if (plan_ && request_.options.layout == "auto") field_reader_.emplace(plan_->area(area_index_));
+  lines_.area_begun(area_layout(), request_.options.layout == LayoutChoice::own);
+  if (reads_fields_) field_reader_.emplace(plan_->area(area_index_));
   AreaRecord record = areas_.read(area_);
   // With --check the area list is not written: the title the run would
   // write stands in for the name read.
@@ -120,8 +121,7 @@ void CompileRun::pass_header_lines(long count) {
 }
 
 const Layout& CompileRun::area_layout() const {
-  const std::string& layout = request_.options.layout;
-  if (!layout.empty() && layout != "auto") return *find_layout(layout);
+  if (request_.options.layout == LayoutChoice::named) return *request_.options.named_layout;
   return *rules_.own_layout;
 }
 
@@ -354,7 +354,7 @@ int run_compiler(const CompilerRules& rules, Console& console,
   const bool master = rules.marker_title != nullptr;
   const std::optional<CompileRequest> request = start_run(rules, console, arguments, out, master);
   if (!request) return 2;
-  const bool fields = request->options.layout == "auto";
+  const bool fields = request->options.layout == LayoutChoice::fields;
   const MarkerTest own = request->markers ? rules.marker_title : nullptr;
   std::vector<const Layout*> detected;
   std::optional<ListingPlan> plan;

@@ -66,14 +66,15 @@
 
 namespace ruk {
 
-// What differs between the compilers, apart from their lines.
+// What differs between the compilers, apart from their lines; each
+// compiler sets it by name.
 struct CompilerRules {
   const UsageText& usage;
   std::string screen_title;            // the progress screen's title line
+  std::string_view program;            // its name on a command line ("rukms")
   bool blank_message_rows = false;     // rows 22-25 blanked at every line
   long minimum_records = 0;            // filler records up to this many at a normal end
   const Layout* own_layout = nullptr;  // the table's row of the compiler's own reading
-  std::string_view program;            // its name on a command line ("rukms")
   bool every_line_a_record = false;    // the own reading stores every line (rukdor)
   MarkerTest marker_title = nullptr;   // a master-listing compiler's markers, or null
 };
@@ -120,7 +121,7 @@ class CompileRun {
   // The lines of the current area, read with its layout.
   LayoutLines& lines() { return lines_; }
   // With --layout auto the lines are read by the field reader instead.
-  bool reads_fields() const { return field_reader_.has_value(); }
+  bool reads_fields() const { return reads_fields_; }
   FieldReader& field_reader() { return *field_reader_; }
   // The title of a marker line (the compiler's own markers, and with
   // --layout auto the area titles found), or nothing.
@@ -203,6 +204,7 @@ class CompileRun {
   std::optional<CompiledListingWriter> compiled_;
   std::vector<const Layout*> detected_;
   std::optional<ListingPlan> plan_;
+  bool reads_fields_ = false;  // --layout auto: the field reader reads every area
   std::optional<FieldReader> field_reader_;
   std::size_t area_index_ = 0;  // begin_area calls so far, less one
   long line_number_ = 0;        // lines read so far

@@ -11,14 +11,16 @@ void set_layout(CompilerOptions& options, const std::string& name) {
   if (name.empty())
     fail(failure::kIllegalFunctionCall, "--layout needs a layout name or auto", "--layout");
   if (name == "auto" || name == "AUTO") {
-    options.layout = "auto";
+    options.layout = LayoutChoice::fields;
+    options.named_layout = nullptr;
     return;
   }
   const Layout* layout = find_layout(name);
   if (layout == nullptr)
     fail(failure::kIllegalFunctionCall, "no layout named " + name + " (--help lists them)",
          "--layout " + name);
-  options.layout = std::string(layout->name);
+  options.layout = LayoutChoice::named;
+  options.named_layout = layout;
 }
 
 }  // namespace

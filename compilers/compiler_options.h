@@ -18,12 +18,22 @@
 #include <string>
 #include <vector>
 
+#include "listing_layouts.h"
+
 namespace ruk {
+
+// How the lines of a listing are read.
+enum class LayoutChoice {
+  own,     // the compiler's own reading (no --layout)
+  named,   // a layout of the table (--layout NAME)
+  fields,  // the field reader (--layout auto)
+};
 
 struct CompilerOptions {
   bool check = false;
   bool strict = false;
-  std::string layout;  // "" for the compiler's own reading, "auto", or a table name
+  LayoutChoice layout = LayoutChoice::own;
+  const Layout* named_layout = nullptr;  // the table's row, with LayoutChoice::named
 };
 
 // `arguments` without the options, which go to `options`. A "--" ends the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <stdexcept>
 #include <string>
 
 #include "fixed_text.h"
@@ -392,12 +393,25 @@ const Layout* find_layout(std::string_view name) {
   return nullptr;
 }
 
+namespace {
+
+// The row named `name`, which the table holds (a test reads every name).
+const Layout& table_row(std::string_view name) {
+  for (const Layout& layout : kLayouts)
+    if (layout.name == name) return layout;
+  throw std::logic_error("no layout named " + std::string(name) + " in the table");
+}
+
+}  // namespace
+
 const Layout& wildcat_layout() {
-  return kLayouts[0];
+  static const Layout& own = table_row("wildcat");
+  return own;
 }
 
 const Layout& pcboard_layout() {
-  return kLayouts[2];
+  static const Layout& own = table_row("pcboard");
+  return own;
 }
 
 unsigned entry_doubts(const LineFields& fields) {

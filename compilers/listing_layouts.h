@@ -73,6 +73,9 @@ std::span<const Layout> listing_layouts();
 // The layout named `name` (as typed, without regard to case), or null.
 const Layout* find_layout(std::string_view name);
 
+// The compilers' own layouts, found by their names: the table's order
+// decides ties in detection and may change without changing what a
+// compiler reads by default.
 const Layout& wildcat_layout();
 const Layout& pcboard_layout();
 

@@ -42,13 +42,13 @@ int run_rukdor(Console& console, const std::vector<std::string>& arguments, Text
   // area markers; a compiled listing that reaches its end is padded to 8
   // records.
   static const CompilerRules rules{
-      rukdor_usage(),
-      std::string("RUKDOR Rukanda Data Maker (PCBoard) v").append(kVersion),
-      false,
-      8,
-      &pcboard_layout(),
-      "rukdor",
-      true};
+      .usage = rukdor_usage(),
+      .screen_title = std::string("RUKDOR Rukanda Data Maker (PCBoard) v").append(kVersion),
+      .program = "rukdor",
+      .minimum_records = 8,
+      .own_layout = &pcboard_layout(),
+      .every_line_a_record = true,
+  };
   return run_compiler(rules, console, arguments, out);
 }
 

@@ -48,14 +48,13 @@ const UsageText& rukms_usage() {
 
 int run_rukms(Console& console, const std::vector<std::string>& arguments, TextOutput& out) {
   static const CompilerRules rules{
-      rukms_usage(),
-      std::string("RUKMS Rukanda Data Maker (Wildcat!) v").append(kVersion),
-      true,
-      0,
-      &wildcat_layout(),
-      "rukms",
-      false,
-      wildcat_marker_title};
+      .usage = rukms_usage(),
+      .screen_title = std::string("RUKMS Rukanda Data Maker (Wildcat!) v").append(kVersion),
+      .program = "rukms",
+      .blank_message_rows = true,
+      .own_layout = &wildcat_layout(),
+      .marker_title = wildcat_marker_title,
+  };
   return run_compiler(rules, console, arguments, out);
 }
 
