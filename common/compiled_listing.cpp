@@ -8,6 +8,7 @@
 #include "failure.h"
 #include "file_names.h"
 #include "fixed_text.h"
+#include "full_data_file.h"
 
 namespace ruk {
 
@@ -51,7 +52,13 @@ FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]) {
   return r;
 }
 
-CompiledListingWriter CompiledListingWriter::replace(long area, DataFileNames& names) {
+CompiledListingWriter::CompiledListingWriter(RecordWriter file) : file_(std::move(file)) {}
+CompiledListingWriter::CompiledListingWriter(CompiledListingWriter&&) noexcept = default;
+CompiledListingWriter& CompiledListingWriter::operator=(CompiledListingWriter&&) noexcept = default;
+CompiledListingWriter::~CompiledListingWriter() = default;
+
+CompiledListingWriter CompiledListingWriter::replace(long area, DataFileNames& names,
+                                                     FullDataFile full_data) {
   const std::string name = compiled_listing_name(area);
   std::vector<std::string> shadows;
   const std::string place = names.place_of(name, shadows);
@@ -59,18 +66,39 @@ CompiledListingWriter CompiledListingWriter::replace(long area, DataFileNames& n
   listing.name_ = name;
   listing.shadows_ = std::move(shadows);
   listing.names_ = &names;
+  if (full_data == FullDataFile::written)
+    listing.full_ = std::make_unique<FullDataWriter>(full_data_name(place));
   return listing;
 }
 
-CompiledListingWriter CompiledListingWriter::replace(long area) {
+CompiledListingWriter CompiledListingWriter::replace(long area, FullDataFile full_data) {
   DataFileNames names;
-  CompiledListingWriter listing = replace(area, names);
+  CompiledListingWriter listing = replace(area, names, full_data);
   listing.names_ = nullptr;  // a look of its own, gone with this call
   return listing;
 }
 
+void CompiledListingWriter::append(const FileRecord& r) {
+  static const FullData kNothingMore;
+  append(r, kNothingMore);
+}
+
+void CompiledListingWriter::append(const FileRecord& r, const FullData& data) {
+  std::uint8_t* const space = file_.next_space();
+  encode(r, space);
+  if (full_) full_->append(space, data);
+}
+
 void CompiledListingWriter::close() {
   file_.close();
+  // The full data names the listing as it now stands, so that a reader
+  // never joins these records to another compile's data: between the two
+  // renames it finds the old file, which names the old listing, and reads
+  // no full data.
+  if (full_) {
+    full_->close(file_.identity());
+    full_.reset();
+  }
   // The new file is in place; only now can the other spellings go, so a
   // failure before this point leaves all of them as they were.
   for (const std::string& old : shadows_)

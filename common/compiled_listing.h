@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -82,6 +83,9 @@ class CompiledListing {
   // Record k (from 1); zero bytes past the end.
   FileRecord read(long k);
   long count() const { return file_.count(); }
+  /// The identity of the file as opened, which its full data must name
+  /// (full_data.h).
+  const FileIdentity& identity() const { return file_.identity(); }
   // Closes the file; a later read reads zeros.
   void close() { file_.close(); }
   // The name the listing has (or would have, for a missing one).
@@ -92,6 +96,12 @@ class CompiledListing {
   RecordReader file_;
 };
 
+struct FullData;
+class FullDataWriter;
+
+/// Whether a new compiled listing gets its full data file (full_data.h).
+enum class FullDataFile : std::uint8_t { none, written };
+
 // A compiler's new compiled listing of an area, written record after record
 // beside the old one.
 class CompiledListingWriter {
@@ -100,21 +110,32 @@ class CompiledListingWriter {
   // the old file under the name that file has ("DIR5A" stays "DIR5A"; "Dir"
   // + n + "a" for a new one) and removes other spellings of the name, which
   // would shadow it for a reader. Destroyed without close(), it leaves every
-  // file as it was. `names` is the run's view of the directory.
-  static CompiledListingWriter replace(long area, DataFileNames& names);
+  // file as it was. `names` is the run's view of the directory. With
+  // `full_data` written, the listing's full data file is written beside it
+  // under the listing's name + ".full" and put in place right after it.
+  static CompiledListingWriter replace(long area, DataFileNames& names,
+                                       FullDataFile full_data = FullDataFile::none);
   // The same with a look at the directory of its own (for a single file).
-  static CompiledListingWriter replace(long area);
+  static CompiledListingWriter replace(long area, FullDataFile full_data = FullDataFile::none);
 
-  // The next record, encoded straight into the file's write buffer.
-  void append(const FileRecord& r) { encode(r, file_.next_space()); }
+  CompiledListingWriter(CompiledListingWriter&&) noexcept;
+  CompiledListingWriter& operator=(CompiledListingWriter&&) noexcept;
+  ~CompiledListingWriter();
+
+  // The next record, encoded straight into the file's write buffer; its
+  // full data, where written, is empty.
+  void append(const FileRecord& r);
+  /// The next record and what the compile knew of its file beyond it.
+  void append(const FileRecord& r, const FullData& data);
   long count() const { return file_.count(); }
   void close();
   // The name the listing will have.
   const std::string& path() const { return file_.path(); }
 
  private:
-  explicit CompiledListingWriter(RecordWriter file) : file_(std::move(file)) {}
+  explicit CompiledListingWriter(RecordWriter file);
   RecordWriter file_;
+  std::unique_ptr<FullDataWriter> full_;  // null when none is written
   // The name a compiler spells, and the other spellings removed once the
   // new file is in place.
   std::string name_;

@@ -33,6 +33,7 @@ RecordReader::RecordReader(std::string path, std::size_t record_size)
   file_ = std::make_unique<OpenFile>();
   file_->fd = fd;
   length_ = static_cast<std::uint64_t>(st.st_size);
+  identity_ = identity_of(st);
 }
 
 void RecordReader::read(long n, std::uint8_t* out) {

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "file_identity.h"
+
 namespace ruk {
 
 class RecordReader {
@@ -30,6 +32,9 @@ class RecordReader {
   void read(long n, std::uint8_t* out);
   // The file's length in bytes when it was opened.
   std::uint64_t length() const { return length_; }
+  /// The identity of the file as opened (file_identity.h); all zeros for a
+  /// missing file.
+  const FileIdentity& identity() const { return identity_; }
   long count() const { return static_cast<long>(length_ / record_size_); }
   // Closes the file; a read after it reads zeros.
   void close() {
@@ -50,6 +55,7 @@ class RecordReader {
   std::size_t record_size_ = 0;
   std::unique_ptr<OpenFile> file_;  // null for a missing file
   std::uint64_t length_ = 0;
+  FileIdentity identity_;
   // The read-ahead: cache_count_ records from record cache_first_.
   long cache_first_ = 0;
   long cache_count_ = 0;

@@ -1,5 +1,6 @@
 #include "record_writer.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,6 +45,9 @@ void RecordWriter::write_out() {
 
 void RecordWriter::close() {
   write_out();
+  struct stat st;
+  if (::fstat(file_->fd(), &st) != 0) fail_errno(errno, "stat " + file_->temporary(), path_);
+  identity_ = identity_of(st);
   file_->commit();
   file_.reset();
   buffer_ = {};  // a later append finds no room and fails in write_out()

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "atomic_file.h"
+#include "file_identity.h"
 
 namespace ruk {
 
@@ -40,6 +41,9 @@ class RecordWriter {
   // Writes what is buffered and puts the new file in place; the object is
   // then closed, and a further next_space() is failure 52.
   void close();
+  /// After close(): the identity of the new file, taken by fstat once its
+  /// last record was written and before the rename, which keeps it.
+  const FileIdentity& identity() const { return identity_; }
 
   const std::string& path() const { return path_; }
 
@@ -54,6 +58,7 @@ class RecordWriter {
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;  // bytes in the file
   long count_ = 0;
+  FileIdentity identity_;
 };
 
 }  // namespace ruk

@@ -1,0 +1,86 @@
+// The full data file of a compiled listing (full_data.h), written by a
+// compile beside the listing and read by record number.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "atomic_file.h"
+#include "compiled_listing.h"
+#include "full_data.h"
+
+namespace ruk {
+
+/// A new full data file, its entries written in record order like the
+/// listing's records, under a temporary name beside `path`, renamed over
+/// `path` at close(). Destroyed without close(), it leaves `path` as it
+/// was. Entries go through a write buffer; the names are kept in memory
+/// until close() (at most kLongestFullName bytes per record, and only for
+/// the records whose name was cut or stands for a longer one). A write the
+/// disk refuses is a numbered Failure raised by the call that wrote.
+class FullDataWriter {
+ public:
+  explicit FullDataWriter(const std::string& path);
+
+  /// The entry of the next record, whose 80 bytes as written are `record`.
+  void append(const std::uint8_t* record, const FullData& data);
+  /// Entries written so far.
+  long count() const { return count_; }
+  /// Writes what is left and puts the file in place, naming the compiled
+  /// listing whose identity, finished, is `listing`. The listing must hold
+  /// count() records.
+  void close(const FileIdentity& listing);
+
+ private:
+  void write_out();
+
+  std::unique_ptr<ReplacementFile> file_;  // until close()
+  std::vector<std::uint8_t> buffer_;       // whole entries
+  std::size_t used_ = 0;
+  std::uint64_t written_ = 0;  // entry bytes in the file
+  std::string names_;
+  long count_ = 0;
+};
+
+/// The full data of a compiled listing as a reader has it open.
+class FullDataReader {
+ public:
+  /// The full data beside `listing` (opened, not closed): its file found
+  /// whatever its case, used only when it is a regular file that does not
+  /// lead out of its directory by a link, is well formed, and names
+  /// `listing` by its identity and record count. Otherwise, and for a file
+  /// of another version, there is none: every read() is empty. A read the
+  /// disk refuses is a numbered Failure.
+  static FullDataReader open_beside(const CompiledListing& listing);
+
+  /// True when the file is there and belongs to the listing.
+  bool present() const { return file_ != nullptr; }
+  /// The full data of record k (from 1), whose bytes as read from the
+  /// listing give `record`: empty when there is none, k is out of range or
+  /// the entry was written for another record.
+  FullData read(long k, const FileRecord& record);
+
+ private:
+  struct OpenFile {
+    int fd = -1;
+    ~OpenFile();
+  };
+  FullDataReader() = default;
+  bool load_entry(long k, std::uint8_t* out);
+  std::string read_name(std::uint32_t offset, std::uint16_t length);
+
+  std::unique_ptr<OpenFile> file_;  // null when there is none
+  std::string path_;
+  long count_ = 0;
+  std::uint64_t names_at_ = 0;     // the names' first byte
+  std::uint64_t names_bytes_ = 0;  // their length
+  // The read-ahead: cache_count_ entries from entry cache_first_.
+  long cache_first_ = 0;
+  long cache_count_ = 0;
+  std::vector<std::uint8_t> cache_;
+};
+
+}  // namespace ruk
