@@ -42,6 +42,11 @@ bool is_continuation(const FileRecord& r) {
   return trim_right(view(r.filename)).empty();
 }
 
+bool starts_entry(const FileRecord& r, bool after_an_entry) {
+  if (is_filler(r)) return false;
+  return !is_continuation(r) || !after_an_entry;
+}
+
 FileRecord decode_file_record(const std::uint8_t in[kFileRecordSize]) {
   FileRecord r;
   std::memcpy(r.filename, in + 0, 12);

@@ -50,6 +50,11 @@ FileRecord filler_record();
 bool is_filler(const FileRecord& r);
 // A record with a blank filename continues the description of the one before.
 bool is_continuation(const FileRecord& r);
+/// True when `r` begins a file entry of its own: a record that is neither a
+/// filler nor a continuation, or a continuation with no entry before it to
+/// carry on (`after_an_entry` false). The viewer counts, moves and tags by
+/// these entries, and rukarea's file count is theirs.
+bool starts_entry(const FileRecord& r, bool after_an_entry);
 
 // Inline: a compiler encodes a record per listing line. Where the fields lie
 // in memory as on disk (little-endian, no padding) that is one copy of 80

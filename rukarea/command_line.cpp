@@ -81,7 +81,8 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
   auto* list = app.add_subcommand("list", "the areas and what each holds (the default command)");
   list->footer(
       "Per area: number, header lines to skip, its compiled listing, file count and\n"
-      "total size in K as the viewer counts them (filler records left out), name.\n"
+      "total size in K as the viewer counts them (a continuation line is part of\n"
+      "its file, filler records are left out), name.\n"
       "Then every compiled listing whose area lies past the end of the list: the\n"
       "picker never shows those.");
   list->add_flag("--json", c.json, "print the list as JSON, for scripts");

@@ -40,7 +40,7 @@ ListingSummary summarize_listing(long area) {
   for (long k = 1; k <= count; ++k) {
     const FileRecord r = listing.read(k);
     s.total_kb += size_kilobytes(view(r.size_text), r.dl_factor);
-    if (!is_filler(r)) ++s.files;
+    if (starts_entry(r, s.files > 0)) ++s.files;
   }
   return s;
 }

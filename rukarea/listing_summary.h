@@ -8,7 +8,7 @@ namespace ruk::area {
 
 struct ListingSummary {
   bool exists = false;  // a compiled listing of the area is in the directory
-  long files = 0;       // records that are not filler records
+  long files = 0;       // file entries: a continuation record is part of its entry
   long total_kb = 0;    // the sizes of all records, in whole kilobytes
 };
 

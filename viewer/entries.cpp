@@ -4,9 +4,9 @@
 
 namespace ruk::viewer {
 
-void Entries::add(long row, bool continuation) {
+void Entries::add(long row, bool starts) {
   rows_ = row;
-  if (continuation && count_ > 0) {
+  if (!starts && count_ > 0) {
     if (identity_) {
       identity_ = false;
       starts_.reserve(static_cast<std::size_t>(count_));

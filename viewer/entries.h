@@ -17,9 +17,10 @@ namespace ruk::viewer {
 
 class Entries {
  public:
-  /// Called for real rows 1, 2, 3 ... in order; `continuation`: the row
-  /// carries on the entry before it.
-  void add(long row, bool continuation);
+  /// Called for real rows 1, 2, 3 ... in order; `starts`: the row begins
+  /// an entry (starts_entry() of compiled_listing.h), which the first row
+  /// always does.
+  void add(long row, bool starts);
 
   /// The number of entries.
   long count() const { return count_; }

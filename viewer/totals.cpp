@@ -17,7 +17,7 @@ void run_totals_pass(Console& console, BrowserState& state) {
     state.total_kb += size_kilobytes(view(r.size_text), r.dl_factor);
     const bool filler = is_filler(r);
     state.real.add(k, filler);
-    if (!filler) state.entries.add(state.real.count(), is_continuation(r));
+    if (!filler) state.entries.add(state.real.count(), starts_entry(r, state.entries.count() > 0));
     // The screen is only looked at when the console is asked for a frame:
     // the fields are brought up to date then, for the record just read.
     if (console_turn(k, 1) || k == state.record_count) {

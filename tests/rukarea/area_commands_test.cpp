@@ -125,8 +125,9 @@ TEST(RukareaCommands, EachCommandLeavesTheseBytes) {
 TEST(RukareaCommands, ListShowsNamesSkipsAndWhatTheViewerCounts) {
   TempDir dir;
   write_file(kList, area_record("Games", 5) + zeros(44) + area_record("T\x82l\x82", 0));
-  // Area 1: two entries and a continuation record (files 3, 219 + 12 K),
-  // padded with filler records as the PCBoard compiler leaves it.
+  // Area 1: two entries, the first with a continuation record (2 files as
+  // the viewer counts them, 219 + 12 K), padded with filler records as the
+  // PCBoard compiler leaves it.
   write_listing(1, {entry("A.ZIP", " 219 ", "Mar 93", "a"), entry("", "", "Mar 93", "more"),
                     entry("B.ZIP", "  12 ", "Mar 93", "b")});
   std::string dir1 = read_file("Dir1a");
@@ -139,7 +140,7 @@ TEST(RukareaCommands, ListShowsNamesSkipsAndWhatTheViewerCounts) {
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             " Area  Skip  Listing     Files   Size K  Name\n"
-            "    1     5  Dir1a           3      231  Games\n"
+            "    1     5  Dir1a           2      231  Games\n"
             "    2     0  -               0        0  (empty record)\n"
             "    3     0  -               0        0  Télé\n"
             "    7     -  Dir7a           1        1  (past the end of the area list: not in the "
@@ -152,7 +153,7 @@ TEST(RukareaCommands, ListShowsNamesSkipsAndWhatTheViewerCounts) {
                           "      \"name\": \"Télé\""),
             std::string::npos)
       << json.out;
-  EXPECT_NE(json.out.find("\"listing\": \"Dir1a\",\n      \"files\": 3,\n      \"size_k\": 231"),
+  EXPECT_NE(json.out.find("\"listing\": \"Dir1a\",\n      \"files\": 2,\n      \"size_k\": 231"),
             std::string::npos)
       << json.out;
   // Listing creates nothing, not even the compiled listings it looked for.
