@@ -1,5 +1,6 @@
 #include "atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -14,6 +15,7 @@
 
 #include "failure.h"
 #include "fd_write.h"
+#include "file_names.h"
 #include "regular_file.h"
 
 namespace ruk {
@@ -213,6 +215,33 @@ bool remove_if_stale(const std::string& path) {
     removed = ::unlink(path.c_str()) == 0;
   (void)::close(fd);  // read-only: nothing to lose
   return removed;
+}
+
+}  // namespace ruk
+
+namespace ruk {
+
+namespace {
+
+// True for a temporary of the target named `target_name`: "." + that name
+// (in any case) + "." + its writer's numbers + the suffix.
+bool is_temporary_of(std::string_view name, std::string_view target_name) {
+  if (!is_temporary_name(name) || name.size() < target_name.size() + 2) return false;
+  return same_name_ignoring_case(name.substr(1, target_name.size()), target_name) &&
+         name[target_name.size() + 1] == '.';
+}
+
+}  // namespace
+
+void remove_stale_temporaries_of(const std::string& target) {
+  // The temporaries are named after the file a link leads to.
+  const std::string replaced = replacement_target(target);
+  const std::string dir = directory_part(replaced);
+  const std::string target_name = name_part(replaced);
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir(dir.empty() ? "." : dir.c_str()), ::closedir);
+  if (!d) return;
+  while (const dirent* e = ::readdir(d.get()))
+    if (is_temporary_of(e->d_name, target_name)) (void)remove_if_stale(dir + e->d_name);
 }
 
 }  // namespace ruk

@@ -9,8 +9,10 @@
 // A temporary is named "." + the target's name + "." + a number + ".ruk-tmp"
 // and is held under an exclusive flock by its writer for as long as it
 // exists. One that no writer holds is left over from a killed run:
-// remove_if_stale() removes it (the compilers do so for the whole directory
-// once per run, see file_names.h).
+// remove_if_stale() removes it. Every program that replaces a file removes
+// such leftovers once per run: the compilers and rukarea's changes of the
+// area list all of those in the data directory (see file_names.h), the
+// others those of the file they replace (remove_stale_temporaries_of()).
 #pragma once
 
 #include <string>
@@ -80,5 +82,14 @@ bool is_temporary_name(std::string_view name);
 // Removes the temporary `path` when no writer holds it; true when removed.
 // Anything that is not an unheld temporary regular file is left alone.
 bool remove_if_stale(const std::string& path);
+
+/// Removes what runs killed while replacing `target` left beside it: every
+/// temporary of `target`'s name (its pattern above, the name in any case)
+/// in `target`'s directory that no writer holds (remove_if_stale()); for a
+/// link, those of the file it leads to (replacement_target()). For a
+/// program that replaces `target`, once per run, before it does; a
+/// directory that cannot be read is left alone (the replacement then says
+/// what is wrong with it).
+void remove_stale_temporaries_of(const std::string& target);
 
 }  // namespace ruk

@@ -45,6 +45,7 @@ CommandOutput set_area_files(const std::string& area_text, const std::string& di
     refuse(std::string(e.what()) + "; mend it first, nothing was written");
   }
   const std::string new_text = with_area_directory(old_text, n, directory);
+  remove_stale_temporaries_of(path);
   ReplacementFile file(path);
   if (!write_all(file.fd(), new_text)) fail_errno(errno, "write " + file.temporary(), path);
   file.flush_to_disk();

@@ -91,6 +91,7 @@ int run(const ScanOptions& options) {
   } else if (!options.update.empty()) {
     // The report is written before the rename: one that cannot be written
     // leaves the listing as it was, so the status tells whether it changed.
+    ruk::remove_stale_temporaries_of(options.update);
     ruk::ReplacementFile file(options.update);
     if (!ruk::write_all(file.fd(), result.listing))
       ruk::fail_errno(errno, "write " + file.temporary(), file.target());

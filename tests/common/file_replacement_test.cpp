@@ -101,6 +101,32 @@ TEST(ReplacementFile, ATemporaryOfAKilledRunIsRemovedOneInUseIsNot) {
   EXPECT_TRUE(exists(".Dir7a.notes"));
 }
 
+TEST(ReplacementFile, ARunRemovesTheLeftoversOfTheFileItReplacesOnly) {
+  TempDir dir;
+  fs::create_directory("data");
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // Dies like kill -9 would leave it: no destructor runs.
+    ReplacementFile* f = new ReplacementFile("data/L.TXT");
+    (void)::write(f->fd(), "partial", 7);
+    ::_exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  write_file("data/.l.txt.4242-1.ruk-tmp", "another spelling's");
+  const std::vector<std::string> kept = {".OTHER.TXT.4242-1.ruk-tmp", ".L.TXTX.4242-1.ruk-tmp",
+                                         ".L.TXT.notes"};
+  for (const std::string& name : kept) write_file("data/" + name, "not L.TXT's");
+  const ReplacementFile live("data/L.TXT");  // a writer at work
+  remove_stale_temporaries_of("data/L.TXT");
+  std::set<std::string> left;
+  for (const auto& e : fs::directory_iterator("data")) left.insert(e.path().filename());
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert(fs::path(live.temporary()).filename());
+  EXPECT_EQ(left, expected);
+}
+
 TEST(CompiledListing, AnAreaFoundUnderAnotherSpellingIsReplacedUnderThatName) {
   TempDir dir;
   write_file("DIR5A", std::string(800, 'x'));
