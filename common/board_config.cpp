@@ -43,15 +43,41 @@ long area_of_section(std::string_view section) {
 
 struct Reading {
   BoardConfig config;
+  std::string error;  // why the line inih stopped at is refused
 };
+
+// Past any K or file count a day a board would set.
+constexpr long kMaxDailyLimit = 2'000'000'000;
+
+bool take_limit(Reading& r, std::string_view key, std::string_view value, long& limit) {
+  value = trimmed(value);
+  const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), limit);
+  if (value.empty() || ec != std::errc() || end != value.data() + value.size() || limit < 0 ||
+      limit > kMaxDailyLimit) {
+    if (r.error.empty()) r.error = std::string(key) + " = " + std::string(value) + ": not a whole number from 0 to " +
+              std::to_string(kMaxDailyLimit);
+    return false;
+  }
+  return true;
+}
+
+bool take_door_setting(Reading& r, std::string_view k, const char* value) {
+  if (same_name_ignoring_case(k, "log")) r.config.log_file = value;
+  if (same_name_ignoring_case(k, "database")) r.config.database_file = value;
+  if (same_name_ignoring_case(k, "daily_kilobytes"))
+    return take_limit(r, "daily_kilobytes", value, r.config.daily_kilobytes);
+  if (same_name_ignoring_case(k, "daily_files"))
+    return take_limit(r, "daily_files", value, r.config.daily_files);
+  return true;
+}
 
 int take_setting(void* user, const char* section, const char* key, const char* value) {
   auto& r = *static_cast<Reading*>(user);
   const std::string_view k(key);
   if (const long area = area_of_section(section); area != 0) {
     if (same_name_ignoring_case(k, "files")) r.config.file_directories[area] = value;
-  } else if (same_name_ignoring_case(section, "door") && same_name_ignoring_case(k, "log")) {
-    r.config.log_file = value;
+  } else if (same_name_ignoring_case(section, "door")) {
+    return take_door_setting(r, k, value) ? 1 : 0;
   }
   return 1;  // keys of other sections and names are the sysop's own
 }
@@ -83,6 +109,9 @@ std::optional<std::string> find_board_config() {
 BoardConfig parse_board_config(std::string_view name, const std::string& text) {
   Reading r;
   const int bad_line = ::ini_parse_string(text.c_str(), &take_setting, &r);
+  if (bad_line > 0 && !r.error.empty())
+    throw BoardConfigError(std::string(name) + ": line " + std::to_string(bad_line) + ": " +
+                           r.error);
   if (bad_line > 0)
     throw BoardConfigError(std::string(name) + ": line " + std::to_string(bad_line) +
                            ": not a [section] heading, a name = value line or a comment");

@@ -3,6 +3,10 @@
 //
 //   [door]
 //   log = /var/log/bbs/downloads.log    ; every download, one line each
+//   database = rukanda.db               ; the callers' state (caller_db.h)
+//   daily_kilobytes = 10240             ; a caller's downloads a day, in K,
+//   daily_files = 20                    ; and in files, where the dropfile
+//                                       ; gives no limit (0: none)
 //
 //   [area 1]
 //   files = /srv/bbs/files/games        ; the directory area 1's files are in
@@ -24,6 +28,8 @@
 namespace ruk {
 
 inline constexpr std::string_view kBoardConfigName = "rukanda.ini";
+// The callers' database's name where rukanda.ini names none.
+inline constexpr const char* kCallerDatabaseName = "rukanda.db";
 // Longer than the settings of every area (32,767 lines of at most 199
 // characters and their headings): a longer file is refused unread.
 inline constexpr std::size_t kLongestBoardConfig = 16 * 1024 * 1024;
@@ -40,6 +46,11 @@ struct BoardConfig {
   std::map<long, std::string> file_directories;
   /// The download log's path; empty when none is set.
   std::string log_file;
+  /// The callers' database; kCallerDatabaseName when none is set.
+  std::string database_file = kCallerDatabaseName;
+  /// The daily download limits for a dropfile that gives none (0: none).
+  long daily_kilobytes = 0;
+  long daily_files = 0;
 };
 
 /// The configuration's path in the current directory, found whatever its

@@ -22,11 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "board_config.h"
+
 struct sqlite3;
 
 namespace ruk {
-
-inline constexpr const char* kCallerDatabaseName = "rukanda.db";
 
 /// A database that cannot be opened, read or written, is corrupt, is of a
 /// newer schema, or stayed locked past the wait: what() names the file and

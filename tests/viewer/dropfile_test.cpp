@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -102,6 +104,71 @@ TEST(Dropfile, GoodLayoutsByNameAndByContent) {
     EXPECT_EQ(d.ansi, c.ansi);
     EXPECT_EQ(d.user_name, c.user);
   }
+}
+
+// DOOR.SYS with the lines a new-files scan and the daily limits read.
+std::string door_sys_with(const std::map<int, std::string>& set, int lines = 52) {
+  std::vector<std::string> l;
+  for (const char* each : {"COM0:", "38400", "8", "1", "38400", "Y", "N", "Y", "Y", "Bob",
+                           "Springfield", "555", "555", "SECRET", "20", "12", "12/24/26", "1800",
+                           "30", "GR"})
+    l.push_back(each);
+  while (static_cast<int>(l.size()) < 52) l.push_back("");
+  for (const auto& [n, text] : set) l[static_cast<std::size_t>(n - 1)] = text;
+  l.resize(static_cast<std::size_t>(lines));
+  return crlf(l);
+}
+
+TEST(Dropfile, TheCallersRecordDatesAndDailyLimits) {
+  TempDir dir;
+  using ruk::viewer::CalendarDate;
+  ruk::testing::write_file(
+      "DOOR.SYS", door_sys_with({{17, "12/24/26"}, {26, " 42 "}, {30, "300"}, {31, "1000"},
+                                 {43, "01-02-2027"}, {46, "5"}, {47, "2"}}));
+  Dropfile d = read_dropfile("DOOR.SYS");
+  EXPECT_EQ(d.user_record, 42);
+  EXPECT_EQ(d.last_call_date, (CalendarDate{2026, 12, 24}));
+  EXPECT_EQ(d.last_scan_date, (CalendarDate{2027, 1, 2}));
+  EXPECT_EQ(d.day_kilobytes_used, 300);
+  EXPECT_EQ(d.day_kilobytes_limit, 1000);
+  EXPECT_EQ(d.day_files_limit, 5);
+  EXPECT_EQ(d.day_files_used, 2);
+  // The older 31-line form, blank lines and "never" dates give nothing.
+  ruk::testing::write_file("DOOR.SYS", door_sys_with({{17, "00/00/00"}, {30, " "}}, 31));
+  d = read_dropfile("DOOR.SYS");
+  EXPECT_EQ(d.user_record, 0);
+  EXPECT_FALSE(d.last_call_date || d.last_scan_date || d.day_kilobytes_used ||
+               d.day_kilobytes_limit || d.day_files_limit || d.day_files_used);
+  ruk::testing::write_file("DOOR32.SYS", door32("0", "0", "10", "1"));
+  EXPECT_EQ(read_dropfile("DOOR32.SYS").user_record, 7);
+  // A limit that is no number is not passed over.
+  ruk::testing::write_file("DOOR.SYS", door_sys_with({{31, "lots"}}));
+  try {
+    read_dropfile("DOOR.SYS");
+    ADD_FAILURE() << "accepted";
+  } catch (const DropfileError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "DOOR.SYS: line 31 (daily download K limit): \"lots\" is not a whole number");
+  }
+}
+
+TEST(Dropfile, DatesInTheFormsTheyComeIn) {
+  using ruk::viewer::CalendarDate;
+  using ruk::viewer::parse_calendar_date;
+  const struct {
+    const char* text;
+    std::optional<CalendarDate> date;
+  } cases[] = {
+      {"12/25/26", CalendarDate{2026, 12, 25}}, {"12-25-93", CalendarDate{1993, 12, 25}},
+      {" 03/01/80 ", CalendarDate{1980, 3, 1}}, {"03/01/79", CalendarDate{2079, 3, 1}},
+      {"02/29/2024", CalendarDate{2024, 2, 29}}, {"2026-12-25", CalendarDate{2026, 12, 25}},
+      {"02/29/2023", std::nullopt},             {"00/00/00", std::nullopt},
+      {"13/01/26", std::nullopt},               {"12/25-26", std::nullopt},
+      {"1/2/26", std::nullopt},                 {"all", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(parse_calendar_date(c.text), c.date) << c.text;
+  EXPECT_EQ(ruk::viewer::date_text({2027, 1, 3}), "01/03/27");
 }
 
 TEST(Dropfile, BadOnesNameTheFileAndTheLine) {

@@ -64,6 +64,9 @@ long leading_number(std::string_view line) {
 }
 
 // The lines of one dropfile, with messages that name it.
+// Past any daily limit or count a BBS keeps (K, files).
+constexpr long kMaxCount = 2'000'000'000;
+
 class Lines {
  public:
   Lines(std::string_view name, std::string_view text) : name_(name), lines_(split_lines(text)) {}
@@ -85,7 +88,7 @@ class Lines {
   }
 
   // Line n as a whole number from `low` to `high`.
-  int number(int n, std::string_view what, long low, long high) const {
+  long number(int n, std::string_view what, long low, long high) const {
     const std::string_view s = trimmed(text(n, what));
     long value = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
@@ -99,7 +102,19 @@ class Lines {
            std::to_string(value) + " is out of range (" + std::to_string(low) + " to " +
                std::to_string(high) + ")");
     }
-    return static_cast<int>(value);
+    return value;
+  }
+
+  // Line n as a count from 0 when it is there and not blank; a text that
+  // is no count is an error, so that a limit is never lost unseen.
+  std::optional<long> optional_count(int n, std::string_view what) const {
+    if (trimmed(optional(n)).empty()) return std::nullopt;
+    return number(n, what, 0, kMaxCount);
+  }
+
+  // Line n as a date where it is there and gives one.
+  std::optional<CalendarDate> optional_date(int n) const {
+    return parse_calendar_date(optional(n));
   }
 
   [[noreturn]] void fail(int n, std::string_view what, const std::string& why) const {
@@ -122,6 +137,7 @@ Dropfile parse_door32(const Lines& lines) {
   d.socket = comm_type == 2;
   d.handle = d.socket ? handle : -1;
   d.baud = leading_number(lines.optional(3));
+  d.user_record = leading_number(lines.text(5, "user record"));
   d.user_name = std::string(trimmed(lines.text(6, "real name")));
   d.minutes_left = lines.number(9, "minutes left", 0, kMaxMinutes);
   d.ansi = lines.number(10, "emulation", 0, 4) != 0;
@@ -146,6 +162,13 @@ Dropfile parse_door_sys(const Lines& lines) {
   } else {
     lines.fail(20, "graphics mode", "\"" + std::string(mode) + "\" is none of GR, RIP, NG, 7E");
   }
+  d.user_record = leading_number(lines.optional(26));
+  d.last_call_date = lines.optional_date(17);
+  d.last_scan_date = lines.optional_date(43);
+  d.day_kilobytes_used = lines.optional_count(30, "K downloaded today");
+  d.day_kilobytes_limit = lines.optional_count(31, "daily download K limit");
+  d.day_files_limit = lines.optional_count(46, "daily file limit");
+  d.day_files_used = lines.optional_count(47, "files downloaded today");
   return d;
 }
 

@@ -8,8 +8,12 @@
 //   7 alias, 8 security level, 9 minutes left, 10 emulation (0 ASCII,
 //   1 ANSI, 2 Avatar, 3 RIP, 4 Max Graphics), 11 node.
 // - DOOR.SYS, the 52-line form: 1 COM port ("COM0:" local), 10 user full
-//   name, 19 minutes left, 20 graphics mode (GR graphics,
-//   RIP, NG no graphics, 7E 7-bit), the rest not used here.
+//   name, 17 last date called (MM/DD/YY), 19 minutes left, 20 graphics mode
+//   (GR graphics, RIP, NG no graphics, 7E 7-bit), 26 user record number,
+//   30 K downloaded today, 31 daily download K limit, 43 last new-files
+//   scan date, 46 daily file limit, 47 files downloaded today; the rest not
+//   used here. Lines past 20 are optional (the older 31-line form ends at
+//   31); a blank one, or a date that is no date ("00/00/00"), gives nothing.
 // - DORINFO1.DEF: 1 system name, 2-3 sysop's first and last name, 4 COM
 //   port, 5 baud line ("2400 BAUD,N,8,1"), 6 "0", 7-8 user's first and last
 //   name, 9 location, 10 graphics (0 ASCII, 1 ANSI, 2 Avatar, 3 ANSI with
@@ -19,9 +23,12 @@
 // later lines may be missing.
 #pragma once
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "calendar_date.h"
 
 namespace ruk::viewer {
 
@@ -34,12 +41,24 @@ struct Dropfile {
   bool socket = false;
   int handle = -1;
   std::string user_name;
+  // The caller's record in the BBS's user file (DOOR32.SYS line 5,
+  // DOOR.SYS line 26); 0 where the dropfile gives none (DORINFO1.DEF).
+  long user_record = 0;
   // The caller's line speed in bits a second (DOOR32.SYS line 3, DOOR.SYS
   // line 2, DORINFO1.DEF line 5); 0 when the line gives none.
   long baud = 0;
   int minutes_left = 0;
   // False for a caller whose terminal takes plain ASCII only.
   bool ansi = true;
+  // DOOR.SYS only: the dates the new-files scan starts from where the door
+  // keeps none, and the BBS's daily download limits and counts (a limit of
+  // 0 is none given: the board's rukanda.ini default then holds).
+  std::optional<CalendarDate> last_scan_date;
+  std::optional<CalendarDate> last_call_date;
+  std::optional<long> day_kilobytes_used;
+  std::optional<long> day_kilobytes_limit;
+  std::optional<long> day_files_used;
+  std::optional<long> day_files_limit;
 };
 
 // A missing, short or malformed dropfile. what() names the file and, where

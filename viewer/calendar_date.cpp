@@ -1,0 +1,88 @@
+#include "calendar_date.h"
+
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+
+namespace ruk::viewer {
+
+namespace {
+
+// Two-digit years from here on are of the 1900s.
+constexpr int kCenturyPivot = 80;
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+  return s;
+}
+
+bool all_digits(std::string_view s) {
+  if (s.empty()) return false;
+  for (const char c : s)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+int number(std::string_view s) {
+  int n = 0;
+  std::from_chars(s.data(), s.data() + s.size(), n);
+  return n;
+}
+
+bool is_leap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int days_in(int year, int month) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
+}
+
+std::optional<CalendarDate> checked(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1 || day > days_in(year, month)) return std::nullopt;
+  return CalendarDate{year, month, day};
+}
+
+}  // namespace
+
+std::optional<CalendarDate> parse_calendar_date(std::string_view text) {
+  text = trimmed(text);
+  if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
+    const auto y = text.substr(0, 4), m = text.substr(5, 2), d = text.substr(8, 2);
+    if (!all_digits(y) || !all_digits(m) || !all_digits(d)) return std::nullopt;
+    return checked(number(y), number(m), number(d));
+  }
+  if (text.size() != 8 && text.size() != 10) return std::nullopt;
+  const char sep = text[2];
+  if ((sep != '/' && sep != '-') || text[5] != sep) return std::nullopt;
+  const auto m = text.substr(0, 2), d = text.substr(3, 2), y = text.substr(6);
+  if (!all_digits(m) || !all_digits(d) || !all_digits(y)) return std::nullopt;
+  int year = number(y);
+  if (y.size() == 2) year += year >= kCenturyPivot ? 1900 : 2000;
+  return checked(year, number(m), number(d));
+}
+
+CalendarDate local_date(std::int64_t t) {
+  const auto time = static_cast<std::time_t>(t);
+  std::tm tm{};
+  ::localtime_r(&time, &tm);
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday};
+}
+
+std::int64_t start_of(const CalendarDate& date) {
+  std::tm tm{};
+  tm.tm_year = date.year - 1900;
+  tm.tm_mon = date.month - 1;
+  tm.tm_mday = date.day;
+  tm.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&tm));
+}
+
+std::string date_text(const CalendarDate& date) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", date.month, date.day, date.year % 100);
+  return buffer;
+}
+
+}  // namespace ruk::viewer
