@@ -54,8 +54,9 @@ bool take_limit(Reading& r, std::string_view key, std::string_view value, long& 
   const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), limit);
   if (value.empty() || ec != std::errc() || end != value.data() + value.size() || limit < 0 ||
       limit > kMaxDailyLimit) {
-    if (r.error.empty()) r.error = std::string(key) + " = " + std::string(value) + ": not a whole number from 0 to " +
-              std::to_string(kMaxDailyLimit);
+    if (r.error.empty())
+      r.error = std::string(key) + " = " + std::string(value) + ": not a whole number from 0 to " +
+                std::to_string(kMaxDailyLimit);
     return false;
   }
   return true;

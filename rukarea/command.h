@@ -9,7 +9,18 @@
 
 namespace ruk::area {
 
-enum class CommandKind { kList, kSet, kSkip, kClear, kRemove, kHeader, kExport, kImport, kFiles };
+enum class CommandKind {
+  kList,
+  kSet,
+  kSkip,
+  kClear,
+  kRemove,
+  kHeader,
+  kExport,
+  kImport,
+  kFiles,
+  kCallers
+};
 
 struct Command {
   CommandKind kind = CommandKind::kList;
@@ -24,6 +35,7 @@ struct Command {
   bool cut = false;                                // set, import
   ListingLayout layout = ListingLayout::kPcboard;  // header, set --skip-from
   std::string file;                                // header LISTING, import FILE, files DIR
+  std::optional<std::string> reset;                // callers --reset ID
 };
 
 }  // namespace ruk::area

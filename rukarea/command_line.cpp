@@ -24,6 +24,7 @@ constexpr const char* kFooter =
     "  Arealist.Dat  the area list: record N names area N and its header lines\n"
     "  DirNa         the compiled listing of area N, read for its file count\n"
     "  rukanda.ini   the board's settings: each area's file directory ('files')\n"
+    "  rukanda.db    the door's callers' state (see 'rukarea callers')\n"
     "\n"
     "Without a command, rukarea lists the areas. Every change is written to a\n"
     "temporary file and renamed over Arealist.Dat, so a viewer reading it\n"
@@ -150,6 +151,16 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
   files->add_option("N", c.area, "area number, 1 to 32767")->required();
   files->add_option("DIR", c.file, "the directory holding the area's files")->required();
 
+  auto* callers =
+      app.add_subcommand("callers", "the door's callers as the board's database keeps them");
+  callers->footer(
+      "Per caller: row ID, the BBS's user record, name, calls, the last call, the\n"
+      "new-files pointer, files and K downloaded today and in all. The database is\n"
+      "rukanda.db in the data directory, or [door] database in rukanda.ini.");
+  callers->add_flag("--json", c.json, "print the callers as JSON, for scripts");
+  callers->add_option("--reset", c.reset, "forget the caller of row ID: the next call starts anew")
+      ->option_text("ID");
+
   app.footer(kFooter);  // after the commands, which would take it over
 
   std::ostringstream out, err;
@@ -175,6 +186,7 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
   if (app.got_subcommand("export")) c.kind = CommandKind::kExport;
   if (*import) c.kind = CommandKind::kImport;
   if (*files) c.kind = CommandKind::kFiles;
+  if (*callers) c.kind = CommandKind::kCallers;
   c.json = c.json || top_json;
   return c;
 }

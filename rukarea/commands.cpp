@@ -2,6 +2,7 @@
 
 #include "area_file.h"
 #include "area_report.h"
+#include "callers_command.h"
 #include "export_format.h"
 #include "file_bytes.h"
 #include "file_names.h"
@@ -200,6 +201,8 @@ CommandOutput run_command(const Command& command, Charset charset, const Say& sa
       return import_list(command, charset, say);
     case CommandKind::kFiles:
       return set_area_files(command.area, command.file, say);
+    case CommandKind::kCallers:
+      return command.reset ? reset_caller(*command.reset, say) : list_callers(command.json);
   }
   return {};
 }

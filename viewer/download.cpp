@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "board_config.h"
+#include "caller_session.h"
 #include "door_console.h"
 #include "door_session.h"
 #include "download_files.h"
@@ -65,6 +66,41 @@ Batch check_all(const ViewerState& viewer, const BoardConfig& config, DownloadLo
   return batch;
 }
 
+std::string count_of(long n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// Why the batch goes past the caller's daily limits, in two lines (the
+// limit, then what is left), or none when it does not.
+std::vector<std::string> past_daily_limit(const CallerSession::Allowance& a, const Batch& batch) {
+  const long files = static_cast<long>(batch.files.size());
+  const long kilobytes = kilobytes_of(batch.bytes);
+  if (a.files_left && files > *a.files_left)
+    return {"The batch is " + count_of(files, "file", "files") + ": past your daily limit of " +
+                count_of(*a.files_limit, "file", "files") + ".",
+            count_of(*a.files_left, "file is", "files are") + " left today."};
+  if (a.kilobytes_left && kilobytes > *a.kilobytes_left)
+    return {"The batch is " + std::to_string(kilobytes) + "K: past your daily limit of " +
+                std::to_string(*a.kilobytes_limit) + "K.",
+            std::to_string(*a.kilobytes_left) + "K of it is left today."};
+  return {};
+}
+
+// The daily limits checked; false (the batch refused, the caller told and
+// the files logged) when the batch goes past them.
+bool within_daily_limits(Console& console, const ViewerState& viewer, Batch& batch,
+                         DownloadLog& log) {
+  CallerSession* session = viewer.door_caller->session;
+  if (session == nullptr || batch.files.empty()) return true;
+  const std::vector<std::string> why = past_daily_limit(session->allowance(), batch);
+  if (why.empty()) return true;
+  for (const FileToSend& f : batch.files)
+    log.write(viewer.door_caller->name, f.tag.area, f.tag.name, f.bytes,
+              "refused: " + why[0] + " " + why[1]);
+  show_message(console, {"Nothing was sent.", why[0], why[1], "The files stay tagged."});
+  return false;
+}
+
 void tell_refusals(Console& console, const Batch& batch) {
   if (batch.refusals.empty()) return;
   std::vector<std::string> lines = {
@@ -120,6 +156,8 @@ void send_batch(Console& console, ViewerState& viewer, const std::string& sz_pat
   if (end == TransferRelay::End::kSignal) termination::throw_if_pending();
   console.screen() = before;
   if (result == "sent") {
+    if (CallerSession* session = viewer.door_caller->session)
+      session->count_sent(static_cast<std::int64_t>(batch.files.size()), batch.bytes);
     for (const FileToSend& f : batch.files) viewer.tags.remove(f.tag.area, f.tag.record);
     show_message(console, {std::to_string(batch.files.size()) +
                            (batch.files.size() == 1 ? " file sent." : " files sent.")});
@@ -159,8 +197,9 @@ void download_tagged(Console& console, ViewerState& viewer) {
     show_message(console, {"Downloads are closed: the board's download log cannot be written."});
     return;
   }
-  const Batch batch = check_all(viewer, config, log, viewer.door_caller->console->time_left());
+  Batch batch = check_all(viewer, config, log, viewer.door_caller->console->time_left());
   tell_refusals(console, batch);
+  if (!within_daily_limits(console, viewer, batch, log)) return;
   if (!batch.files.empty()) send_batch(console, viewer, sz, batch, log);
 }
 

@@ -50,4 +50,13 @@ void DownloadLog::write(const std::string& caller, long area, const std::string&
   if (!write_all(fd_, line)) fail_errno(errno, "write the download log " + path_, path_);
 }
 
+bool DownloadLog::note_database(const std::string& caller, const std::string& database,
+                                const std::string& why) {
+  if (fd_ < 0) return false;
+  const std::string line = utc_now() + " caller=" + quoted(caller) +
+                           " database=" + quoted(database) +
+                           " result=" + quoted("not used: " + why) + "\n";
+  return write_all(fd_, line);
+}
+
 }  // namespace ruk::viewer

@@ -4,8 +4,13 @@
 //
 //   2026-12-25T15:36:08Z caller="Ann Caller" area=1 file="DOOM.ZIP" bytes=2048 result=sent
 //
+// and, where the session goes without the callers' database, one line
+// saying why:
+//
+//   2026-12-25T15:36:08Z caller="Ann Caller" database="rukanda.db" result="not used: ..."
+//
 // Texts are quoted; a quote, a backslash or a control byte in them is
-// written as "?". The only file the door writes.
+// written as "?". The only file the door writes but the callers' database.
 #pragma once
 
 #include <string>
@@ -26,6 +31,11 @@ class DownloadLog {
   /// One line, written whole in one write; a failed write is a Failure.
   void write(const std::string& caller, long area, const std::string& file, long long bytes,
              const std::string& result);
+
+  /// The line saying why the session goes without the database at
+  /// `database`; false when it could not be written.
+  bool note_database(const std::string& caller, const std::string& database,
+                     const std::string& why);
 
  private:
   std::string path_;

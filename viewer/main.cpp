@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <exception>
 #include <new>
 #include <optional>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <variant>
 
+#include "caller_session.h"
 #include "command_line.h"
 #include "door_console.h"
 #include "door_session.h"
@@ -86,6 +88,11 @@ int main(int argc, char** argv) {
   const auto& line = std::get<ruk::viewer::CommandLine>(parsed);
   std::optional<ruk::TerminalConsole> console;
   std::optional<ruk::viewer::DoorConsole> door;
+  // The caller's stored state; ended on every way out of a door session.
+  std::optional<ruk::viewer::CallerSession> session;
+  const auto end_session = [&] {
+    if (session) session->end();
+  };
   try {
     // The dropfile is read where the BBS started the door, before --dir
     // moves away.
@@ -105,10 +112,12 @@ int main(int argc, char** argv) {
       if (dropfile->minutes_left == 0) {
         throw ruk::viewer::SessionEnd(ruk::viewer::SessionEnd::Cause::kTimeUp);
       }
+      session.emplace(*dropfile, ruk::viewer::session_config(), std::time(nullptr));
       ruk::Printer printer = ruk::Printer::named_by_setting();
-      const ruk::viewer::DoorCaller caller{&*door, dropfile->user_name};
+      const ruk::viewer::DoorCaller caller{&*door, dropfile->user_name, &*session};
       const int status = ruk::viewer::run_viewer(*door, printer, &caller,
                                                  dropfile->baud > 0 ? dropfile->baud : 19200);
+      end_session();
       door->restore();
       return status;
     }
@@ -130,6 +139,7 @@ int main(int argc, char** argv) {
     return kFailureStatus;
   } catch (const ruk::viewer::SessionEnd& e) {
     // The caller went away (quietly), or the time or idle limit ran out.
+    end_session();
     if (door) {
       if (e.cause() == ruk::viewer::SessionEnd::Cause::kCarrierLost) {
         door->abandon();
@@ -139,6 +149,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   } catch (const ruk::Failure& f) {
+    end_session();
     return end_with_error(console, door, f.number(), f.subject());
   } catch (const ruk::LeaveRequested&) {
     // Esc on the enlarge notice: the end that Esc in the picker makes.
@@ -147,6 +158,7 @@ int main(int argc, char** argv) {
     console->restore();
     return 0;
   } catch (const ruk::Interrupted& i) {
+    end_session();
     if (console) console->restore();
     if (door) {
       // A hang-up in a wait outside the console (the printer's) is carrier

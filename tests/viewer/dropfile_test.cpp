@@ -109,9 +109,9 @@ TEST(Dropfile, GoodLayoutsByNameAndByContent) {
 // DOOR.SYS with the lines a new-files scan and the daily limits read.
 std::string door_sys_with(const std::map<int, std::string>& set, int lines = 52) {
   std::vector<std::string> l;
-  for (const char* each : {"COM0:", "38400", "8", "1", "38400", "Y", "N", "Y", "Y", "Bob",
-                           "Springfield", "555", "555", "SECRET", "20", "12", "12/24/26", "1800",
-                           "30", "GR"})
+  for (const char* each :
+       {"COM0:",       "38400", "8",   "1",      "38400", "Y",  "N",        "Y",    "Y",  "Bob",
+        "Springfield", "555",   "555", "SECRET", "20",    "12", "12/24/26", "1800", "30", "GR"})
     l.push_back(each);
   while (static_cast<int>(l.size()) < 52) l.push_back("");
   for (const auto& [n, text] : set) l[static_cast<std::size_t>(n - 1)] = text;
@@ -122,9 +122,13 @@ std::string door_sys_with(const std::map<int, std::string>& set, int lines = 52)
 TEST(Dropfile, TheCallersRecordDatesAndDailyLimits) {
   TempDir dir;
   using ruk::viewer::CalendarDate;
-  ruk::testing::write_file(
-      "DOOR.SYS", door_sys_with({{17, "12/24/26"}, {26, " 42 "}, {30, "300"}, {31, "1000"},
-                                 {43, "01-02-2027"}, {46, "5"}, {47, "2"}}));
+  ruk::testing::write_file("DOOR.SYS", door_sys_with({{17, "12/24/26"},
+                                                      {26, " 42 "},
+                                                      {30, "300"},
+                                                      {31, "1000"},
+                                                      {43, "01-02-2027"},
+                                                      {46, "5"},
+                                                      {47, "2"}}));
   Dropfile d = read_dropfile("DOOR.SYS");
   EXPECT_EQ(d.user_record, 42);
   EXPECT_EQ(d.last_call_date, (CalendarDate{2026, 12, 24}));
@@ -159,12 +163,18 @@ TEST(Dropfile, DatesInTheFormsTheyComeIn) {
     const char* text;
     std::optional<CalendarDate> date;
   } cases[] = {
-      {"12/25/26", CalendarDate{2026, 12, 25}}, {"12-25-93", CalendarDate{1993, 12, 25}},
-      {" 03/01/80 ", CalendarDate{1980, 3, 1}}, {"03/01/79", CalendarDate{2079, 3, 1}},
-      {"02/29/2024", CalendarDate{2024, 2, 29}}, {"2026-12-25", CalendarDate{2026, 12, 25}},
-      {"02/29/2023", std::nullopt},             {"00/00/00", std::nullopt},
-      {"13/01/26", std::nullopt},               {"12/25-26", std::nullopt},
-      {"1/2/26", std::nullopt},                 {"all", std::nullopt},
+      {"12/25/26", CalendarDate{2026, 12, 25}},
+      {"12-25-93", CalendarDate{1993, 12, 25}},
+      {" 03/01/80 ", CalendarDate{1980, 3, 1}},
+      {"03/01/79", CalendarDate{2079, 3, 1}},
+      {"02/29/2024", CalendarDate{2024, 2, 29}},
+      {"2026-12-25", CalendarDate{2026, 12, 25}},
+      {"02/29/2023", std::nullopt},
+      {"00/00/00", std::nullopt},
+      {"13/01/26", std::nullopt},
+      {"12/25-26", std::nullopt},
+      {"1/2/26", std::nullopt},
+      {"all", std::nullopt},
       {"", std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(parse_calendar_date(c.text), c.date) << c.text;

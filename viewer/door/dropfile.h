@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "calendar_date.h"
+#include "scan_date.h"
 
 namespace ruk::viewer {
 

@@ -1,4 +1,4 @@
-#include "calendar_date.h"
+#include "scan_date.h"
 
 #include <charconv>
 #include <cstdio>
