@@ -72,6 +72,10 @@ bool take_door_setting(Reading& r, std::string_view k, const char* value) {
   return true;
 }
 
+void refused(Reading& r, const std::string& error) {
+  if (r.error.empty()) r.error = error;
+}
+
 int take_setting(void* user, const char* section, const char* key, const char* value) {
   auto& r = *static_cast<Reading*>(user);
   const std::string_view k(key);
@@ -79,6 +83,13 @@ int take_setting(void* user, const char* section, const char* key, const char* v
     if (same_name_ignoring_case(k, "files")) r.config.file_directories[area] = value;
   } else if (same_name_ignoring_case(section, "door")) {
     return take_door_setting(r, k, value) ? 1 : 0;
+  } else if (same_name_ignoring_case(section, "uploads")) {
+    if (!r.config.uploads) r.config.uploads.emplace();
+    std::string error;
+    if (!take_upload_setting(*r.config.uploads, k, trimmed(value), error)) {
+      refused(r, error);
+      return 0;
+    }
   }
   return 1;  // keys of other sections and names are the sysop's own
 }
@@ -91,6 +102,19 @@ bool section_heading(std::string_view line, std::string_view& name) {
   if (close == std::string_view::npos) return false;
   name = line.substr(1, close - 1);
   return true;
+}
+
+bool has_section(std::string_view text, std::string_view wanted) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto end = text.find('\n', at);
+    const std::size_t next = end == std::string_view::npos ? text.size() : end + 1;
+    std::string_view name;
+    if (section_heading(text.substr(at, next - at), name) &&
+        same_name_ignoring_case(trimmed(name), wanted))
+      return true;
+    at = next;
+  }
+  return false;
 }
 
 bool is_files_line(std::string_view line) {
@@ -117,6 +141,13 @@ BoardConfig parse_board_config(std::string_view name, const std::string& text) {
     throw BoardConfigError(std::string(name) + ": line " + std::to_string(bad_line) +
                            ": not a [section] heading, a name = value line or a comment");
   if (bad_line < 0) throw BoardConfigError(std::string(name) + ": could not be read");
+  // A heading with no keys under it reaches no handler: it is still a
+  // section that names no area.
+  if (!r.config.uploads && has_section(text, "uploads")) r.config.uploads.emplace();
+  if (r.config.uploads)
+    if (const std::string unfit = unfit_uploads(*r.config.uploads, r.config.file_directories);
+        !unfit.empty())
+      throw BoardConfigError(std::string(name) + ": " + unfit);
   return r.config;
 }
 

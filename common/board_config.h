@@ -11,6 +11,10 @@
 //   [area 1]
 //   files = /srv/bbs/files/games        ; the directory area 1's files are in
 //
+//   [uploads]
+//   area = 1                            ; callers upload into area 1
+//                                       ; (its limits: upload_settings.h)
+//
 // Section and key names are matched without regard to case; blanks around
 // names and values are dropped; ";" or "#" at the start of a line and ";"
 // after a blank start a comment. Anything else in the file is kept as it is
@@ -24,6 +28,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "upload_settings.h"
 
 namespace ruk {
 
@@ -51,6 +57,8 @@ struct BoardConfig {
   /// The daily download limits for a dropfile that gives none (0: none).
   long daily_kilobytes = 0;
   long daily_files = 0;
+  /// The [uploads] section; none when the board takes no uploads.
+  std::optional<UploadSettings> uploads;
 };
 
 /// The configuration's path in the current directory, found whatever its
@@ -58,7 +66,8 @@ struct BoardConfig {
 std::optional<std::string> find_board_config();
 
 /// The settings of `text` (a configuration's content; `name` stands for it
-/// in messages). Throws BoardConfigError.
+/// in messages). Throws BoardConfigError, naming the line of a value out of
+/// its range, or what [uploads] lacks.
 BoardConfig parse_board_config(std::string_view name, const std::string& text);
 
 /// The settings of the current directory's configuration; empty when there
