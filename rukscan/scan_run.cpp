@@ -159,6 +159,11 @@ ScanResult run_scan(const ScanOptions& options, const std::string& old_listing,
       Placed p;
       p.key = key;
       p.old_index = report.updating ? old_entries.take(listed) : -1;
+      // A listing written before short forms were ASCII holds the earlier
+      // form: its entry is kept, under the name listed now.
+      const std::string earlier = earlier_listed_name(file.name);
+      if (p.old_index < 0 && report.updating && earlier != listed)
+        p.old_index = old_entries.take(earlier);
       if (p.old_index >= 0) {
         const OldEntry& kept = old_entries[p.old_index];
         p.entry = {listed, file.size, file.modified, kept.first_text, kept.more_lines};

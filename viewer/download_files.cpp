@@ -53,8 +53,7 @@ Found find_in_directory(int dir_fd, const std::string& entry) {
     const std::string_view name(e->d_name);
     if (name == "." || name == "..") continue;
     if (name == entry) return {std::string(name), ""};
-    if (same_name_ignoring_case(name, entry) || same_name_ignoring_case(listed_name(name), entry))
-      answers.emplace_back(name);
+    if (answers_to_entry(name, entry)) answers.emplace_back(name);
   }
   if (answers.empty()) return {"", "not in the area's directory"};
   if (answers.size() > 1) return {"", "more than one file in the directory answers to it"};

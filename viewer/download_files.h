@@ -7,9 +7,10 @@
 // - the entry's name, and the name of the file on disk, hold no "/", no
 //   ".." and no control byte;
 // - the file lies directly in that directory and is found there by its own
-//   name or by the short form that listings give long names
-//   (short_name.h), without regard to case (the spelling as listed first;
-//   two other spellings that both answer are refused as ambiguous);
+//   name, by the short form that listings give long names or by the one
+//   listings written before gave them (short_name.h), without regard to
+//   case (the spelling as listed first; two other spellings that both
+//   answer are refused as ambiguous);
 // - opened from the directory without following a link (openat with
 //   O_NOFOLLOW), it is a regular file.
 // Nothing here opens anything for writing.

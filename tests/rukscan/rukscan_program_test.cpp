@@ -236,6 +236,24 @@ TEST(RukscanNames, LongNamesShortFormsCollisionsAndControlCodes) {
       << r.err;
 }
 
+TEST(RukscanNames, ANameOutsideAsciiGetsAnAsciiFormAndAnOldListingsFormIsKept) {
+  ruk::testing::TempDir dir;
+  fs::create_directory("files");
+  const std::string name =
+      "T\xc3\xa9l\xc3\xa9"
+      "chargement.zip";  // Téléchargement.zip in UTF-8
+  write_file("files/" + name, "x\n");
+  date_all("files");
+  const auto r = rukscan({"files"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, entry_line("Tlcha~4O.zip", "files/" + name, name));
+  // A listing rukscan wrote before, with the UTF-8 bytes cut apart in the
+  // name and a description typed by hand: the entry is kept, renamed.
+  write_file("L.TXT", entry_line("T\xc3\xa9l\xc3~4O.zip", "files/" + name, "Typed by hand"));
+  ASSERT_EQ(rukscan({"--update", "L.TXT", "files"}).status, 0);
+  EXPECT_EQ(read_file("L.TXT"), entry_line("Tlcha~4O.zip", "files/" + name, "Typed by hand"));
+}
+
 TEST(RukscanUpdate, AHandEditKeptANewFileAddedAGoneOneDropped) {
   ruk::testing::TempDir dir;
   fs::create_directory("files");
