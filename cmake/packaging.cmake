@@ -20,7 +20,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Compiles the plain-text file listings of a bulletin board (Wildcat! and\n\
 PCBoard styles) into compact random-access files, one per file area, with an\n\
 area list, and offers a full-screen 80 x 25 viewer to page, search and print\n\
-them; an area-list manager names the areas and their header lines.")
+them; an area-list manager names the areas and their header lines, and an\n\
+exporter writes the areas out as JSON, CSV, FILES.BBS, DESCRIPT.ION, a master\n\
+listing or static web pages.")
 set(CPACK_PACKAGE_CONTACT "Rukanda maintainers <maintainers@rukanda.invalid>")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

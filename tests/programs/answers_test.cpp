@@ -39,12 +39,13 @@ TEST(ProgramAnswers, HelpAndVersionOnStandardOutputWithStatusZero) {
   }
 }
 
-// The helps of the viewer, rukarea (its commands' too), the compilers and rukscan
-// keep within 80 columns and read alike: no notes of the command-line
-// library's own.
+// The helps of the viewer, rukarea (its commands' too), the compilers, rukscan
+// and rukexport keep within 80 columns and read alike: no notes of the
+// command-line library's own.
 TEST(ProgramAnswers, EveryHelpKeepsWithinEightyColumnsInTheProgramsOwnWords) {
   ruk::testing::TempDir dir;
-  const std::set<std::string_view> programs = {"ruk", "rukarea", "rukms", "rukdor", "rukscan"};
+  const std::set<std::string_view> programs = {"ruk",    "rukarea", "rukms",
+                                               "rukdor", "rukscan", "rukexport"};
   std::vector<std::vector<std::string>> helps;
   for (const ProgramEntry& p : kPrograms)
     if (programs.count(p.name) != 0) helps.push_back({p.path, "--help"});

@@ -1,0 +1,126 @@
+#include "listing_formats.h"
+
+#include "record_text.h"
+
+namespace ruk::exporter {
+
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+
+// The column a master listing's description starts in, and where the
+// FILES.BBS continuation bar stands (under its description).
+constexpr std::size_t kMasterDescriptionColumn = 29;
+constexpr std::size_t kFilesBbsNameWidth = 12;
+
+// The record's name without its padding, as a line may carry it.
+std::string entry_name(const Entry& e) {
+  return line_safe(trim(view(e.fields.filename)));
+}
+
+class FilesBbsWriter : public FormatWriter {
+ public:
+  void file(Output& out, const AreaInfo&, const Entry& e) override {
+    std::string name = entry_name(e);
+    std::string line = name;
+    const std::string description = line_safe(field_text(e.fields.description));
+    if (!description.empty()) {
+      line.resize(std::max(name.size(), kFilesBbsNameWidth), ' ');
+      line += ' ';
+      line += description;
+    }
+    line += kLineEnd;
+    for (const std::string& more : e.more) {
+      line += std::string(kFilesBbsNameWidth + 1, ' ') + "| " + line_safe(more);
+      while (!line.empty() && line.back() == ' ') line.pop_back();  // "|" alone for an empty line
+      line += kLineEnd;
+    }
+    out.write(line);
+  }
+};
+
+// The name as DESCRIPT.ION has it: the full name where known, in quotes
+// where it holds a blank.
+std::string descript_ion_name(const Entry& e) {
+  std::string name = e.details.full_name.empty() ? entry_name(e) : line_safe(e.details.full_name);
+  if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
+  return name;
+}
+
+// One line of the several-line form: a backslash doubled.
+void append_escaped(std::string& out, std::string_view text) {
+  for (char c : text) {
+    if (c == '\\') out += '\\';
+    out += c;
+  }
+}
+
+constexpr std::string_view kSeveralLineMark = "\x04\xC2";
+
+class DescriptIonWriter : public FormatWriter {
+ public:
+  void file(Output& out, const AreaInfo&, const Entry& e) override {
+    const std::string description = line_safe(field_text(e.fields.description));
+    const bool ends_in_mark = description.size() >= 2 &&
+                              description.compare(description.size() - 2, 2, kSeveralLineMark) == 0;
+    std::string line = descript_ion_name(e);
+    if (e.more.empty() && !ends_in_mark) {
+      if (!description.empty()) line += ' ' + description;
+    } else {
+      line += ' ';
+      append_escaped(line, description);
+      for (const std::string& more : e.more) {
+        line += "\\n";
+        append_escaped(line, line_safe(more));
+      }
+      line += kSeveralLineMark;
+    }
+    out.write(line + std::string(kLineEnd));
+  }
+};
+
+class MasterWriter : public FormatWriter {
+ public:
+  void begin_area(Output& out, const AreaInfo& area) override {
+    out.write("**** " + line_safe(area.name) + std::string(kLineEnd) + std::string(kLineEnd));
+  }
+  void file(Output& out, const AreaInfo&, const Entry& e) override {
+    std::string lines = master_entry_line(e) + std::string(kLineEnd);
+    for (const std::string& more : e.more) {
+      std::string line(kMasterDescriptionColumn - 1, ' ');
+      line += line_safe(more);
+      lines += std::string(trim_right(line)) + std::string(kLineEnd);
+    }
+    out.write(lines);
+  }
+};
+
+}  // namespace
+
+std::string master_entry_line(const Entry& e) {
+  std::string line = line_safe(view(e.fields.filename));
+  line += ' ';
+  line += line_safe(view(e.fields.size_text).substr(0, 4));
+  line += "k ";
+  // A blank date is written as the one date the compilers read as none
+  // (01/../01); blank columns would repeat the date above.
+  const auto date = entry_date(e);
+  line += date ? listing_date(*date) : std::string("01/01/01");
+  line += ' ';
+  line += line_safe(view(e.fields.description));
+  return std::string(trim_right(line));
+}
+
+std::unique_ptr<FormatWriter> make_files_bbs_writer() {
+  return std::make_unique<FilesBbsWriter>();
+}
+
+std::unique_ptr<FormatWriter> make_descript_ion_writer() {
+  return std::make_unique<DescriptIonWriter>();
+}
+
+std::unique_ptr<FormatWriter> make_master_writer() {
+  return std::make_unique<MasterWriter>();
+}
+
+}  // namespace ruk::exporter

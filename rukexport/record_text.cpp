@@ -1,0 +1,97 @@
+#include "record_text.h"
+
+#include <array>
+
+#include "cp437.h"
+#include "size_text.h"
+
+namespace ruk::exporter {
+
+namespace {
+
+constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+bool digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+void two_digits(std::string& out, int value) {
+  out += static_cast<char>('0' + value / 10 % 10);
+  out += static_cast<char>('0' + value % 10);
+}
+
+}  // namespace
+
+std::string utf8_of_cp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto code = static_cast<unsigned char>(c);
+    if (code >= 0x20 && code < 0x7F)
+      out += c;
+    else
+      append_utf8(out, cp437_to_unicode(code));
+  }
+  return out;
+}
+
+std::string line_safe(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '\r' || c == '\n') c = ' ';
+  return out;
+}
+
+std::optional<CalendarDate> record_date(std::string_view date_field) {
+  if (date_field.size() < 6 || date_field[3] != ' ' || !digit(date_field[4]) ||
+      !digit(date_field[5]))
+    return std::nullopt;
+  for (std::size_t m = 0; m < kMonths.size(); ++m) {
+    if (date_field.substr(0, 3) != kMonths[m]) continue;
+    const int yy = (date_field[4] - '0') * 10 + (date_field[5] - '0');
+    const int century = yy >= kFirstYearOfTheNineteenHundreds ? 1900 : 2000;
+    return CalendarDate{century + yy, static_cast<int>(m) + 1, 0};
+  }
+  return std::nullopt;
+}
+
+std::string iso_date(const CalendarDate& date) {
+  std::string out = std::to_string(date.year) + "-";
+  two_digits(out, date.month);
+  if (date.day > 0) {
+    out += '-';
+    two_digits(out, date.day);
+  }
+  return out;
+}
+
+std::string listing_date(const CalendarDate& date) {
+  std::string out;
+  two_digits(out, date.month);
+  out += '/';
+  two_digits(out, date.day > 0 ? date.day : 1);
+  out += '/';
+  two_digits(out, date.year % 100);
+  return out;
+}
+
+EntrySize entry_size(const Entry& entry) {
+  if (entry.details.bytes) return {*entry.details.bytes, true};
+  const long k = size_kilobytes(view(entry.fields.size_text), entry.fields.dl_factor);
+  return {static_cast<std::uint64_t>(k > 0 ? k : 0) * 1024, false};
+}
+
+std::optional<CalendarDate> entry_date(const Entry& entry) {
+  if (entry.details.date) return entry.details.date;
+  return record_date(view(entry.fields.date));
+}
+
+void add_to_summary(AreaSummary& summary, const Entry& entry) {
+  ++summary.files;
+  summary.bytes += entry_size(entry).bytes;
+  const auto date = entry_date(entry);
+  if (date && (!summary.newest || *summary.newest < *date)) summary.newest = date;
+}
+
+}  // namespace ruk::exporter
