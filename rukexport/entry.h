@@ -1,6 +1,6 @@
 // One file of an area as the exporter writes it: its entry record, the
 // continuation records under it and, where the board keeps it, the file's
-// full data; and the area it belongs to.
+// full data (full_data.h); and the area it belongs to.
 #pragma once
 
 #include <cstdint>
@@ -8,27 +8,23 @@
 #include <string>
 #include <vector>
 
+#include "calendar_date.h"
 #include "compiled_listing.h"
+#include "full_data.h"
 
 namespace ruk::exporter {
 
-/// A calendar date; `day` is 0 where only the month and year are known (a
-/// record's "Mar 93").
-struct CalendarDate {
+/// A file's date as far as it is known: `day` is 0 where only the month and
+/// year are (a record's "Mar 93").
+struct FileDate {
   int year = 0;
   int month = 0;
   int day = 0;
-  auto operator<=>(const CalendarDate&) const = default;
+  auto operator<=>(const FileDate&) const = default;
 };
 
-/// What a file's record cannot hold, where the board knows it; every field
-/// is empty where it does not.
-struct FileDetails {
-  std::optional<std::uint64_t> bytes;  // the size in bytes
-  std::optional<CalendarDate> date;    // the file's full date
-  std::optional<CalendarDate> added;   // the day the board got the file
-  std::string full_name;               // the whole name where the record's 12 characters cut it
-};
+/// The date of a whole day.
+FileDate file_date(const CalendarDate& day);
 
 /// One file of an area: code page 437 text as the records hold it.
 struct Entry {
@@ -36,7 +32,7 @@ struct Entry {
   FileRecord fields;
   // The continuation records' descriptions under it, trailing blanks removed.
   std::vector<std::string> more;
-  FileDetails details;
+  FullData details;  // empty where the board keeps no full data
 };
 
 /// An area as it is exported.
@@ -49,7 +45,7 @@ struct AreaInfo {
 struct AreaSummary {
   long files = 0;
   std::uint64_t bytes = 0;  // exact where the board knows the sizes, else K x 1024
-  std::optional<CalendarDate> newest;
+  std::optional<FileDate> newest;
   auto operator<=>(const AreaSummary&) const = default;
 };
 
@@ -60,8 +56,16 @@ struct EntrySize {
 };
 EntrySize entry_size(const Entry& entry);
 
-/// A file's date: the full data's, else the record's month and year.
-std::optional<CalendarDate> entry_date(const Entry& entry);
+/// A file's date: the full data's day, else the record's month and year.
+std::optional<FileDate> entry_date(const Entry& entry);
+
+/// The day the board got the file, where the full data knows it.
+std::optional<FileDate> added_date(const Entry& entry);
+
+/// The whole name where the board knows one, as UTF-8 (a name from the
+/// listing is code page 437, one from the disk as the file system has it);
+/// "" for none.
+std::string full_name_utf8(const Entry& entry);
 
 /// Adds `entry` to `summary`.
 void add_to_summary(AreaSummary& summary, const Entry& entry);

@@ -120,7 +120,7 @@ class DirectoryExport {
 
   void export_area(const AreaInfo& area) {
     AreaFiles files(area.number);
-    const std::string stamps = stamps_text(files.listing_stamp(), files.details_stamp());
+    const std::string stamps = stamps_text(files.listing_identity(), files.details_identity());
     const std::string path = path_of(output_file_name(options_.format, area.number));
     const ExportedArea* old = state_.find(options_.format, area.number);
     if (old != nullptr && old->stamps == stamps && old->area.name == area.name && exists(path)) {

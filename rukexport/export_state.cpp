@@ -57,10 +57,10 @@ bool number_of(const std::string& text, T& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-std::optional<CalendarDate> date_of(const std::string& text, bool& ok) {
+std::optional<FileDate> date_of(const std::string& text, bool& ok) {
   ok = true;
   if (text == "-") return std::nullopt;
-  CalendarDate d;
+  FileDate d;
   ok = text.size() >= 7 && number_of(text.substr(0, 4), d.year) &&
        number_of(text.substr(5, 2), d.month) &&
        (text.size() == 7 || (text.size() == 10 && number_of(text.substr(8, 2), d.day)));
@@ -87,15 +87,16 @@ std::string file_text(const std::string& path) {
   return bytes;
 }
 
-std::string stamp_text(const FileStamp& s) {
-  if (!s.exists) return "none";
-  return std::to_string(s.device) + "." + std::to_string(s.inode) + "." + std::to_string(s.length) +
-         "." + std::to_string(s.changed_ns);
+std::string stamp_text(const FileIdentity& id) {
+  if (id.inode == 0) return "none";
+  return std::to_string(id.device) + "." + std::to_string(id.inode) + "." +
+         std::to_string(id.size) + "." + std::to_string(id.mtime_seconds) + "." +
+         std::to_string(id.mtime_nanoseconds);
 }
 
 }  // namespace
 
-std::string stamps_text(const FileStamp& listing, const FileStamp& details) {
+std::string stamps_text(const FileIdentity& listing, const FileIdentity& details) {
   return stamp_text(listing) + "/" + stamp_text(details);
 }
 

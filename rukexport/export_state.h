@@ -7,7 +7,7 @@
 //   settings FORMAT HEX             what every file of FORMAT depends on
 //   area FORMAT N FILES BYTES NEWEST STAMPS NAME-HEX
 // NEWEST is an ISO date or "-", STAMPS the compiled listing's and the full
-// data's FileStamp, NAME-HEX the area's name in hexadecimal ("-" for
+// data file's identity (file_identity.h), NAME-HEX the area's name in hexadecimal ("-" for
 // none). A line that does not read so is dropped: a damaged state costs
 // only a rewrite of the areas it forgot.
 #pragma once
@@ -20,7 +20,7 @@
 
 #include "entry.h"
 #include "export_options.h"
-#include "record_reader.h"
+#include "file_identity.h"
 
 namespace ruk::exporter {
 
@@ -34,7 +34,7 @@ struct ExportedArea {
 };
 
 /// The stamps of an area's files as the state keeps them.
-std::string stamps_text(const FileStamp& listing, const FileStamp& details);
+std::string stamps_text(const FileIdentity& listing, const FileIdentity& details);
 
 class ExportState {
  public:

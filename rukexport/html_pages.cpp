@@ -61,7 +61,7 @@ std::string page_end() {
   return "<script>\n" + std::string(kScript) + "</script>\n</body>\n</html>\n";
 }
 
-std::string date_cell(const std::optional<CalendarDate>& date) {
+std::string date_cell(const std::optional<FileDate>& date) {
   return "<td class=\"date\">" + (date ? iso_date(*date) : std::string()) + "</td>";
 }
 
@@ -112,9 +112,8 @@ class HtmlWriter : public FormatWriter {
               size_words(summary.bytes) + "</p>\n" + page_end());
   }
   std::string name_cell(const AreaInfo& area, const Entry& e) const {
-    const std::string shown = e.details.full_name.empty()
-                                  ? utf8_of_cp437(trim(view(e.fields.filename)))
-                                  : e.details.full_name;
+    const std::string full = full_name_utf8(e);
+    const std::string shown = full.empty() ? utf8_of_cp437(trim(view(e.fields.filename))) : full;
     if (settings_.base_url.empty()) return html_escaped(shown);
     const std::string href = area_url(settings_.base_url, area.number) + url_name(shown);
     return "<a href=\"" + html_escaped(href) + "\">" + html_escaped(shown) + "</a>";

@@ -42,7 +42,7 @@ class FilesBbsWriter : public FormatWriter {
 // The name as DESCRIPT.ION has it: the full name where known, in quotes
 // where it holds a blank.
 std::string descript_ion_name(const Entry& e) {
-  std::string name = e.details.full_name.empty() ? entry_name(e) : line_safe(e.details.full_name);
+  std::string name = e.details.name.empty() ? entry_name(e) : line_safe(e.details.name);
   if (name.find(' ') != std::string::npos) name = "\"" + name + "\"";
   return name;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "calendar_date.h"
 #include "cp437.h"
 #include "size_text.h"
 
@@ -43,20 +44,23 @@ std::string line_safe(std::string_view text) {
   return out;
 }
 
-std::optional<CalendarDate> record_date(std::string_view date_field) {
+std::optional<FileDate> record_date(std::string_view date_field) {
   if (date_field.size() < 6 || date_field[3] != ' ' || !digit(date_field[4]) ||
       !digit(date_field[5]))
     return std::nullopt;
   for (std::size_t m = 0; m < kMonths.size(); ++m) {
     if (date_field.substr(0, 3) != kMonths[m]) continue;
     const int yy = (date_field[4] - '0') * 10 + (date_field[5] - '0');
-    const int century = yy >= kFirstYearOfTheNineteenHundreds ? 1900 : 2000;
-    return CalendarDate{century + yy, static_cast<int>(m) + 1, 0};
+    return FileDate{year_of_two_digits(yy), static_cast<int>(m) + 1, 0};
   }
   return std::nullopt;
 }
 
-std::string iso_date(const CalendarDate& date) {
+FileDate file_date(const CalendarDate& day) {
+  return {day.year, day.month, day.day};
+}
+
+std::string iso_date(const FileDate& date) {
   std::string out = std::to_string(date.year) + "-";
   two_digits(out, date.month);
   if (date.day > 0) {
@@ -66,7 +70,7 @@ std::string iso_date(const CalendarDate& date) {
   return out;
 }
 
-std::string listing_date(const CalendarDate& date) {
+std::string listing_date(const FileDate& date) {
   std::string out;
   two_digits(out, date.month);
   out += '/';
@@ -82,9 +86,19 @@ EntrySize entry_size(const Entry& entry) {
   return {static_cast<std::uint64_t>(k > 0 ? k : 0) * 1024, false};
 }
 
-std::optional<CalendarDate> entry_date(const Entry& entry) {
-  if (entry.details.date) return entry.details.date;
+std::optional<FileDate> entry_date(const Entry& entry) {
+  if (entry.details.listed) return file_date(*entry.details.listed);
   return record_date(view(entry.fields.date));
+}
+
+std::optional<FileDate> added_date(const Entry& entry) {
+  if (entry.details.added) return file_date(*entry.details.added);
+  return std::nullopt;
+}
+
+std::string full_name_utf8(const Entry& entry) {
+  if (entry.details.name_source == NameSource::disk) return entry.details.name;
+  return utf8_of_cp437(entry.details.name);
 }
 
 void add_to_summary(AreaSummary& summary, const Entry& entry) {

@@ -26,19 +26,15 @@ std::string utf8_of_cp437(std::string_view text);
 /// the line, become blanks; every other code stays.
 std::string line_safe(std::string_view text);
 
-/// Two-digit years from this one on are 19xx, below it 20xx: files on the
-/// boards these listings come from date from the 1980s on, and 2070 is far
-/// enough away.
-inline constexpr int kFirstYearOfTheNineteenHundreds = 70;
-
-/// A record's date field ("Mar 93" and blanks) as a month and year, or
-/// nothing for a blank or unreadable field.
-std::optional<CalendarDate> record_date(std::string_view date_field);
+/// A record's date field ("Mar 93" and blanks) as a month and year (the
+/// two-digit year by the board's one window, calendar_date.h), or nothing
+/// for a blank or unreadable field.
+std::optional<FileDate> record_date(std::string_view date_field);
 
 /// "1993-03", or "1993-03-15" with the day.
-std::string iso_date(const CalendarDate& date);
+std::string iso_date(const FileDate& date);
 
 /// "MM/DD/YY" for a listing; the first of the month where the day is not known.
-std::string listing_date(const CalendarDate& date);
+std::string listing_date(const FileDate& date);
 
 }  // namespace ruk::exporter

@@ -18,7 +18,7 @@ std::string extended_description(const Entry& e) {
   return out;
 }
 
-std::string optional_date(const std::optional<CalendarDate>& date) {
+std::string optional_date(const std::optional<FileDate>& date) {
   return date ? iso_date(*date) : std::string();
 }
 
@@ -30,15 +30,15 @@ nlohmann::ordered_json file_object(const AreaInfo& area, const Entry& e) {
   j["area_name"] = utf8_of_cp437(area.name);
   j["record"] = e.record;
   j["name"] = utf8_of_cp437(trim(view(e.fields.filename)));
-  j["full_name"] = e.details.full_name.empty() ? nlohmann::ordered_json()
-                                               : nlohmann::ordered_json(e.details.full_name);
+  const std::string full_name = full_name_utf8(e);
+  j["full_name"] = full_name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(full_name);
   j["desc"] = utf8_of_cp437(field_text(e.fields.description));
   j["extdesc"] = extended_description(e);
   j["size"] = size.bytes;
   j["size_exact"] = size.exact;
   j["time"] = date ? nlohmann::ordered_json(iso_date(*date)) : nlohmann::ordered_json();
-  j["added"] = e.details.added ? nlohmann::ordered_json(iso_date(*e.details.added))
-                               : nlohmann::ordered_json();
+  const auto added = added_date(e);
+  j["added"] = added ? nlohmann::ordered_json(iso_date(*added)) : nlohmann::ordered_json();
   return j;
 }
 
@@ -73,13 +73,17 @@ class CsvWriter : public FormatWriter {
   }
   void file(Output& out, const AreaInfo& area, const Entry& e) override {
     const EntrySize size = entry_size(e);
-    const std::string fields[] = {
-        std::to_string(area.number),   utf8_of_cp437(area.name),
-        std::to_string(e.record),      utf8_of_cp437(trim(view(e.fields.filename))),
-        e.details.full_name,           utf8_of_cp437(field_text(e.fields.description)),
-        extended_description(e),       std::to_string(size.bytes),
-        size.exact ? "true" : "false", optional_date(entry_date(e)),
-        optional_date(e.details.added)};
+    const std::string fields[] = {std::to_string(area.number),
+                                  utf8_of_cp437(area.name),
+                                  std::to_string(e.record),
+                                  utf8_of_cp437(trim(view(e.fields.filename))),
+                                  full_name_utf8(e),
+                                  utf8_of_cp437(field_text(e.fields.description)),
+                                  extended_description(e),
+                                  std::to_string(size.bytes),
+                                  size.exact ? "true" : "false",
+                                  optional_date(entry_date(e)),
+                                  optional_date(added_date(e))};
     std::string row;
     for (const std::string& f : fields) {
       if (!row.empty()) row += ',';
