@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console.terminal = options & 4;
   StringOutput out;
   try {
-    if (run_rukdor(console, {"list.txt", "1", "x"}, out) != 0) fuzz::broken("not complete");
+    if (run_rukdor(console, {"list.txt", "1"}, out) != 0) fuzz::broken("not complete");
   } catch (const Failure& f) {
     fuzz::broken("failure " + std::to_string(f.number()) + ": " + f.what());
   }
