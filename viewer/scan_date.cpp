@@ -8,9 +8,6 @@ namespace ruk::viewer {
 
 namespace {
 
-// Two-digit years from here on are of the 1900s.
-constexpr int kCenturyPivot = 80;
-
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -30,20 +27,6 @@ int number(std::string_view s) {
   return n;
 }
 
-bool is_leap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int days_in(int year, int month) {
-  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && is_leap(year) ? 29 : kDays[month - 1];
-}
-
-std::optional<CalendarDate> checked(int year, int month, int day) {
-  if (month < 1 || month > 12 || day < 1 || day > days_in(year, month)) return std::nullopt;
-  return CalendarDate{year, month, day};
-}
-
 }  // namespace
 
 std::optional<CalendarDate> parse_calendar_date(std::string_view text) {
@@ -51,16 +34,15 @@ std::optional<CalendarDate> parse_calendar_date(std::string_view text) {
   if (text.size() == 10 && text[4] == '-' && text[7] == '-') {
     const auto y = text.substr(0, 4), m = text.substr(5, 2), d = text.substr(8, 2);
     if (!all_digits(y) || !all_digits(m) || !all_digits(d)) return std::nullopt;
-    return checked(number(y), number(m), number(d));
+    return calendar_date(number(y), number(m), number(d));
   }
   if (text.size() != 8 && text.size() != 10) return std::nullopt;
   const char sep = text[2];
   if ((sep != '/' && sep != '-') || text[5] != sep) return std::nullopt;
   const auto m = text.substr(0, 2), d = text.substr(3, 2), y = text.substr(6);
   if (!all_digits(m) || !all_digits(d) || !all_digits(y)) return std::nullopt;
-  int year = number(y);
-  if (y.size() == 2) year += year >= kCenturyPivot ? 1900 : 2000;
-  return checked(year, number(m), number(d));
+  const int year = y.size() == 2 ? year_of_two_digits(number(y)) : number(y);
+  return calendar_date(year, number(m), number(d));
 }
 
 CalendarDate local_date(std::int64_t t) {

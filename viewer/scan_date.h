@@ -3,26 +3,21 @@
 // MM-DD-YY, either with a four-digit year, and YYYY-MM-DD.
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "calendar_date.h"
+
 namespace ruk::viewer {
 
-struct CalendarDate {
-  int year = 0;   // four digits
-  int month = 0;  // 1-12
-  int day = 0;    // 1-31, within the month
-  auto operator<=>(const CalendarDate&) const = default;
-};
+using ruk::CalendarDate;
 
 /// The date `text` gives (blanks around it ignored), or nullopt for none:
 /// MM/DD/YY, MM-DD-YY, MM/DD/YYYY, MM-DD-YYYY or YYYY-MM-DD. A two-digit
-/// year from 80 is of the 1900s, below 80 of the 2000s (BBS dates go back
-/// to the 1980s). A day the month does not have ("02/30/26", "00/00/00",
-/// which some BBSes write for "never") is none.
+/// year is read by the one window of calendar_date.h. A day the month does not have ("02/30/26",
+/// "00/00/00", which some BBSes write for "never") is none.
 std::optional<CalendarDate> parse_calendar_date(std::string_view text);
 
 /// The local calendar day of the time `t` (seconds since 1970).
