@@ -50,12 +50,17 @@ void after_screen(Console& console, ViewerState& viewer, BrowserState& state, bo
 
 bool is_file_key(Key k) {
   return k == key::kF2 || k == key::kF6 || k == Key::character('d') || k == Key::character('D') ||
-         k == Key::character(' ') || k == Key::character('t') || k == Key::character('T');
+         k == Key::character('n') || k == Key::character('N') || k == Key::character(' ') ||
+         k == Key::character('t') || k == Key::character('T');
 }
 
 void handle_file_key(Console& console, ViewerState& viewer, BrowserState& state, Key k) {
   if (k == key::kF2) {
     after_screen(console, viewer, state, run_search_all(console, viewer));
+    return;
+  }
+  if (k == Key::character('n') || k == Key::character('N')) {
+    after_screen(console, viewer, state, run_new_files(console, viewer));
     return;
   }
   if (k == key::kF6) {

@@ -12,10 +12,11 @@ constexpr std::string_view kMoveAreas = "moves through the areas";
 constexpr std::string_view kMoveFiles = "moves through the files";
 constexpr std::string_view kTag = "tags or untags the file";
 constexpr std::string_view kOpen = "opens the file's area at that file";
+constexpr std::string_view kNew = "lists the files new since the last scan";
 
 // The key lines these rows are checked against: the picker's frame and
-// rows 22 and 24 ("[Use Arrow Keys to Scroll and press Enter]", "[F2-Search
-// all]", "[^L-Redraw]") and row 24 of the other screens.
+// rows 22 to 24 ("[Use Arrow Keys to Scroll and press Enter]", "[F2-Search
+// all]", "[N-New files since your last scan]", "[^L-Redraw]") and row 24 of the other screens.
 constexpr KeyRow kKeys[] = {
     {kPicker, "Up", "Arrow Keys", kMoveAreas},
     {kPicker, "Down", "Arrow Keys", kMoveAreas},
@@ -26,6 +27,7 @@ constexpr KeyRow kKeys[] = {
     {kPicker, "digits", "type an area's number", "and Enter go to the area of that number"},
     {kPicker, "Enter", "press Enter", "opens the area"},
     {kPicker, "F2", "F2-Search all", "searches all areas"},
+    {kPicker, "N", "N-New files", kNew},
     {kPicker, "Esc", "", "leaves"},
 
     {kBrowser, "Up", "\x18", kMoveFiles},
@@ -37,6 +39,7 @@ constexpr KeyRow kKeys[] = {
     {kBrowser, "F1", "F1-Search", "searches the descriptions"},
     {kBrowser, "F3", "F3-Next", "finds the next hit"},
     {kBrowser, "F2", "F2-All", "searches all areas"},
+    {kBrowser, "N", "", kNew},
     {kBrowser, "Space", "Spc-Tag", kTag},
     {kBrowser, "T", "", kTag},
     {kBrowser, "F6", "", "lists the tagged files"},
@@ -59,6 +62,20 @@ constexpr KeyRow kKeys[] = {
     {kResults, "D", "D-Download", "downloads them"},
     {kResults, "Esc", "Esc-Back", "goes back"},
 
+    {kNewFiles, "Up", "\x18", kMoveFiles},
+    {kNewFiles, "Down", "\x19", kMoveFiles},
+    {kNewFiles, "PgUp", "PgUp", kMoveFiles},
+    {kNewFiles, "PgDn", "PgDn", kMoveFiles},
+    {kNewFiles, "Home", "Home", kMoveFiles},
+    {kNewFiles, "End", "End", kMoveFiles},
+    {kNewFiles, "Enter", "Enter-Open", kOpen},
+    {kNewFiles, "Space", "Spc-Tag", kTag},
+    {kNewFiles, "T", "", kTag},
+    {kNewFiles, "N", "N-Date", "asks for another date"},
+    {kNewFiles, "F6", "F6-Tagged", "lists the tagged files"},
+    {kNewFiles, "D", "D-Download", "downloads them"},
+    {kNewFiles, "Esc", "Esc-Back", "goes back"},
+
     {kTagged, "Up", "\x18", kMoveFiles},
     {kTagged, "Down", "\x19", kMoveFiles},
     {kTagged, "PgUp", "PgUp", kMoveFiles},
@@ -75,7 +92,7 @@ constexpr KeyRow kKeys[] = {
     {kEverywhere, "Ctrl-R", "", "redraws the screen"},
 };
 
-constexpr KeyScreen kScreens[] = {kPicker, kBrowser, kResults, kTagged, kEverywhere};
+constexpr KeyScreen kScreens[] = {kPicker, kBrowser, kResults, kNewFiles, kTagged, kEverywhere};
 
 }  // namespace
 
@@ -91,6 +108,8 @@ std::string_view screen_heading(KeyScreen screen) {
       return "In an area";
     case kResults:
       return "In the files found in all areas (F2)";
+    case kNewFiles:
+      return "In the new files (N)";
     case kTagged:
       return "In the tagged files (F6)";
     case kEverywhere:

@@ -11,7 +11,7 @@
 namespace ruk::viewer {
 
 /// Where a key works.
-enum class KeyScreen { kPicker, kBrowser, kResults, kTagged, kEverywhere };
+enum class KeyScreen { kPicker, kBrowser, kResults, kNewFiles, kTagged, kEverywhere };
 
 struct KeyRow {
   KeyScreen screen;

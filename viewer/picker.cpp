@@ -76,11 +76,12 @@ bool current_area_has_records(Console& console, const ViewerState& state) {
   return has_records;
 }
 
-// F2: the results screen; true when an entry was picked (its area is the
-// current one), else the picker is drawn again.
-bool pick_from_all_areas(Console& console, ViewerState& state) {
+// F2 or N: the results screen `run`; true when an entry was picked (its
+// area is the current one), else the picker is drawn again.
+bool pick_from_all_areas(Console& console, ViewerState& state,
+                         bool (*run)(Console&, ViewerState&)) {
   Screen& screen = console.screen();
-  if (run_search_all(console, state)) {
+  if (run(console, state)) {
     screen.color(colour::kBlack, colour::kBlack);
     screen.cls();
     screen.color(colour::kBlack, colour::kLightGrey);
@@ -188,7 +189,9 @@ PickerChoice run_picker(Console& console, ViewerState& state) {
       digits = static_cast<char>(k.code());
       put_message(screen, "Go to area: " + digits);
     } else if (k == key::kF2) {
-      if (pick_from_all_areas(console, state)) return PickerChoice::kOpen;
+      if (pick_from_all_areas(console, state, &run_search_all)) return PickerChoice::kOpen;
+    } else if (k == Key::character('n') || k == Key::character('N')) {
+      if (pick_from_all_areas(console, state, &run_new_files)) return PickerChoice::kOpen;
     } else if (k == key::kEnter) {
       if (state.door_caller && listing_leads_out(state.current_area)) {
         pending = show_no_files(console, "Area cannot be opened");

@@ -1,16 +1,20 @@
 #include "results_screen.h"
 
 #include <algorithm>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "all_search.h"
+#include "caller_session.h"
 #include "compiled_listing.h"
 #include "download.h"
 #include "fixed_text.h"
 #include "keys.h"
 #include "list_moves.h"
+#include "new_files.h"
+#include "scan_date.h"
 #include "screen_routines.h"
 #include "search.h"
 #include "size_text.h"
@@ -31,7 +35,10 @@ constexpr int kPanelFg = 15, kPanelBg = 4;
 constexpr int kTextRow = 5, kTextCol = 23, kTextMax = 20;
 constexpr int kCountRow = 5;
 
-enum class ListKind { kResults, kTagged };
+enum class ListKind { kResults, kTagged, kNew };
+
+// The date field of the new-files scan: MM/DD/YYYY at most.
+constexpr int kDateMax = 10, kDateCol = 39;
 
 std::string cut(std::string_view text, std::size_t width) {
   std::string out(text.substr(0, std::min(width, text.size())));
@@ -86,13 +93,18 @@ void draw_frame(Screen& s, ListKind kind) {
   s.put_text(3, 2, times(78, ' '), 0, 2);
   const std::string title = std::string(kTitle) + kVersion;
   s.put_text(2, 29, title, 0, 2);
-  const std::string heading =
-      kind == ListKind::kResults ? "Files found in all areas" : "Files tagged for download";
+  const std::string heading = kind == ListKind::kResults ? "Files found in all areas"
+                              : kind == ListKind::kNew   ? "New files in all areas"
+                                                         : "Files tagged for download";
   s.put_text(3, static_cast<int>(41 - heading.size() / 2), heading, 0, 2);
   s.put_text(5, 7, times(68, ' '), kPanelFg, kPanelBg);
   if (kind == ListKind::kResults) {
     s.put_text(kTextRow, 9, "Search Text: [" + times(kTextMax, ' ') + "]", 7, kPanelBg);
     s.put_text(kCountRow, 48, "Found [      ]", 7, kPanelBg);
+  } else if (kind == ListKind::kNew) {
+    s.put_text(kTextRow, 9, "New since (MM/DD/YY or all): [" + times(kDateMax, ' ') + "]", 7,
+               kPanelBg);
+    s.put_text(kCountRow, 55, "Found [      ]", 7, kPanelBg);
   } else {
     s.put_text(kCountRow, 9, "Tagged [      ]", 7, kPanelBg);
   }
@@ -103,18 +115,21 @@ void draw_frame(Screen& s, ListKind kind) {
   for (int row = kFirstRow; row < kBottomRow; ++row)
     s.put_text(row, 2, table_row('\xBA', ' ', '\xB3', '\xBA'), kFrameFg, kFrameBg);
   s.put_text(kBottomRow, 2, table_row('\xC8', '\xCD', '\xCF', '\xBC'), kFrameFg, kFrameBg);
-  const std::string keys = kind == ListKind::kResults
-                               ? "\x18 \x19 PgUp PgDn Home End Enter-Open Spc-Tag F2-Again "
-                                 "F6-Tagged D-Download Esc-Back"
-                               : "\x18 \x19 PgUp PgDn Home End Enter-Open Spc-Untag "
-                                 "D-Download Esc-Back";
+  const std::string keys =
+      kind == ListKind::kResults ? "\x18 \x19 PgUp PgDn Home End Enter-Open Spc-Tag F2-Again "
+                                   "F6-Tagged D-Download Esc-Back"
+      : kind == ListKind::kNew   ? "\x18 \x19 PgUp PgDn Home End Enter-Open Spc-Tag N-Date "
+                                   "F6-Tagged D-Download Esc-Back"
+                                 : "\x18 \x19 PgUp PgDn Home End Enter-Open Spc-Untag "
+                                   "D-Download Esc-Back";
   s.put_text(24, static_cast<int>(41 - keys.size() / 2), keys, 14, 1);
 }
 
 void show_count(Screen& s, ListKind kind, long n) {
   std::string number = std::to_string(n);
   if (number.size() < 6) number.insert(0, 6 - number.size(), ' ');
-  s.put_text(kCountRow, kind == ListKind::kResults ? 55 : 17, number, kPanelFg, kPanelBg);
+  const int col = kind == ListKind::kResults ? 55 : kind == ListKind::kNew ? 62 : 17;
+  s.put_text(kCountRow, col, number, kPanelFg, kPanelBg);
 }
 
 void draw_line(Screen& s, int row, ViewerState& viewer, const AreaHit& hit, const FileRecord& r,
@@ -155,7 +170,9 @@ void draw_page(Console& console, ViewerState& viewer, ListScreen& list) {
   }
   if (n == 0)
     s.put_text(kFirstRow + 5, 30,
-               list.kind == ListKind::kResults ? " No file holds the text " : " No file is tagged ",
+               list.kind == ListKind::kResults ? " No file holds the text "
+               : list.kind == ListKind::kNew   ? " No file is new since then "
+                                               : " No file is tagged ",
                kLineFg, kLineBg);
   draw_tag_panel(s, viewer.tags, viewer.caller_bps);
 }
@@ -184,6 +201,61 @@ bool ask_and_search(Console& console, ViewerState& viewer, ListScreen& list) {
   return true;
 }
 
+// Where the new-files scan starts unless the caller types another date:
+// the caller's stored pointer or dropfile dates in a door, else the last
+// fortnight.
+std::int64_t default_from(const ViewerState& viewer) {
+  if (viewer.door_caller && viewer.door_caller->session)
+    return viewer.door_caller->session->scan_from();
+  return default_scan_from(std::time(nullptr));
+}
+
+bool is_all(std::string_view text) {
+  return text.size() == 3 && fold_upper(std::string(text)) == "ALL";
+}
+
+// Asks for the date (the default filled in) and scans; false on Esc.
+bool ask_and_scan(Console& console, ViewerState& viewer, ListScreen& list) {
+  Screen& s = console.screen();
+  const std::int64_t preset = default_from(viewer);
+  const std::string preset_text = date_text(local_date(preset));
+  list.text = preset_text;
+  std::optional<std::int64_t> from;
+  for (;;) {
+    s.put_text(kTextRow, kDateCol, times(kDateMax, ' '), kPanelFg, kPanelBg);
+    Key pending = key::kNone;
+    if (!EditField(console, list.text, kPanelFg, kPanelBg, kTextRow, kDateCol, kDateMax, pending))
+      return false;
+    s.put_text(kTextRow, kDateCol, cut(list.text, kDateMax), kPanelFg, kPanelBg);
+    s.put_text(kCountRow + 1, 7, times(68, ' '), kPanelFg, kPanelBg);
+    if (is_all(list.text)) break;
+    if (list.text == preset_text) {
+      from = preset;  // the pointer to the second, not the day's start
+      break;
+    }
+    if (const auto date = parse_calendar_date(list.text)) {
+      from = start_of(*date);
+      break;
+    }
+    s.put_text(kCountRow + 1, 9, "Not a date: type MM/DD/YY, MM-DD-YYYY, YYYY-MM-DD or all",
+               kPanelFg, kPanelBg);
+  }
+  if (viewer.door_caller && viewer.door_caller->session) viewer.door_caller->session->scan_run();
+  NewFiles found = scan_new_files(console, viewer.area_count, from, &show_progress,
+                                  viewer.door_caller != nullptr);
+  list.hits = std::move(found.hits);
+  list.stopped = found.stopped;
+  s.put_text(kCountRow + 1, 7, times(68, ' '), kPanelFg, kPanelBg);
+  if (found.stopped) {
+    s.put_text(kCountRow + 1, 9, "Scan stopped by Esc", kPanelFg, kPanelBg);
+  } else if (found.by_month) {
+    s.put_text(kCountRow + 1, 9, "Areas compiled without full data: by month and year", kPanelFg,
+               kPanelBg);
+  }
+  list.at = {};
+  return true;
+}
+
 // The list's key loop; true when Enter picked an entry.
 bool run_list(Console& console, ViewerState& viewer, ListScreen& list) {
   for (;;) {
@@ -208,10 +280,17 @@ bool run_list(Console& console, ViewerState& viewer, ListScreen& list) {
       download_tagged(console, viewer);
     } else if (k == key::kF2 && list.kind == ListKind::kResults) {
       if (!ask_and_search(console, viewer, list)) return false;
-    } else if (k == key::kF6 && list.kind == ListKind::kResults) {
+    } else if ((k == Key::character('n') || k == Key::character('N')) &&
+               list.kind == ListKind::kNew) {
+      if (!ask_and_scan(console, viewer, list)) return false;
+    } else if (k == key::kF6 && list.kind != ListKind::kTagged) {
       if (run_tagged_list(console, viewer)) return true;
       draw_frame(console.screen(), list.kind);
-      console.screen().put_text(kTextRow, kTextCol, cut(list.text, kTextMax), kPanelFg, kPanelBg);
+      if (list.kind == ListKind::kNew) {
+        console.screen().put_text(kTextRow, kDateCol, cut(list.text, kDateMax), kPanelFg, kPanelBg);
+      } else {
+        console.screen().put_text(kTextRow, kTextCol, cut(list.text, kTextMax), kPanelFg, kPanelBg);
+      }
     }
   }
 }
@@ -226,6 +305,14 @@ bool run_search_all(Console& console, ViewerState& viewer) {
   return run_list(console, viewer, list);
 }
 
+bool run_new_files(Console& console, ViewerState& viewer) {
+  ListScreen list{ListKind::kNew, {}, {}, {}, false, {}};
+  draw_frame(console.screen(), list.kind);
+  draw_tag_panel(console.screen(), viewer.tags, viewer.caller_bps);
+  if (!ask_and_scan(console, viewer, list)) return false;
+  return run_list(console, viewer, list);
+}
+
 bool run_tagged_list(Console& console, ViewerState& viewer) {
   ListScreen list{ListKind::kTagged, {}, {}, {}, false, {}};
   for (const TaggedFile& f : viewer.tags.files())
@@ -236,6 +323,8 @@ bool run_tagged_list(Console& console, ViewerState& viewer) {
 
 void draw_picker_search_key(Screen& screen) {
   screen.put_text(24, 3, "[F2-Search all]", colour::kLightCyan, colour::kBlue);
+  // Row 24's frame has no room left: N goes in the blank row above it.
+  screen.put_text(23, 24, "[N-New files since your last scan]", colour::kLightCyan, colour::kBlue);
 }
 
 }  // namespace ruk::viewer

@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "caller_db.h"
+#include "compiled_listing.h"
 #include "door_link.h"
 #include "door_transfer.h"
 #include "file_records.h"
+#include "full_data_file.h"
 #include "temp_dir.h"
 #include "test_files.h"
 
@@ -231,6 +233,96 @@ TEST_F(DoorState, ADatabaseThatCannotBeUsedLeavesTheSessionGoing) {
       sqlite3_close(other);
     }
   }
+}
+
+// Area 1's listing with full data giving each file the time the board got
+// it: {name, seconds since 1970}.
+void write_area_with_times(const std::vector<std::pair<std::string, std::int64_t>>& files) {
+  std::vector<ruk::FileRecord> records;
+  for (const auto& [name, when] : files) records.push_back(entry(name, "   1", "Mar 93", "x", 1));
+  ruk::testing::write_listing(1, records);
+  const int fd = ::open("Dir1a", O_RDONLY);
+  struct stat st {};
+  ::fstat(fd, &st);
+  ::close(fd);
+  ruk::FullDataWriter full("Dir1a.full");
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    std::uint8_t bytes[ruk::kFileRecordSize];
+    ruk::encode(records[i], bytes);
+    ruk::FullData d;
+    d.added_time = files[i].second;
+    full.append(bytes, d);
+  }
+  full.close(ruk::identity_of(st));
+}
+
+// N, the date as filled in (or `date` typed over it), Enter: the list.
+void scan(DoorLink& d, const std::string& date = "") {
+  ASSERT_TRUE(d.wait_for_text(12, "Games")) << d.screen_dump();
+  d.send("N");
+  ASSERT_TRUE(d.wait_for_text(3, "New files in all areas")) << d.screen_dump();
+  if (!date.empty()) d.send(std::string(10, '\x7f') + date);
+  d.send("\r");
+  ASSERT_TRUE(d.wait_for_text(5, "Found [")) << d.screen_dump();
+  ASSERT_TRUE(d.wait_until([&] { return d.row_text(24).find("N-Date") != std::string::npos; }));
+}
+
+// Two sessions of one caller on 127.0.0.1: the second lists only what came
+// in between; "all" lists everything.
+TEST_F(DoorState, TheNewFilesScanListsWhatCameInSinceTheLastScan) {
+  const std::int64_t now = std::time(nullptr);
+  write_area_with_times({{"OLD.ZIP", now - 10 * 86400}});
+  {
+    DoorLink d(on_tcp());
+    scan(d);
+    ASSERT_TRUE(d.wait_for_text(8, "OLD.ZIP")) << d.screen_dump();
+    EXPECT_NE(d.row_text(5).find("Found [     1]"), std::string::npos) << d.screen_dump();
+    leave(d, "\x1b\x1b");
+  }
+  write_area_with_times({{"OLD.ZIP", now - 10 * 86400}, {"NEW.ZIP", std::time(nullptr)}});
+  DoorLink d(on_tcp());
+  scan(d);
+  ASSERT_TRUE(d.wait_for_text(8, "NEW.ZIP")) << d.screen_dump();
+  EXPECT_EQ(d.screen_dump().find("OLD.ZIP"), std::string::npos) << d.screen_dump();
+  EXPECT_NE(d.row_text(5).find("Found [     1]"), std::string::npos) << d.screen_dump();
+  // Space tags it, "all" lists both, Enter opens the area on the file.
+  d.send(" ");
+  ASSERT_TRUE(d.wait_until([&] { return d.row_text(8).find('\xFE') != std::string::npos; }))
+      << d.screen_dump();
+  d.send("N" + std::string(10, '\x7f') + "all\r");
+  ASSERT_TRUE(d.wait_for_text(9, "NEW.ZIP")) << d.screen_dump();
+  EXPECT_NE(d.row_text(8).find("OLD.ZIP"), std::string::npos) << d.screen_dump();
+  d.send("\x1b[B\r");
+  ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
+  EXPECT_NE(d.row_text(16).find("NEW.ZIP"), std::string::npos) << d.screen_dump();
+  leave(d, "\x1b\x1b");
+}
+
+// Eight doors at once, each a caller of its own scanning, then a restart:
+// every session and pointer is kept.
+TEST_F(DoorState, EightDoorsAtOnceThenARestart) {
+  write_area_with_times({{"OLD.ZIP", std::time(nullptr) - 86400}});
+  const std::int64_t before = std::time(nullptr);
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::unique_ptr<DoorLink>> doors;
+    for (int n = 1; n <= 8; ++n)
+      doors.push_back(std::make_unique<DoorLink>(
+          on_tcp("Caller " + std::to_string(n), n, "DOOR32." + std::to_string(n))));
+    for (auto& d : doors) scan(*d);
+    for (auto& d : doors) d->send("\x1b\x1b");
+    for (auto& d : doors)
+      EXPECT_EQ(d->wait_for_exit(milliseconds(15000)), ExitStatus::Code(0)) << d->screen_dump();
+    ruk::CallerDatabase db(ruk::kCallerDatabaseName);
+    const auto all = db.all_callers(std::time(nullptr));
+    ASSERT_EQ(all.size(), 8U);
+    for (const auto& c : all) {
+      EXPECT_EQ(c.sessions, round) << c.key.name;
+      ASSERT_TRUE(c.last_scan.has_value()) << c.key.name;
+      EXPECT_GE(*c.last_scan, before);
+    }
+  }
+  EXPECT_EQ(log().find("not used"), std::string::npos) << log();
 }
 
 }  // namespace

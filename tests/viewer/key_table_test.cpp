@@ -129,7 +129,9 @@ TEST(KeyTable, EveryKeyLineDrawsItsScreensKeysAndNoOther) {
   viewer::load_area_names(picker, state);
   viewer::draw_area_list(picker, state);
   viewer::draw_picker_search_key(picker);
-  expect_key_line(KeyScreen::kPicker, picker.row_text(22) + "\n" + picker.row_text(24), "picker");
+  expect_key_line(KeyScreen::kPicker,
+                  picker.row_text(22) + "\n" + picker.row_text(23) + "\n" + picker.row_text(24),
+                  "picker");
 
   Screen browser;
   viewer::draw_browser_screen(browser, true);
@@ -150,6 +152,18 @@ TEST(KeyTable, EveryKeyLineDrawsItsScreensKeysAndNoOther) {
     ASSERT_NE(wait, console.waits.rend()) << heading;
     expect_key_line(screen, wait->row_text(24), heading);
   }
+
+  // N in an area: the new-files scan, every file ("all").
+  BrowserConsole scan;
+  scan.press(Key::character('N'));
+  for (int i = 0; i < 8; ++i) scan.press(key::kBackspace);
+  scan.type("all").press(key::kEnter).hold();
+  ASSERT_TRUE(browse_until_idle(scan, state, printer));
+  const auto new_files = std::find_if(scan.waits.rbegin(), scan.waits.rend(), [](const Screen& s) {
+    return s.row_text(3).find("New files in all areas") != std::string::npos;
+  });
+  ASSERT_NE(new_files, scan.waits.rend());
+  expect_key_line(KeyScreen::kNewFiles, new_files->row_text(24), "new files");
 
   // A key that works everywhere is drawn somewhere.
   for (const KeyRow& row : key_table()) {
@@ -196,7 +210,8 @@ TEST(KeyTable, TheReadmeAndTheManPageNameTheTablesKeys) {
       {".SS The area picker", ".SS Everywhere", KeyScreen::kPicker},
       {".SS Everywhere", ".SS In an area", KeyScreen::kEverywhere},
       {".SS In an area", ".SH SEARCHING ALL AREAS", KeyScreen::kBrowser},
-      {".SH SEARCHING ALL AREAS", ".SH TAGGING", KeyScreen::kResults},
+      {".SH SEARCHING ALL AREAS", ".SH NEW FILES", KeyScreen::kResults},
+      {".SH NEW FILES", ".SH TAGGING", KeyScreen::kNewFiles},
       {".SH TAGGING", ".SH PRINTING", KeyScreen::kTagged},
   };
   for (const auto& p : parts)
