@@ -125,6 +125,35 @@ bool is_files_line(std::string_view line) {
          same_name_ignoring_case(trimmed(line.substr(0, sep)), "files");
 }
 
+// `text` as inih is given it. inih cuts a line longer than its buffer into
+// pieces and reads the rest as a line of its own, which would be refused
+// under the next line's number: a comment that long is harmless and goes
+// blank (the lines keep their numbers), any other line is refused here,
+// with its own number.
+std::string text_for_inih(std::string_view name, const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  long number = 1;
+  for (std::size_t at = 0; at < text.size(); ++number) {
+    const auto end = text.find('\n', at);
+    const std::string_view line =
+        std::string_view(text).substr(at, end == std::string::npos ? std::string::npos : end - at);
+    // The line and its line end must fit inih's buffer.
+    if (line.size() + 1 <= kMaxLine) {
+      out += line;
+    } else if (const std::string_view t = trimmed(line);
+               !t.empty() && t.front() != ';' && t.front() != '#') {
+      throw BoardConfigError(std::string(name) + ": line " + std::to_string(number) +
+                             ": longer than " + std::to_string(kMaxLine - 1) +
+                             " characters, more than a setting's line can hold");
+    }
+    if (end == std::string::npos) break;
+    out += '\n';
+    at = end + 1;
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> find_board_config() {
@@ -133,7 +162,8 @@ std::optional<std::string> find_board_config() {
 
 BoardConfig parse_board_config(std::string_view name, const std::string& text) {
   Reading r;
-  const int bad_line = ::ini_parse_string(text.c_str(), &take_setting, &r);
+  const std::string readable = text_for_inih(name, text);
+  const int bad_line = ::ini_parse_string(readable.c_str(), &take_setting, &r);
   if (bad_line > 0 && !r.error.empty())
     throw BoardConfigError(std::string(name) + ": line " + std::to_string(bad_line) + ": " +
                            r.error);

@@ -3,9 +3,10 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "fd_write.h"
 #include "help_formatter.h"
@@ -42,6 +43,18 @@ constexpr const char* kFooter =
     "  rukdor GAMES.TXT 1\n"
     "  rukscan --update GAMES.TXT /srv/bbs/files/games   (after uploads)\n";
 
+constexpr std::string_view kOrderNames = "name, date or size";
+
+// The order `name` names, in any case; nullopt for none.
+std::optional<Order> order_named(std::string name) {
+  for (char& c : name)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  if (name == "name") return Order::name;
+  if (name == "date") return Order::date;
+  if (name == "size") return Order::size;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
@@ -58,12 +71,17 @@ std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
                  "replace LISTING by the listing of today's files: its descriptions and "
                  "header lines kept, new files added, gone ones dropped")
       ->option_text("LISTING");
-  const std::map<std::string, Order> orders{
-      {"name", Order::name}, {"date", Order::date}, {"size", Order::size}};
-  auto* sort = app.add_option("--sort", o.order,
-                              "order of the entries: name (the default), date (oldest first) "
-                              "or size (smallest first)")
-                   ->transform(CLI::CheckedTransformer(orders, CLI::ignore_case).description(""))
+  auto* sort = app.add_option_function<std::string>(
+                      "--sort", [&o](const std::string& name) { o.order = *order_named(name); },
+                      "order of the entries: name (the default), date (oldest first) "
+                      "or size (smallest first)")
+                   ->check(CLI::Validator(
+                       [](std::string& name) {
+                         return order_named(name) ? std::string()
+                                                  : "no order named " + name + " (" +
+                                                        std::string(kOrderNames) + ")";
+                       },
+                       "", ""))
                    ->option_text("ORDER");
   app.add_flag("-r,--recursive", o.recursive,
                "list the files of the directories under DIRECTORY as well");

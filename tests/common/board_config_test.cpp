@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace {
 
 TEST(BoardConfig, DoorSettingsAndTheirDefaults) {
@@ -24,6 +27,30 @@ TEST(BoardConfig, DoorSettingsAndTheirDefaults) {
     } catch (const ruk::BoardConfigError& e) {
       EXPECT_EQ(std::string(e.what()), "rukanda.ini: line 3: daily_files = " + std::string(bad) +
                                            ": not a whole number from 0 to 2000000000");
+    }
+  }
+}
+
+TEST(BoardConfig, ALineLongerThanInihReadsIsToldByItsOwnNumber) {
+  const auto files_of = [](const std::string& text) {
+    return ruk::parse_board_config("rukanda.ini", text).file_directories;
+  };
+  const std::map<long, std::string> both = {{1, "a"}, {2, "b"}};
+  for (const std::string& comment : {"; " + std::string(218, 'x'), "  # " + std::string(300, 'x'),
+                                     std::string(250, ' '), "; " + std::string(196, 'x') + "\r"})
+    EXPECT_EQ(files_of("[area 1]\nfiles = a\n" + comment + "\n[area 2]\nfiles = b\n"), both)
+        << comment.size();
+  // 198 characters and the line end: the longest line inih reads whole.
+  EXPECT_EQ(files_of("[area 1]\nfiles = " + std::string(190, 'd') + "\n").at(1).size(), 190u);
+  for (const std::string& text : {"[area 1]\nname = x\nfiles = " + std::string(191, 'd') + "\n",
+                                  "[area 1]\nname = x\nfiles = " + std::string(191, 'd')}) {
+    try {
+      files_of(text);
+      ADD_FAILURE() << "a long line accepted";
+    } catch (const ruk::BoardConfigError& e) {
+      EXPECT_EQ(std::string(e.what()),
+                "rukanda.ini: line 3: longer than 198 characters, more than a setting's line can "
+                "hold");
     }
   }
 }

@@ -106,6 +106,24 @@ TEST(RukareaFiles, RefusedValuesLeaveTheFileAsItWas) {
   EXPECT_EQ(read_file("rukanda.ini"), "[area 1\nfiles\n");
 }
 
+TEST(RukareaFiles, ALongLineIsToldByItsOwnNumber) {
+  TempDir dir;
+  // A comment longer than a line inih reads is harmless: kept, and passed over.
+  const std::string comment = "; " + std::string(218, 'c') + "\n";
+  write_file("rukanda.ini", "[area 1]\nfiles = /srv/a\n" + comment + "[area 2]\nfiles = /srv/b\n");
+  ProgramResult r = rukarea({"files", "3", "/srv/c"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(read_file("rukanda.ini").find(comment), std::string::npos);
+  EXPECT_EQ(read_board_config().file_directories.size(), 3u);
+  // A setting that long is refused by its line, not by the next one.
+  write_file("rukanda.ini", "[area 1]\nname = x\nfiles = /" + std::string(218, 'd') + "\n");
+  r = rukarea({"list"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "rukarea: rukanda.ini: line 3: longer than 198 characters, more than a setting's line "
+            "can hold\n");
+}
+
 TEST(RukareaFiles, ListShowsTheDirectories) {
   TempDir dir;
   write_area_list({"Games", "Utilities"});

@@ -363,7 +363,7 @@ TEST(RukscanBadInput, RefusedInWordsWithStatusTwoAndNothingWritten) {
       {{"--update", "pipe", "files"}, "rukscan: pipe: path/file access error (error 75)\n"},
       {{"--update", "nolisting", "files"}, "rukscan: nolisting: "},
       {{"--max-lines", "0", "files"}, "rukscan: --max-lines: "},
-      {{"--sort", "colour", "files"}, "rukscan: --sort: "},
+      {{"--sort", "colour", "files"}, "rukscan: --sort: no order named colour (name, date or size)\n"},
       {{}, "rukscan: DIRECTORY is required"},
   };
   const auto before = dir.entries();
