@@ -92,6 +92,7 @@ std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
       ->option_text("N");
   app.add_flag("--check", o.check, "read everything and report; write nothing");
   app.add_flag("--strict", o.strict, "end with status 3 after warnings");
+  app.add_flag("-v,--verbose", o.verbose, "name in the report every file passed over, and why");
   app.footer(kFooter);
 
   std::ostringstream out, err;

@@ -92,7 +92,7 @@ FoundDirectory scan_one(const std::string& path, DIR* dir, const std::vector<Fil
     const std::string name = e->d_name;
     if (name == "." || name == "..") continue;
     if (name.front() == '.') {
-      ++found.passed_over;
+      found.passed_over.push_back(name + " (hidden)");
       continue;
     }
     struct stat st {};
@@ -105,7 +105,9 @@ FoundDirectory scan_one(const std::string& path, DIR* dir, const std::vector<Fil
       continue;
     }
     if (!S_ISREG(st.st_mode) || skipped_file(st, skipped)) {
-      ++found.passed_over;
+      found.passed_over.push_back(name + (S_ISLNK(st.st_mode)   ? " (a symbolic link)"
+                                          : S_ISREG(st.st_mode) ? " (the listing itself)"
+                                                                : " (not a regular file)"));
       continue;
     }
     if (has_control_code(name)) {
@@ -113,7 +115,7 @@ FoundDirectory scan_one(const std::string& path, DIR* dir, const std::vector<Fil
       continue;
     }
     if (is_description_file_name(name)) {
-      ++found.passed_over;
+      found.passed_over.push_back(name + " (a description file)");
       const std::string folded = folded_name(name);
       std::string* into = folded == "descript.ion" ? &found.descript_ion
                           : folded == "files.bbs"  ? &found.files_bbs
@@ -129,6 +131,7 @@ FoundDirectory scan_one(const std::string& path, DIR* dir, const std::vector<Fil
   std::sort(found.files.begin(), found.files.end(),
             [](const FoundFile& a, const FoundFile& b) { return a.name < b.name; });
   std::sort(subdirectories.begin(), subdirectories.end());
+  std::sort(found.passed_over.begin(), found.passed_over.end());
   return found;
 }
 
@@ -154,7 +157,9 @@ void scan_tree(const std::string& path, std::unique_ptr<DIR, DirCloser> dir, boo
                const std::vector<FileIdentity>& skipped, const DirectoryVisit& visit) {
   std::vector<std::string> subdirectories;
   FoundDirectory found = scan_one(path, dir.get(), skipped, subdirectories);
-  if (!recursive) found.passed_over += static_cast<long>(subdirectories.size());
+  if (!recursive)
+    for (const std::string& sub : subdirectories)
+      found.passed_over.push_back(sub + " (a directory, listed with --recursive)");
   visit(found);
   if (!recursive) return;
   for (const std::string& sub : subdirectories) {

@@ -26,7 +26,7 @@ struct FoundDirectory {
   std::vector<FoundFile> files;                // in name order (by byte)
   std::string descript_ion;                    // the bytes of its DESCRIPT.ION, "" when none
   std::string files_bbs;                       // the bytes of its FILES.BBS, "" when none
-  long passed_over = 0;                        // hidden files, description files, not regular files
+  std::vector<std::string> passed_over;        // "NAME (why)": hidden, a link, not regular ...
   std::vector<std::string> unprintable_names;  // passed over
   std::vector<std::string> unreadable;  // "path: reason": a subdirectory or a description file
 };

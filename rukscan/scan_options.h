@@ -14,9 +14,10 @@ struct ScanOptions {
   Order order = Order::name;
   bool order_given = false;  // --sort stood on the command line
   bool recursive = false;
-  bool check = false;   // write nothing, report
-  bool strict = false;  // status 3 after warnings
-  int max_lines = 10;   // description lines of an entry, its own line included
+  bool check = false;    // write nothing, report
+  bool strict = false;   // status 3 after warnings
+  bool verbose = false;  // the report names the files passed over
+  int max_lines = 10;    // description lines of an entry, its own line included
 };
 
 }  // namespace ruk::scan

@@ -86,7 +86,12 @@ std::vector<std::string> ScanReport::warning_lines() const {
 
 std::string ScanReport::summary() const {
   std::string text;
-  for (const DirectoryCounts& d : directories) text += directory_line(d, updating);
+  for (const DirectoryCounts& d : directories) {
+    text += directory_line(d, updating);
+    if (verbose)
+      for (const std::string& name : d.passed_over_names)
+        text += "  passed over: " + shown(name) + "\n";
+  }
   for (std::size_t i = 0; i < gone.size() && i < kShown; ++i)
     text += "gone: " + shown(gone[i]) + "\n";
   if (gone.size() > kShown)

@@ -32,6 +32,7 @@ struct DirectoryCounts {
   long listed = 0;
   long added = 0;  // with --update: files the old listing did not hold
   long passed_over = 0;
+  std::vector<std::string> passed_over_names;  // "NAME (why)", told with --verbose
   long archives_opened = 0;
   std::array<long, kSourceKinds> sources{};
 };
@@ -51,13 +52,16 @@ class ScanReport {
 
   /// The report for standard output or error: a line per directory ("games:
   /// 120 files listed, 3 new; descriptions: 100 FILE_ID.DIZ, 10 DESCRIPT.ION,
-  /// 5 FILES.BBS, 3 kept, 2 blank; 4 passed over"), the entries gone (at
+  /// 5 FILES.BBS, 3 kept, 2 blank; 4 passed over"), with `verbose` each name
+  /// passed over under it ("  passed over: README.LNK (a symbolic link)"),
+  /// the entries gone (at
   /// most kShown named), and the listing's line ("GAMES.TXT: 121 entries, 30
   /// continuation lines, 2 gone").
   std::string summary() const;
 
   std::vector<DirectoryCounts> directories;
   bool updating = false;          // with --update: "new" and "gone" are told
+  bool verbose = false;           // the names passed over told under their directory
   std::vector<std::string> gone;  // names of the old listing's entries dropped
   std::string listing_name;       // "GAMES.TXT", or "listing" on standard output
   long entries = 0;

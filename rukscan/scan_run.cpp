@@ -130,6 +130,7 @@ ScanResult run_scan(const ScanOptions& options, const std::string& old_listing,
   ScanResult result;
   ScanReport& report = result.report;
   report.updating = !options.update.empty();
+  report.verbose = options.verbose;
   OldListing old;
   if (report.updating) old = read_listing(old_listing);
   OldEntries old_entries(std::move(old.entries));
@@ -141,7 +142,8 @@ ScanResult run_scan(const ScanOptions& options, const std::string& old_listing,
     if (dir.fd < 0) return;
     DirectoryCounts counts;
     counts.path = dir.path;
-    counts.passed_over = dir.passed_over;
+    counts.passed_over = static_cast<long>(dir.passed_over.size());
+    counts.passed_over_names = dir.passed_over;
     for (const std::string& name : dir.unprintable_names)
       report.warn(ScanWarning::unprintable_name, name);
     const DescriptionMap descript_ion = read_descript_ion(dir.descript_ion);
@@ -154,6 +156,8 @@ ScanResult run_scan(const ScanOptions& options, const std::string& old_listing,
         report.warn(ScanWarning::same_short_form,
                     file.path + ": listed as " + listed + ", as is " + it->second);
         ++counts.passed_over;
+        counts.passed_over_names.push_back(file.name + " (listed as " + listed + ", as is " +
+                                           it->second + ")");
         continue;
       }
       Placed p;

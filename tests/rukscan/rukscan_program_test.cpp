@@ -234,6 +234,22 @@ TEST(RukscanNames, LongNamesShortFormsCollisionsAndControlCodes) {
                        "blank; 0 archives opened; 7 passed over\n"),
             std::string::npos)
       << r.err;
+  // --verbose names them under their directory.
+  const auto verbose = rukscan({"--verbose", "files"});
+  EXPECT_EQ(verbose.out, r.out);
+  EXPECT_NE(verbose.err.find("7 passed over\n"
+                             "  passed over: .hidden (hidden)\n"
+                             "  passed over: DESCRIPT.ION (a description file)\n"
+                             "  passed over: FILES.BBS (a description file)\n"
+                             "  passed over: LINK.TXT (a symbolic link)\n"
+                             "  passed over: subdir (a directory, listed with --recursive)\n"
+                             "  passed over: " +
+                             second + " (listed as " + first_form + ", as is files/" + first +
+                             ")\n"
+                             "  passed over: game.txt (listed as game.txt, as is files/GAME.TXT)\n"
+                             "listing: "),
+            std::string::npos)
+      << verbose.err;
 }
 
 TEST(RukscanNames, ANameOutsideAsciiGetsAnAsciiFormAndAnOldListingsFormIsKept) {
@@ -363,7 +379,8 @@ TEST(RukscanBadInput, RefusedInWordsWithStatusTwoAndNothingWritten) {
       {{"--update", "pipe", "files"}, "rukscan: pipe: path/file access error (error 75)\n"},
       {{"--update", "nolisting", "files"}, "rukscan: nolisting: "},
       {{"--max-lines", "0", "files"}, "rukscan: --max-lines: "},
-      {{"--sort", "colour", "files"}, "rukscan: --sort: no order named colour (name, date or size)\n"},
+      {{"--sort", "colour", "files"},
+       "rukscan: --sort: no order named colour (name, date or size)\n"},
       {{}, "rukscan: DIRECTORY is required"},
   };
   const auto before = dir.entries();
