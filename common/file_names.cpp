@@ -63,6 +63,11 @@ std::vector<std::string> find_all_ignoring_case(const std::string& path) {
 }
 
 std::optional<std::string> find_ignoring_case(const std::string& path) {
+  // The spelling as typed wins, and needs no pass over the directory: a
+  // reader of every area of a large board would otherwise read the whole
+  // directory once per area.
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0) return path;
   auto all = find_all_ignoring_case(path);
   if (all.empty()) return std::nullopt;
   return all.front();

@@ -5,6 +5,8 @@
 // nothing), are no file. Memory holds one file, however long the area.
 #pragma once
 
+#include <optional>
+#include <set>
 #include <string>
 
 #include "compiled_listing.h"
@@ -14,11 +16,27 @@
 
 namespace ruk::exporter {
 
+/// The full data files of the current directory, found in one pass at the
+/// start of a run: looking for each area's missing one by name would read
+/// the whole directory once per area.
+class FullDataNames {
+ public:
+  /// The names in the directory now that end in ".full" (in any case).
+  static FullDataNames read();
+  /// True when `name` ("Dir5a.full") is among them, in any case.
+  bool has(const std::string& name) const;
+
+ private:
+  std::set<std::string> folded_;
+};
+
 class AreaFiles {
  public:
   /// The area's compiled listing, found whatever the case of its name (a
-  /// missing one is an area without files), and the full data beside it.
-  explicit AreaFiles(long area);
+  /// missing one is an area without files), and the full data beside it
+  /// where `full_data` has its file (one put there since is seen at the
+  /// next run, by its identity).
+  AreaFiles(long area, const FullDataNames& full_data);
 
   /// The next file into `entry`; false after the last.
   bool next(Entry& entry);
@@ -33,8 +51,8 @@ class AreaFiles {
  private:
   CompiledListing listing_;
   FileIdentity details_identity_;
-  FullDataReader details_;
-  long at_ = 1;  // the next record to read
+  std::optional<FullDataReader> details_;  // none where there is no file
+  long at_ = 1;                            // the next record to read
 };
 
 }  // namespace ruk::exporter

@@ -35,11 +35,12 @@ AreaSummary write_area(FormatWriter& writer, Output& out, const AreaInfo& area, 
 }
 
 void write_to_standard_output(const ExportOptions& options, const std::vector<AreaInfo>& areas) {
+  const FullDataNames full_data = FullDataNames::read();
   const auto writer = make_writer(options.format, {true, options.base_url});
   Output out(STDOUT_FILENO, "standard output");
   writer->begin_document(out);
   for (const AreaInfo& area : areas) {
-    AreaFiles files(area.number);
+    AreaFiles files(area.number, full_data);
     write_area(*writer, out, area, files);
   }
   writer->end_document(out);
@@ -119,7 +120,7 @@ class DirectoryExport {
   std::string path_of(const std::string& name) const { return dir_ + "/" + name; }
 
   void export_area(const AreaInfo& area) {
-    AreaFiles files(area.number);
+    AreaFiles files(area.number, full_data_);
     const std::string stamps = stamps_text(files.listing_identity(), files.details_identity());
     const std::string path = path_of(output_file_name(options_.format, area.number));
     const ExportedArea* old = state_.find(options_.format, area.number);
@@ -155,6 +156,7 @@ class DirectoryExport {
 
   const ExportOptions& options_;
   std::string dir_;
+  FullDataNames full_data_ = FullDataNames::read();
   ExportState state_;
   bool changed_ = false;
   RunReport report_;
