@@ -26,14 +26,15 @@ constexpr std::string_view kStyle =
     "}\n"
     "tr[hidden]{display:none}\n";
 
-// Shows the search box and keeps the rows that hold every word typed, case
-// folded; says how many are shown.
+// Puts the search box in place (a browser without scripts, a terminal's,
+// shows no box that does nothing) and keeps the rows that hold every word
+// typed, case folded; says how many are shown.
 constexpr std::string_view kScript =
     "(function(){\n"
-    "var bar=document.getElementById('searchbar'),box=document.getElementById('search'),\n"
-    "shown=document.getElementById('shown'),rows=document.getElementById('files').tBodies[0].rows;"
-    "\n"
-    "bar.hidden=false;\n"
+    "document.getElementById('searchbar').innerHTML='<label for=\"search\">Search:</label> '+\n"
+    "'<input type=\"search\" id=\"search\" autocomplete=\"off\"> <span id=\"shown\"></span>';\n"
+    "var box=document.getElementById('search'),shown=document.getElementById('shown'),\n"
+    "rows=document.getElementById('files').tBodies[0].rows;\n"
     "function filter(){\n"
     "var words=box.value.toLowerCase().split(/\\s+/).filter(function(w){return w;}),n=0;\n"
     "for(var i=0;i<rows.length;i++){\n"
@@ -51,9 +52,7 @@ std::string page_start(const std::string& title, const std::string& back_link) {
       title + "</title>\n<style>\n" + std::string(kStyle) + "</style>\n</head>\n<body>\n";
   if (!back_link.empty()) out += "<p><a href=\"index.html\">" + back_link + "</a></p>\n";
   out += "<h1>" + title + "</h1>\n";
-  out +=
-      "<p id=\"searchbar\" hidden><label for=\"search\">Search:</label> "
-      "<input type=\"search\" id=\"search\" autocomplete=\"off\"> <span id=\"shown\"></span></p>\n";
+  out += "<p id=\"searchbar\"></p>\n";  // the script's search box
   return out;
 }
 

@@ -3,8 +3,8 @@
 // area chosen.
 //
 // Each page is one file, valid HTML5 with no external resource: its style
-// and its search script stand in it. The search box (shown only where the
-// script runs; a terminal browser sees the plain table) keeps the rows
+// and its search script stand in it. The search box (put in by the script,
+// so a terminal browser sees only the plain table) keeps the rows
 // that hold every word typed. Below a phone's width each row is laid out as
 // a block. Descriptions are kept whole, continuation lines as lines.
 #pragma once

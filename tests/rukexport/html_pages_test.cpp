@@ -179,3 +179,37 @@ TEST(HtmlInBrowser, HostileTextStaysTextAndEveryByteShowsAsItsCharacter) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every page the exporter writes is HTML5 that tidy passes without a
+// warning, hostile text and every byte value included, and reads in a
+// terminal browser as a plain table: no search box that would do nothing.
+TEST(HtmlExport, EveryPageIsValidHtmlAndReadsInATerminalBrowser) {
+  TempDir dir;
+  write_board();
+  ASSERT_EQ(export_board({"--format", "html", "-o", "web", "--base-url", "/f/{area}/"}).status, 0);
+  const auto board = export_board({"--format", "html"});
+  ASSERT_EQ(board.status, 0);
+  write_file("web/board.html", board.out);
+  for (const char* page : {"index.html", "area1.html", "area2.html", "area3.html", "board.html"}) {
+    SCOPED_TRACE(page);
+    const auto tidy = run_program({TIDY_PATH, "-q", "-e", "-utf8", "web/" + std::string(page)});
+    EXPECT_EQ(tidy.status, 0);
+    EXPECT_EQ(tidy.out + tidy.err, "");
+  }
+  ProgramOptions utf8;
+  utf8.env["LANG"] = "C.UTF-8";
+  const auto shown = run_program(
+      {W3M_PATH, "-dump", "-cols", "80", "-I", "UTF-8", "-O", "UTF-8", "web/area1.html"}, utf8);
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  for (const char* text : {"Games", "CHESS4.ZIP", "219K", "1993-03", "Chess with four levels",
+                           "VGA board and a move list", "2 files, 307K"})
+    EXPECT_NE(shown.out.find(text), std::string::npos) << text << "\n" << shown.out;
+  EXPECT_EQ(shown.out.find("Search"), std::string::npos) << shown.out;
+  const auto index = run_program(
+      {W3M_PATH, "-dump", "-cols", "80", "-I", "UTF-8", "-O", "UTF-8", "web/index.html"}, utf8);
+  EXPECT_NE(index.out.find("Utilities \u2554\u2550\u2557"), std::string::npos) << index.out;
+}
+
+}  // namespace

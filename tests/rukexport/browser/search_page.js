@@ -27,7 +27,7 @@ async function visibleRows(page) {
     await page.setViewport({ width: 1000, height: 900 });
     await page.goto('file://' + pagePath, { waitUntil: 'load' });
     report.before = await visibleRows(page);
-    report.searchShown = await page.$eval('#searchbar', (bar) => !bar.hidden);
+    report.searchShown = (await page.$('#search')) !== null;
     await page.type('#search', words);
     report.after = await visibleRows(page);
     report.shown = await page.$eval('#shown', (s) => s.textContent);
