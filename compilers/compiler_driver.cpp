@@ -78,7 +78,6 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
       request_(request),
       listing_shown_(upper_case(request.listing_name)),
       listing_(ListingReader::open_listing(request.listing_name)),
-      lines_(rules.every_line_a_record),
       area_(request.first_area),
       areas_(request.area_names && !request.options.check ? AreaList::open_for_update()
                                                           : AreaList::open_read_only()),
@@ -97,8 +96,12 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
 void CompileRun::begin_area(RunView& view) {
   counts_ = {};
   if (!checking()) compiled_.emplace(CompiledListingWriter::replace(area_, *names_));
-  lines_.area_begun(area_layout(), request_.options.layout == LayoutChoice::own);
-  if (reads_fields_) field_reader_.emplace(plan_->area(area_index_));
+  if (reads_fields_) {
+    reader_ = &field_reader_.emplace(plan_->area(area_index_));
+  } else {
+    const bool own = request_.options.layout == LayoutChoice::own;
+    reader_ = &layout_reader_.emplace(area_layout(), own && rules_.every_line_a_record, dates_);
+  }
   AreaRecord record = areas_.read(area_);
   // With --check the area list is not written: the title the run would
   // write stands in for the name read.
@@ -160,26 +163,42 @@ std::optional<std::string_view> CompileRun::marker_title(std::string_view line) 
 }
 
 bool CompileRun::entry_like(std::string_view line) const {
-  if (reads_fields()) return fields::read_freely(line, fields::DateOrder::month_first).entry_like();
-  return lines_.entry_like(line);
+  return reader_->entry_like(line);
 }
 
 void CompileRun::take(const ReadLine& read, std::string_view text) {
-  const unsigned w = read.warnings;
-  if (w & field_warning::kDateNotRead) report_.warn(Warning::date_not_read, line_number_, text);
-  if (w & field_warning::kSizeNotRead) report_.warn(Warning::size_not_read, line_number_, text);
-  if (w & field_warning::kPassedOver) report_.warn(Warning::passed_over, line_number_, text);
-  if (read.kind == ReadKind::other) {
+  note_line(read, text);
+  if (read.role == LineRole::passed_over) {
     pass_over();
     return;
   }
   if (!checking()) compiled_->append(read.record);
-  if (read.kind == ReadKind::continuation) {
+  if (read.role == LineRole::continuation) {
     ++counts_.continuations;
     return;
   }
   ++counts_.entries;
-  if (w & field_warning::kNameCut) report_.warn(Warning::name_cut, line_number_, text);
+  if (holding() && read.entry_like) hold_entry(text);
+}
+
+void CompileRun::note_line(const ReadLine& read, std::string_view text) {
+  switch (read.reason) {
+    case PassReason::date_not_read:
+      report_.warn(Warning::date_not_read, line_number_, text);
+      break;
+    case PassReason::size_not_read:
+      report_.warn(Warning::size_not_read, line_number_, text);
+      break;
+    case PassReason::fits_no_pattern:
+      report_.warn(Warning::passed_over, line_number_, text);
+      break;
+    default:
+      break;
+  }
+  if (read.role != LineRole::entry) return;
+  if (read.doubts.no_month) report_.warn(Warning::no_month, line_number_, text);
+  if (read.doubts.size_not_number) report_.warn(Warning::size_not_number, line_number_, text);
+  if (read.doubts.name_cut) report_.warn(Warning::name_cut, line_number_, text);
 }
 
 void CompileRun::next_area(RunView& view, std::string_view title) {
@@ -228,22 +247,6 @@ void CompileRun::dropped_after_marker(std::string_view text) {
   report_.warn(Warning::dropped_after_marker, after_marker_line_number_, text);
 }
 
-void CompileRun::store(const FileRecord& record, std::string_view text, const LineFields& fields) {
-  if (!checking()) compiled_->append(record);
-  // A continuation line is read with a blank name, an entry never.
-  if (fields.kind == LineKind::continuation) {
-    ++counts_.continuations;
-    return;
-  }
-  ++counts_.entries;
-  if (const unsigned doubts = entry_doubts(fields); doubts != 0) note_entry(text, doubts);
-}
-
-void CompileRun::note_entry(std::string_view text, unsigned doubts) {
-  if (doubts & kNoMonth) report_.warn(Warning::no_month, line_number_, text);
-  if (doubts & kSizeNotNumber) report_.warn(Warning::size_not_number, line_number_, text);
-}
-
 void CompileRun::end_run(bool stopped, RunView& view) {
   if (report_.holding()) report_.keep_held();
   end_area(stopped, view);
@@ -261,7 +264,7 @@ int CompileRun::status(bool complete) const {
 
 int compile_listing(CompileRun& run, RunView& view) {
   ListingReader& listing = run.listing();
-  LayoutLines& lines = run.lines();
+  ReadLine read;
   run.begin_area(view);
   bool stopped = false;
   bool line_done = true;  // false when Esc stopped before the line was acted on
@@ -287,30 +290,12 @@ int compile_listing(CompileRun& run, RunView& view) {
         continue;
       }
     }
-    if (run.reads_fields()) {
-      const ReadLine read = run.field_reader().read(line.text());
-      if (read.kind != ReadKind::other) {
-        view.entry_accepted(position);
-        view.show_entry(read.record, position);
-      }
-      run.take(read, line.text());
-      if (read.kind == ReadKind::entry && run.holding()) run.hold_entry(line.text());
-      if (view.escape_pressed()) {
-        stopped = true;
-        break;
-      }
-      continue;
-    }
-    LineFields fields;
-    if (lines.read(line.text(), fields) == LineKind::other) {
-      run.pass_over();
-    } else {
+    run.reader().read(line.text(), read);
+    if (read.role != LineRole::passed_over) {
       view.entry_accepted(position);
-      const FileRecord record = layout_record(fields, run.dates());
-      view.show_entry(record, position);
-      run.store(record, line.text(), fields);
-      if (run.holding() && LayoutLines::entry_like(fields)) run.hold_entry(line.text());
+      view.show_entry(read.record, position);
     }
+    run.take(read, line.text());
     if (view.escape_pressed()) {
       stopped = true;
       break;

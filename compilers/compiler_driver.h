@@ -4,7 +4,7 @@
 // screen's message rows are blanked at every line, how many records a
 // compiled listing is padded to with filler records at a normal end, its own
 // layout of the table (listing_layouts.h) and whether its own reading makes
-// every line a record (layout_lines.h), and, for a compiler of master
+// every line a record (layout_reader.h), and, for a compiler of master
 // listings, its marker test, which gives it the /L and /A options (words 3
 // and 4).
 //
@@ -47,6 +47,7 @@
 #include <vector>
 
 #include "area_list.h"
+#include "area_reader.h"
 #include "compile_report.h"
 #include "compiled_listing.h"
 #include "compiler_options.h"
@@ -57,6 +58,7 @@
 #include "field_reader.h"
 #include "file_names.h"
 #include "layout_lines.h"
+#include "layout_reader.h"
 #include "listing_layouts.h"
 #include "listing_plan.h"
 #include "listing_reader.h"
@@ -118,11 +120,10 @@ class CompileRun {
 
   ListingReader& listing() { return listing_; }
   DateConversion& dates() { return dates_; }
-  // The lines of the current area, read with its layout.
-  LayoutLines& lines() { return lines_; }
-  // With --layout auto the lines are read by the field reader instead.
+  // The reader of the current area's lines: its layout's, or with
+  // --layout auto the field reader.
+  AreaReader& reader() { return *reader_; }
   bool reads_fields() const { return reads_fields_; }
-  FieldReader& field_reader() { return *field_reader_; }
   // The title of a marker line (the compiler's own markers, and with
   // --layout auto the area titles found), or nothing.
   std::optional<std::string_view> marker_title(std::string_view line) const;
@@ -132,9 +133,8 @@ class CompileRun {
   bool checking() const { return request_.options.check; }
   const CompileReport& report() const { return report_; }
 
-  // The current area: its new compiled listing started, its layout given to
-  // lines(), its area record read, the view told, its header lines passed
-  // over.
+  // The current area: its new compiled listing started, its reader made,
+  // its area record read, the view told, its header lines passed over.
   void begin_area(RunView& view);
   // The layout the current area is read with: the one named, the one
   // detected with --layout auto, else the compiler's own.
@@ -162,12 +162,9 @@ class CompileRun {
   void count_line() { ++line_number_; }
   // A line that becomes no record.
   void pass_over() { ++counts_.passed_over; }
-  // An entry or continuation line: the current area's next record. For an
-  // entry (a record with a name), the doubts of its `fields` (kNoMonth,
-  // kSizeNotNumber) are reported with `text`.
-  void store(const FileRecord& record, std::string_view text, const LineFields& fields);
-  // A line the field reader read: stored, or passed over, and its warnings
-  // reported with `text`.
+  // A line the area's reader read: an entry or continuation line is the
+  // current area's next record, any other line is passed over; what it
+  // says of lost or doubtful data is reported with `text`.
   void take(const ReadLine& read, std::string_view text);
   // Before the first marker of a master listing: an entry-like line stored
   // now is lost if a marker follows.
@@ -184,8 +181,8 @@ class CompileRun {
   int status(bool complete) const;
 
  private:
-  // An entry with doubts.
-  void note_entry(std::string_view text, unsigned doubts);
+  // The warnings of a line read.
+  void note_line(const ReadLine& read, std::string_view text);
   // What was found of the current area's lines.
   AreaSeen area_seen() const;
   // Passes over `count` header lines (all the rest when negative).
@@ -196,7 +193,6 @@ class CompileRun {
   std::string listing_shown_;  // word 1 in capitals, for the screen
   ListingReader listing_;
   DateConversion dates_;
-  LayoutLines lines_;
   long area_ = 0;
   bool first_marker_ = true;
   AreaList areas_;
@@ -205,10 +201,12 @@ class CompileRun {
   std::vector<const Layout*> detected_;
   std::optional<ListingPlan> plan_;
   bool reads_fields_ = false;  // --layout auto: the field reader reads every area
+  std::optional<LayoutReader> layout_reader_;
   std::optional<FieldReader> field_reader_;
-  std::size_t area_index_ = 0;  // begin_area calls so far, less one
-  long line_number_ = 0;        // lines read so far
-  AreaCounts counts_;           // the current area's
+  AreaReader* reader_ = nullptr;  // the current area's: one of the two above
+  std::size_t area_index_ = 0;    // begin_area calls so far, less one
+  long line_number_ = 0;          // lines read so far
+  AreaCounts counts_;             // the current area's
   CompileReport report_;
   std::optional<std::string> title_;  // with /A, the name of the area begun next
   std::optional<std::string> after_marker_;

@@ -89,6 +89,38 @@ bool DateConversion::has_month_number(std::string_view date_text) {
          one_digit_month(date_text) != 0;
 }
 
+namespace {
+
+// The digits at `pos`, at most `most` of them, as a number; `pos` moves
+// past them. -1 when there are none or more than `most`.
+int number_at(std::string_view text, std::size_t& pos, std::size_t most) {
+  std::size_t end = pos;
+  while (end < text.size() && end - pos < most + 1 && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end == pos || end - pos > most) return -1;
+  int n = 0;
+  for (; pos < end; ++pos) n = n * 10 + (text[pos] - '0');
+  return n;
+}
+
+}  // namespace
+
+std::optional<CalendarDate> full_date_of(std::string_view date_text) {
+  const std::string_view text = trim_right(date_text);
+  std::size_t pos = !text.empty() && text[0] == ' ' ? 1 : 0;
+  const int month = number_at(text, pos, 2);
+  if (month < 1 || month > 12 || pos >= text.size()) return std::nullopt;
+  const char separator = text[pos++];
+  if (separator != '-' && separator != '/') return std::nullopt;
+  const int day = number_at(text, pos, 2);
+  if (day < 1 || day > 31 || pos >= text.size() || text[pos++] != separator) return std::nullopt;
+  const std::size_t year_at = pos;
+  const int year = number_at(text, pos, 4);
+  if (year < 0 || pos != text.size()) return std::nullopt;
+  if (pos - year_at == 2) return calendar_date(year_of_two_digits(year), month, day);
+  if (pos - year_at == 4) return calendar_date(year, month, day);
+  return std::nullopt;
+}
+
 std::string_view DateConversion::convert(std::string_view date_text) {
   update(date_text);
   for (std::size_t i = 0; i < kKept; ++i) shown_[i] = static_cast<char>(text_ >> (8 * i));

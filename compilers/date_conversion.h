@@ -22,9 +22,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
+#include "calendar_date.h"
+
 namespace ruk {
+
+/// The whole date of a date text with the month first: "MM/DD/YY" or
+/// "MM-DD-YY", a month or day of one digit ("5-10-85", " 5-10-85"), a year
+/// of two or four digits (two by year_of_two_digits()), blanks after it;
+/// nothing for any other text or a day the calendar lacks.
+std::optional<CalendarDate> full_date_of(std::string_view date_text);
 
 namespace detail {
 // The months' three letters, character i in byte i.

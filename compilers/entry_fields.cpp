@@ -3,6 +3,8 @@
 #include <cmath>
 #include <optional>
 
+#include "calendar_date.h"
+
 namespace ruk::fields {
 
 namespace {
@@ -164,15 +166,21 @@ int month_of_name(std::string_view word) {
   return 0;
 }
 
-// A year of two digits, or of four from 1900 to 2099, as its last two.
+// A year of two digits, or of four from 1900 to 2099, with four digits
+// (year_of_two_digits() for two).
 std::optional<int> year_of(std::string_view digits) {
   if (!all_digits(digits)) return std::nullopt;
-  if (digits.size() == 2) return static_cast<int>(number_of(digits));
+  if (digits.size() == 2) return year_of_two_digits(static_cast<int>(number_of(digits)));
   if (digits.size() == 4) {
     const long long y = number_of(digits);
-    if (y >= 1900 && y <= 2099) return static_cast<int>(y % 100);
+    if (y >= 1900 && y <= 2099) return static_cast<int>(y);
   }
   return std::nullopt;
+}
+
+// The date of a month, a day and a four-digit year.
+Date date_of(long long month, long long day, int year) {
+  return Date{static_cast<int>(month), year % 100, static_cast<int>(day), year};
 }
 
 bool day_number(long long day) {
@@ -207,7 +215,7 @@ std::optional<Field> one_word_date(std::string_view word, DateOrder order) {
       return std::nullopt;
     const long long month = number_of(b);
     if (month < 1 || month > 12 || !day_number(number_of(c))) return std::nullopt;
-    f.date = {static_cast<int>(month), *year};
+    f.date = date_of(month, number_of(c), *year);
     return f;
   }
   if (a.size() > 2) return std::nullopt;
@@ -215,7 +223,7 @@ std::optional<Field> one_word_date(std::string_view word, DateOrder order) {
   if (!year) return std::nullopt;
   if (sep == '-' && b.size() == 3 && month_of_name(b) != 0) {  // DD-Mon-YY
     if (!day_number(number_of(a))) return std::nullopt;
-    f.date = {month_of_name(b), *year};
+    f.date = date_of(month_of_name(b), number_of(a), *year);
     return f;
   }
   if (!all_digits(b) || b.size() > 2) return std::nullopt;
@@ -227,7 +235,7 @@ std::optional<Field> one_word_date(std::string_view word, DateOrder order) {
   const long long month = day_first ? y : x;
   const long long day = day_first ? x : y;
   if (month < 1 || month > 12 || !day_number(day)) return std::nullopt;
-  f.date = {static_cast<int>(month), *year};
+  f.date = date_of(month, day, *year);
   return f;
 }
 
@@ -257,10 +265,10 @@ std::optional<Field> read_date(std::string_view line, std::size_t pos, DateOrder
   Field f;
   f.kind = FieldKind::date;
   if (all_digits(w1) && w1.size() <= 2 && month_of_name(w2) != 0 && day_number(number_of(w1))) {
-    f.date = {month_of_name(w2), *year};
+    f.date = date_of(month_of_name(w2), number_of(w1), *year);
   } else if (month_of_name(w1) != 0 && all_digits(w2) && w2.size() <= 2 &&
              day_number(number_of(w2))) {
-    f.date = {month_of_name(w1), *year};
+    f.date = date_of(month_of_name(w1), number_of(w2), *year);
   } else {
     return std::nullopt;
   }
@@ -290,9 +298,13 @@ std::optional<long long> grouped_digits(std::string_view text) {
   return number_of(digits);
 }
 
-// A size word: its K, or nothing.
-std::optional<long long> size_word(std::string_view word) {
-  if (auto bytes = grouped_digits(word)) return (*bytes + 1023) / 1024;
+// A size word: its K, or nothing; `bytes` the size in bytes when the word
+// gives them.
+std::optional<long long> size_word(std::string_view word, long long& bytes) {
+  if (auto written = grouped_digits(word)) {
+    bytes = *written;
+    return (*written + 1023) / 1024;
+  }
   // A number and a unit.
   std::size_t unit_at = word.size();
   while (unit_at > 0 && is_letter(word[unit_at - 1])) --unit_at;
@@ -321,9 +333,10 @@ std::optional<long long> size_word(std::string_view word) {
   return (parts * per_unit + scale - 1) / scale;
 }
 
-std::optional<long long> read_size(std::string_view line, std::size_t pos, std::size_t& end) {
+std::optional<long long> read_size(std::string_view line, std::size_t pos, std::size_t& end,
+                                   long long& bytes) {
   const std::size_t e = word_end(line, pos);
-  const auto kilobytes = size_word(line.substr(pos, e - pos));
+  const auto kilobytes = size_word(line.substr(pos, e - pos), bytes);
   if (kilobytes) end = e;
   return kilobytes;
 }
@@ -379,7 +392,7 @@ std::optional<Field> read_kind(std::string_view line, std::size_t pos, FieldKind
   f.at = pos;
   switch (kind) {
     case FieldKind::size:
-      if (const auto kb = read_size(line, pos, end)) {
+      if (const auto kb = read_size(line, pos, end, f.bytes)) {
         f.kilobytes = *kb;
         return f;
       }
@@ -419,7 +432,7 @@ std::size_t date_at_end(std::string_view line, std::size_t from, DateOrder order
 }
 
 // The lead of a line (blanks, bars, a line number) and its name.
-bool read_lead_and_name(std::string_view line, LineFields& out, std::size_t& pos) {
+bool read_lead_and_name(std::string_view line, FoundFields& out, std::size_t& pos) {
   pos = skip_blanks(line, 0);
   while (pos < line.size() && is_bar(line[pos])) {
     out.boxed = true;
@@ -445,32 +458,32 @@ bool read_lead_and_name(std::string_view line, LineFields& out, std::size_t& pos
   return true;
 }
 
-void finish_description(std::string_view line, std::size_t pos, LineFields& out) {
+void finish_description(std::string_view line, std::size_t pos, FoundFields& out) {
   out.description_at = std::min(skip_separators(line, pos), line.size());
   out.description_end = std::max(out.description_at, trimmed_end(line));
 }
 
 }  // namespace
 
-const Field* LineFields::find(FieldKind kind) const {
+const Field* FoundFields::find(FieldKind kind) const {
   for (std::size_t i = 0; i < field_count; ++i)
     if (fields[i].kind == kind) return &fields[i];
   if (kind == FieldKind::date && date_last) return &last_date;
   return nullptr;
 }
 
-bool LineFields::entry_like() const {
+bool FoundFields::entry_like() const {
   return has_name && (find(FieldKind::size) != nullptr || find(FieldKind::date) != nullptr);
 }
 
-LineFields read_freely(std::string_view line, DateOrder order) {
-  LineFields out;
+FoundFields read_freely(std::string_view line, DateOrder order) {
+  FoundFields out;
   std::size_t pos = 0;
   if (!read_lead_and_name(line, out, pos)) return out;
   int dates = 0;
   bool size = false;
   bool counter = false;
-  while (out.field_count < LineFields::kMaxFields) {
+  while (out.field_count < FoundFields::kMaxFields) {
     const std::size_t at = skip_separators(line, pos);
     if (at >= line.size()) break;
     std::size_t end = at;
@@ -515,8 +528,8 @@ LineFields read_freely(std::string_view line, DateOrder order) {
 }
 
 bool read_by_pattern(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
-                     DateOrder order, LineFields& out, char& why) {
-  out = LineFields{};
+                     DateOrder order, FoundFields& out, char& why) {
+  out = FoundFields{};
   std::size_t pos = 0;
   why = 'N';
   if (!read_lead_and_name(line, out, pos)) return false;
@@ -530,7 +543,7 @@ bool read_by_pattern(std::string_view line, NameForm form, std::string_view kind
       at = end;
     }
     const auto f = read_kind(line, at, kind, order, true, end);
-    if (!f || out.field_count == LineFields::kMaxFields) {
+    if (!f || out.field_count == FoundFields::kMaxFields) {
       why = k;
       return false;
     }

@@ -45,14 +45,17 @@ enum class DateOrder : char { month_first, day_first };
 enum class NameForm : char { dotted, padded, plain };
 
 struct Date {
-  int month = 0;  // 1 to 12
-  int year = 0;   // 0 to 99
+  int month = 0;      // 1 to 12
+  int year = 0;       // 0 to 99
+  int day = 0;        // 1 to 31
+  int full_year = 0;  // as written with four digits, else by year_of_two_digits()
 };
 
 struct Field {
   FieldKind kind = FieldKind::size;
   std::size_t at = 0;       // where its word starts in the line
   long long kilobytes = 0;  // of a size
+  long long bytes = -1;     // of a size written in bytes, else -1
   Date date;                // of a date
   bool ambiguous = false;   // a numeric date whose day could be its month
   bool day_first = false;   // a numeric date whose first number is over 12
@@ -60,7 +63,7 @@ struct Field {
 
 // The fields of a line and where they stand: the field sequence its
 // pattern is made of, the name and the description.
-struct LineFields {
+struct FoundFields {
   static constexpr std::size_t kMaxFields = 4;
 
   bool has_name = false;
@@ -85,7 +88,7 @@ struct LineFields {
 
 // The fields of `line` read freely: every field as it comes until a word
 // that is none of them starts the description.
-LineFields read_freely(std::string_view line, DateOrder order);
+FoundFields read_freely(std::string_view line, DateOrder order);
 
 // The fields of `line` read by a sequence of field kinds (`kinds`, as
 // characters of FieldKind), the date at the end when `date_last`: true and
@@ -93,7 +96,7 @@ LineFields read_freely(std::string_view line, DateOrder order);
 // not (then `why` says which field was missing: a FieldKind character, or
 // 'N' for the name).
 bool read_by_pattern(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
-                     DateOrder order, LineFields& out, char& why);
+                     DateOrder order, FoundFields& out, char& why);
 
 // "Jan" to "Dec" for 1 to 12.
 std::string_view month_abbreviation(int month);

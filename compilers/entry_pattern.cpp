@@ -12,7 +12,7 @@ constexpr char kPlainName = 'p';
 constexpr char kDateLast = 'e';
 constexpr char kLabelled = 'l';
 
-std::string signature_of(const LineFields& f) {
+std::string signature_of(const FoundFields& f) {
   std::string s;
   if (f.name_form == NameForm::plain) s += kPlainName;
   for (std::size_t i = 0; i < f.field_count; ++i) s += static_cast<char>(f.fields[i].kind);
@@ -95,7 +95,7 @@ std::string AreaPattern::report() const {
 
 void PatternLearner::add(std::string_view line) {
   ++lines_;
-  const LineFields f = read_freely(line, DateOrder::month_first);
+  const FoundFields f = read_freely(line, DateOrder::month_first);
   if (f.entry_like()) {
     ++entry_like_;
     ++signatures_[signature_of(f)];

@@ -1,5 +1,7 @@
 #include "field_reader.h"
 
+#include <cstring>
+
 #include "fixed_text.h"
 #include "size_text.h"
 
@@ -30,27 +32,49 @@ FileRecord continuation_record(std::string_view text) {
   return r;
 }
 
+// Every member of `out` but the record, for a line that is no entry.
+void no_entry(ReadLine& out, LineRole role, PassReason reason) {
+  out.role = role;
+  out.reason = reason;
+  out.entry_like = false;
+  out.doubts = {};
+  out.bytes.reset();
+  out.full_date.reset();
+  out.full_name.reset();
+}
+
 }  // namespace
 
-ReadLine FieldReader::entry(std::string_view line, const fields::LineFields& f) {
-  ReadLine out;
-  out.kind = ReadKind::entry;
+void FieldReader::entry(std::string_view line, const fields::FoundFields& f, ReadLine& out) {
+  out.role = LineRole::entry;
+  out.reason = PassReason::none;
+  out.entry_like = true;
+  out.doubts = {};
+  out.bytes.reset();
+  out.full_date.reset();
+  out.full_name.reset();
   FileRecord& r = out.record;
   r = blank_file_record();
   assign(r.filename, f.name);
-  if (f.name.size() > sizeof r.filename) out.warnings |= field_warning::kNameCut;
+  if (f.name.size() > sizeof r.filename) {
+    out.doubts.name_cut = true;
+    full_name_ = f.name;
+    out.full_name = full_name_;
+  }
   if (const fields::Field* size = f.find(fields::FieldKind::size)) {
     const SizeField s = size_field_of_kilobytes(size->kilobytes);
     std::memcpy(r.size_text, s.text, sizeof s.text);
     r.dl_factor = s.dl_factor;
+    if (size->bytes >= 0) out.bytes = static_cast<std::uint64_t>(size->bytes);
   }
-  if (const fields::Field* date = f.find(fields::FieldKind::date))
+  if (const fields::Field* date = f.find(fields::FieldKind::date)) {
     assign(r.date, fields::record_date(date->date));
+    out.full_date = calendar_date(date->date.full_year, date->date.month, date->date.day);
+  }
   assign(r.description, line.substr(f.description_at, f.description_end - f.description_at));
   in_entry_ = true;
   after_labelled_ = f.labelled;
   description_column_ = f.description_at;
-  return out;
 }
 
 bool FieldReader::continues(std::string_view line, std::size_t indent) const {
@@ -64,41 +88,51 @@ bool FieldReader::continues(std::string_view line, std::size_t indent) const {
   return after_labelled_ || indent >= description_column_;
 }
 
-ReadLine FieldReader::read(std::string_view line) {
-  ReadLine out;
+bool FieldReader::entry_like(std::string_view line) const {
+  return fields::read_freely(line, fields::DateOrder::month_first).entry_like();
+}
+
+void FieldReader::read(std::string_view line, ReadLine& out) {
   const std::size_t indent = indent_of(line);
   if (indent == npos || fields::banner_line(line) ||
       area_.page_lines.contains(fields::page_line_text(line))) {
     in_entry_ = false;
-    return out;
+    no_entry(out, LineRole::passed_over,
+             indent == npos              ? PassReason::blank
+             : fields::banner_line(line) ? PassReason::banner
+                                         : PassReason::page_line);
+    return;
   }
   const fields::EntryPattern* p = area_.pattern ? &*area_.pattern : nullptr;
   if (p != nullptr) {
-    fields::LineFields f;
+    fields::FoundFields f;
     char why = 0;
     if (fields::read_by_pattern(line, p->name_form, p->kinds, p->date_last, p->order, f, why))
-      return entry(line, f);
+      return entry(line, f, out);
     if (continues(line, indent)) {
-      out.kind = ReadKind::continuation;
+      no_entry(out, LineRole::continuation, PassReason::none);
       out.record = continuation_record(continuation_text(line, indent));
-      return out;
+      return;
     }
     in_entry_ = false;
-    const fields::LineFields free = fields::read_freely(line, p->order);
+    const fields::FoundFields free = fields::read_freely(line, p->order);
     const bool same_names =
         p->name_form == fields::NameForm::plain || free.name_form != fields::NameForm::plain;
+    PassReason reason = PassReason::not_an_entry;
     if (free.entry_like() && same_names) {
-      out.warnings = why == 'D'   ? field_warning::kDateNotRead
-                     : why == 'S' ? field_warning::kSizeNotRead
-                                  : field_warning::kPassedOver;
+      reason = why == 'D'   ? PassReason::date_not_read
+               : why == 'S' ? PassReason::size_not_read
+                            : PassReason::fits_no_pattern;
     }
-    return out;
+    no_entry(out, LineRole::passed_over, reason);
+    return;
   }
   in_entry_ = false;
-  const fields::LineFields free = fields::read_freely(line, fields::DateOrder::month_first);
-  if (free.entry_like() && free.name_form != fields::NameForm::plain)
-    out.warnings = field_warning::kPassedOver;
-  return out;
+  const fields::FoundFields free = fields::read_freely(line, fields::DateOrder::month_first);
+  no_entry(out, LineRole::passed_over,
+           free.entry_like() && free.name_form != fields::NameForm::plain
+               ? PassReason::fits_no_pattern
+               : PassReason::not_an_entry);
 }
 
 }  // namespace ruk

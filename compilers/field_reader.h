@@ -19,44 +19,34 @@
 //   pattern is reported with what was not read.
 #pragma once
 
+#include <string>
 #include <string_view>
 
+#include "area_reader.h"
 #include "compiled_listing.h"
 #include "entry_pattern.h"
 
 namespace ruk {
 
-// Why a line is reported: bits of a ReadLine's warnings.
-namespace field_warning {
-inline constexpr unsigned kNameCut = 1;      // a name longer than 12, cut
-inline constexpr unsigned kDateNotRead = 2;  // the pattern's date is not there
-inline constexpr unsigned kSizeNotRead = 4;  // the pattern's size is not there
-inline constexpr unsigned kPassedOver = 8;   // an entry-like line that fits no pattern
-}  // namespace field_warning
-
-enum class ReadKind { entry, continuation, other };
-
-struct ReadLine {
-  ReadKind kind = ReadKind::other;
-  FileRecord record{};
-  unsigned warnings = 0;
-};
-
-class FieldReader {
+class FieldReader final : public AreaReader {
  public:
+  /// Reads an area by `area`, what was learnt of it; `area` must outlive
+  /// the reader.
   explicit FieldReader(const fields::AreaPattern& area) : area_(area) {}
 
-  // The next line of the area (without its line end).
-  ReadLine read(std::string_view line);
+  void read(std::string_view line, ReadLine& out) override;
+  /// A name and a size or a date, read freely.
+  bool entry_like(std::string_view line) const override;
 
  private:
-  ReadLine entry(std::string_view line, const fields::LineFields& f);
+  void entry(std::string_view line, const fields::FoundFields& f, ReadLine& out);
   bool continues(std::string_view line, std::size_t indent) const;
 
   const fields::AreaPattern& area_;
   bool in_entry_ = false;
   std::size_t description_column_ = 0;
   bool after_labelled_ = false;
+  std::string full_name_;  // of the entry read last, where 12 characters cut it
 };
 
 }  // namespace ruk

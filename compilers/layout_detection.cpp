@@ -11,7 +11,7 @@ LayoutDetector::LayoutDetector() {
 void LayoutDetector::add(std::string_view line) {
   const auto layouts = listing_layouts();
   for (std::size_t i = 0; i < layouts.size(); ++i) {
-    LineFields fields;
+    LayoutFields fields;
     layouts[i].read(line, fields);
     if (fields.fits) ++counts_[i];
   }

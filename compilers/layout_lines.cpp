@@ -7,34 +7,6 @@
 
 namespace ruk {
 
-void LayoutLines::area_begun(const Layout& layout, bool own) {
-  layout_ = &layout;
-  own_ = own;
-  seen_entry_ = false;
-}
-
-LineKind LayoutLines::read(std::string_view line, LineFields& fields) {
-  layout_->read(line, fields);
-  if (own_ && every_line_a_record_) {
-    const bool blank_name = fields.name.find_first_not_of(' ') == std::string_view::npos;
-    fields.kind = blank_name ? LineKind::continuation : LineKind::entry;
-    return fields.kind;
-  }
-  if (fields.kind == LineKind::entry) seen_entry_ = true;
-  if (fields.kind == LineKind::continuation && !seen_entry_) fields.kind = LineKind::other;
-  return fields.kind;
-}
-
-bool LayoutLines::entry_like(const LineFields& fields) {
-  return fields.kind == LineKind::entry && (!fields.has_size || !trim(fields.size_text).empty());
-}
-
-bool LayoutLines::entry_like(std::string_view line) const {
-  LineFields fields;
-  layout_->read(line, fields);
-  return entry_like(fields);
-}
-
 namespace {
 
 // The layout most of the area's lines fit, or null when none fits any.

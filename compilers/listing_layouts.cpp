@@ -85,7 +85,7 @@ bool file_name_word(std::string_view word) {
 // The entry fields of a size in whole K: the number right-aligned in the
 // four characters of `size_text` (a longer number keeps its first four
 // digits, as any text cut to its field).
-void set_kilobytes(LineFields& f, long long kilobytes) {
+void set_kilobytes(LayoutFields& f, long long kilobytes) {
   char digits[24];
   const auto n = static_cast<std::size_t>(
       std::to_chars(digits, digits + sizeof digits, kilobytes).ptr - digits);
@@ -113,12 +113,12 @@ std::string_view after_bar(std::string_view text) {
 
 // The specified Wildcat! line: the fixed columns read as they stand, an
 // entry when the name columns hold a full stop.
-void read_wildcat(std::string_view line, LineFields& f) {
+void read_wildcat(std::string_view line, LayoutFields& f) {
   f.has_size = true;
   f.has_date = true;
   const std::string_view name = columns(line, 1, 12);
   if (name.find('.') == npos) return;
-  f.kind = LineKind::entry;
+  f.kind = LineRole::entry;
   f.name = name;
   f.size_text = columns(line, 14, 4);
   f.dl_factor = size_factor(f.size_text, 1);
@@ -155,21 +155,26 @@ long long unit_size_kilobytes(std::string_view size_column) {
 // (size_text.h). A continuation
 // line is read by the same columns as an entry, so its date column carries
 // the entry's date on. The columns are read from any other line too.
-void read_pcboard(std::string_view line, LineFields& f) {
+void read_pcboard(std::string_view line, LayoutFields& f) {
   f.has_size = true;
   f.has_date = true;
   const std::string_view name = columns(line, 1, 12);
   if (at(line, 1) != ' ' && name.find('.') != npos) {
-    f.kind = LineKind::entry;
+    f.kind = LineRole::entry;
   } else if (blank(columns(line, 1, 23))) {
     const std::string_view rest = trim_left(from_column(line, 24));
-    if (!rest.empty() && rest[0] == '|') f.kind = LineKind::continuation;
+    if (!rest.empty() && rest[0] == '|') f.kind = LineRole::continuation;
   }
   f.name = name;
   const std::string_view size_column = columns(line, 14, 7);
   f.size_text = columns(line, 15, 4);
   f.dl_factor = size_factor(size_column, 100);
   f.size_is_number = whole_number(columns(line, 14, 8));
+  // The byte count stands right-aligned up to column 21: all of it is the
+  // size in bytes, of which the factor reads columns 14-20.
+  long long bytes;
+  if (f.size_is_number && leading_integer(columns(line, 14, 8), bytes))
+    f.bytes = static_cast<std::uint64_t>(bytes);
   if (const long long kilobytes = unit_size_kilobytes(size_column); kilobytes >= 0) {
     const SizeField size = size_field_of_kilobytes(kilobytes);
     std::copy(size.text, size.text + 4, f.size_room);
@@ -179,17 +184,17 @@ void read_pcboard(std::string_view line, LineFields& f) {
   }
   f.date_text = columns(line, 24, 8);
   f.description = from_column(line, 34);
-  f.fits = f.kind == LineKind::entry && at(line, 13) == ' ' && f.size_is_number &&
+  f.fits = f.kind == LineRole::entry && at(line, 13) == ' ' && f.size_is_number &&
            blank(columns(line, 22, 2)) && DateConversion::has_month_number(f.date_text);
 }
 
 // The Wildcat! line of lists without a date column: the description
 // straight after the size's "k" and a blank, from column 20.
-void read_wildcat_no_date(std::string_view line, LineFields& f) {
+void read_wildcat_no_date(std::string_view line, LayoutFields& f) {
   f.has_size = true;
   const std::string_view name = columns(line, 1, 12);
   if (at(line, 1) == ' ' || name.find('.') == npos || blank(columns(line, 14, 5))) return;
-  f.kind = LineKind::entry;
+  f.kind = LineRole::entry;
   f.name = name;
   f.size_text = columns(line, 14, 4);
   f.dl_factor = size_factor(f.size_text, 1);
@@ -205,14 +210,14 @@ void read_wildcat_no_date(std::string_view line, LineFields& f) {
 // A PCBoard line with a byte count that may carry thousands separators
 // ("325,224"), an upload date and a file date, and the description on
 // continuation lines whose "|" stands in any column from 20 to 34.
-void read_pcboard_two_dates(std::string_view line, LineFields& f) {
+void read_pcboard_two_dates(std::string_view line, LayoutFields& f) {
   f.has_size = true;
   f.has_date = true;
   if (line.empty()) return;
   if (line[0] == ' ') {
     const std::size_t bar = line.find_first_not_of(' ');
     if (bar != npos && line[bar] == '|' && bar + 1 >= 20 && bar + 1 <= 34) {
-      f.kind = LineKind::continuation;
+      f.kind = LineRole::continuation;
       f.description = after_bar(line.substr(bar));
     }
     return;
@@ -221,7 +226,7 @@ void read_pcboard_two_dates(std::string_view line, LineFields& f) {
   const std::string_view name = next_word(line, pos);
   const std::string_view size = next_word(line, pos);
   if (!file_name_word(name) || size.empty()) return;
-  f.kind = LineKind::entry;
+  f.kind = LineRole::entry;
   f.name = name;
   // The digits' number as a double, as leading_number() sums a longer run.
   double bytes_read = 0;
@@ -237,6 +242,7 @@ void read_pcboard_two_dates(std::string_view line, LineFields& f) {
   }
   f.size_is_number = separators_in_place && any_digit;
   const long long bytes = f.size_is_number ? static_cast<long long>(bytes_read) : 0;
+  if (f.size_is_number) f.bytes = static_cast<std::uint64_t>(bytes);
   set_kilobytes(f, (bytes + 1023) / 1024);
   const std::string_view uploaded = next_word(line, pos);
   f.date_text = uploaded;
@@ -251,7 +257,7 @@ void read_pcboard_two_dates(std::string_view line, LineFields& f) {
 
 // "NAME    .EXT:  12k :description": the name padded before its full stop
 // (written back as NAME.EXT), colons after the name and the size.
-void read_colon_k(std::string_view line, LineFields& f) {
+void read_colon_k(std::string_view line, LayoutFields& f) {
   f.has_size = true;
   const std::size_t first = line.find(':');
   if (first == npos || first == 0 || first > 12 || line[0] == ' ') return;
@@ -263,7 +269,7 @@ void read_colon_k(std::string_view line, LineFields& f) {
   const std::string_view size =
       trim(line.substr(first + 1, second == npos ? npos : second - first - 1));
   if (name.find('.') == npos || size.empty()) return;
-  f.kind = LineKind::entry;
+  f.kind = LineRole::entry;
   f.name = name;
   const long long kilobytes = kilobytes_word(size);
   f.size_is_number = kilobytes >= 0;
@@ -304,7 +310,7 @@ std::string_view month_name_date(std::string_view month, std::string_view day,
 
 // "   13 1941-2.GIF    173K Apr 04, 1992 description": a running number,
 // the name, the size in K and the date with the month's name.
-void read_numbered(std::string_view line, LineFields& f) {
+void read_numbered(std::string_view line, LayoutFields& f) {
   f.has_size = true;
   f.has_date = true;
   std::size_t pos = 0;
@@ -313,7 +319,7 @@ void read_numbered(std::string_view line, LineFields& f) {
   const std::string_view name = next_word(line, pos);
   const std::string_view size = next_word(line, pos);
   if (!file_name_word(name) || size.empty()) return;
-  f.kind = LineKind::entry;
+  f.kind = LineRole::entry;
   f.name = name;
   const long long kilobytes = kilobytes_word(size);
   f.size_is_number = kilobytes >= 0;
@@ -334,10 +340,10 @@ void read_numbered(std::string_view line, LineFields& f) {
 
 // FILES.BBS: the name, then the description; a line indented or starting
 // with "|" continues the description. No size and no date.
-void read_files_bbs(std::string_view line, LineFields& f) {
+void read_files_bbs(std::string_view line, LayoutFields& f) {
   if (blank(line)) return;
   if (line[0] == ' ' || line[0] == '|') {
-    f.kind = LineKind::continuation;
+    f.kind = LineRole::continuation;
     const std::string_view text = trim_left(line);
     f.description = text[0] == '|' ? after_bar(text) : text;
     return;
@@ -345,7 +351,7 @@ void read_files_bbs(std::string_view line, LineFields& f) {
   std::size_t pos = 0;
   const std::string_view name = next_word(line, pos);
   if (!file_name_word(name)) return;
-  f.kind = LineKind::entry;
+  f.kind = LineRole::entry;
   f.name = name;
   f.description = trim_left(line.substr(pos));
   f.fits = f.description.empty() || !is_digit(f.description[0]);
@@ -414,17 +420,16 @@ const Layout& pcboard_layout() {
   return own;
 }
 
-unsigned entry_doubts(const LineFields& fields) {
-  if (fields.kind != LineKind::entry) return 0;
-  unsigned doubts = fields.has_size && !fields.size_is_number ? kSizeNotNumber : 0;
-  if (fields.has_date && !blank(fields.date_text) &&
-      !DateConversion::has_month_number(fields.date_text))
-    doubts |= kNoMonth;
+EntryDoubts entry_doubts(const LayoutFields& fields) {
+  EntryDoubts doubts;
+  if (fields.kind != LineRole::entry) return doubts;
+  doubts.size_not_number = fields.has_size && !fields.size_is_number;
+  doubts.no_month = fields.has_date && !blank(fields.date_text) &&
+                    !DateConversion::has_month_number(fields.date_text);
   return doubts;
 }
 
-FileRecord layout_record(const LineFields& fields, DateConversion& dates) {
-  FileRecord r;
+void layout_record(const LayoutFields& fields, DateConversion& dates, FileRecord& r) {
   assign(r.filename, fields.name);
   assign(r.size_text, fields.size_text.substr(0, 4));
   if (fields.has_date)
@@ -433,7 +438,6 @@ FileRecord layout_record(const LineFields& fields, DateConversion& dates) {
     assign(r.date, "");
   assign(r.description, fields.description);
   r.dl_factor = fields.dl_factor;
-  return r;
 }
 
 }  // namespace ruk

@@ -16,29 +16,29 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "area_reader.h"
 #include "compiled_listing.h"
 #include "date_conversion.h"
 
 namespace ruk {
 
-enum class LineKind { entry, continuation, other };
-
 // One line as a layout reads it. For an entry: every field; for a
 // continuation line: the description; for any other line: nothing (but
 // "pcboard", whose columns are read from every line, since rukdor's own
 // reading stores every line). The texts are views into the line, or into
-// the room below for the few a layout writes itself; so a LineFields is
+// the room below for the few a layout writes itself; so a LayoutFields is
 // read into where it is made and never copied.
-struct LineFields {
-  LineFields() = default;
-  LineFields(const LineFields&) = delete;
-  LineFields& operator=(const LineFields&) = delete;
+struct LayoutFields {
+  LayoutFields() = default;
+  LayoutFields(const LayoutFields&) = delete;
+  LayoutFields& operator=(const LayoutFields&) = delete;
 
-  LineKind kind = LineKind::other;
+  LineRole kind = LineRole::passed_over;
   std::string_view name;       // for `filename`
   std::string_view size_text;  // the characters before the blank of `size_text`
   std::int16_t dl_factor = 0;
@@ -47,6 +47,7 @@ struct LineFields {
   bool has_date = false;       // the layout has a date column
   std::string_view date_text;  // as the date conversion takes it ("MM/DD/YY")
   std::string_view description;
+  std::optional<std::uint64_t> bytes;  // the size in bytes, where the layout writes bytes
   // The line is an entry laid out exactly as the layout says (the size a
   // number, the date one with a month number, the separators in place):
   // what the layout detection counts.
@@ -61,8 +62,8 @@ struct LineFields {
 struct Layout {
   std::string_view name;     // as given to --layout
   std::string_view summary;  // where the fields stand, in a line
-  // Reads `line` into `fields`, as made by LineFields().
-  void (*read)(std::string_view line, LineFields& fields);
+  // Reads `line` into `fields`, as made by LayoutFields().
+  void (*read)(std::string_view line, LayoutFields& fields);
 };
 
 // Every layout, from the most particular to the least: the detection's
@@ -79,15 +80,14 @@ const Layout* find_layout(std::string_view name);
 const Layout& wildcat_layout();
 const Layout& pcboard_layout();
 
-// What is doubtful about a stored entry: bits of kNoMonth (a date that is
-// not blank and names no month number) and kSizeNotNumber.
-inline constexpr unsigned kNoMonth = 1;
-inline constexpr unsigned kSizeNotNumber = 2;
-unsigned entry_doubts(const LineFields& fields);
+// What is doubtful about an entry (nothing for any other line): a size
+// that is no number where the layout has sizes, a date that is not blank
+// and names no month number where it has dates.
+EntryDoubts entry_doubts(const LayoutFields& fields);
 
 // The record of an entry or continuation line. The date conversion's month
 // text carries on as in the compilers' own layouts; a layout without dates
 // gives a blank date and leaves the month text alone.
-FileRecord layout_record(const LineFields& fields, DateConversion& dates);
+void layout_record(const LayoutFields& fields, DateConversion& dates, FileRecord& record);
 
 }  // namespace ruk

@@ -73,7 +73,7 @@ const char* entry_rule(ListingLayout layout) {
 
 bool is_entry_line(std::string_view line, ListingLayout layout) {
   if (layout == ListingLayout::kFields) {
-    const fields::LineFields f = fields::read_freely(line, fields::DateOrder::month_first);
+    const fields::FoundFields f = fields::read_freely(line, fields::DateOrder::month_first);
     return f.entry_like() && f.name_form != fields::NameForm::plain;
   }
   const Columns c = columns_of(layout);

@@ -47,7 +47,7 @@ void check_record(const ReadLine& read, std::string_view line) {
   const std::string_view description = trim_right(view(r.description));
   if (line.find(description) == std::string_view::npos)
     broken("a description that is not text of its line");
-  if (read.kind == ReadKind::continuation) {
+  if (read.role == LineRole::continuation) {
     if (!trim(view(r.filename)).empty() || !trim(view(r.size_text)).empty() ||
         !trim(view(r.date)).empty() || r.dl_factor != 0)
       broken("a continuation record with more than a description");
@@ -79,14 +79,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FieldReader first(area);
   FieldReader second(again);
   for (std::string_view line : lines) {
-    const ReadLine a = first.read(line);
-    const ReadLine b = second.read(line);
-    if (a.kind != b.kind || a.warnings != b.warnings ||
+    ReadLine a, b;
+    first.read(line, a);
+    second.read(line, b);
+    if (a.role != b.role || a.reason != b.reason || a.doubts.name_cut != b.doubts.name_cut ||
+        a.bytes != b.bytes || a.full_name != b.full_name ||
         std::string_view(reinterpret_cast<const char*>(&a.record), 78) !=
             std::string_view(reinterpret_cast<const char*>(&b.record), 78) ||
         a.record.dl_factor != b.record.dl_factor)
       broken("the same line read two ways");
-    if (a.kind != ReadKind::other) check_record(a, line);
+    if (a.role != LineRole::passed_over) check_record(a, line);
   }
   return 0;
 }

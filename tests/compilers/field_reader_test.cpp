@@ -30,7 +30,12 @@ AreaRead read_area(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) learner.add(line);
   AreaRead out{learner.finish(), {}};
   FieldReader reader(out.area);
-  for (const std::string& line : lines) out.lines.push_back(reader.read(line));
+  for (const std::string& line : lines) {
+    ReadLine read;
+    reader.read(line, read);
+    read.full_name.reset();  // a view into the reader, which ends here
+    out.lines.push_back(read);
+  }
   return out;
 }
 
@@ -94,29 +99,36 @@ TEST(FieldReader, EachDialectAndFormGivesItsRecord) {
   for (const Case& c : cases) {
     const AreaRead one = read_area({c.line});
     ASSERT_EQ(one.lines.size(), 1U);
-    EXPECT_EQ(one.lines[0].kind, ReadKind::entry) << c.line << "\n" << one.area.report();
+    EXPECT_EQ(one.lines[0].role, LineRole::entry) << c.line << "\n" << one.area.report();
     EXPECT_EQ(shown(one.lines[0].record), c.record) << c.line;
     const AreaRead three = read_area({c.line, c.line, c.line});
     EXPECT_EQ(shown(three.lines[2].record), c.record) << c.line;
   }
 }
 
-TEST(FieldReader, ANameLongerThanTwelveIsCutWithAWarning) {
-  const AreaRead a = read_area({"STARTUP20.LHA  21-Sep-92  40960  Startup"});
-  EXPECT_EQ(a.lines[0].warnings, field_warning::kNameCut);
+TEST(FieldReader, ANameLongerThanTwelveIsCutWithAWarningAndKeptWhole) {
+  const std::string line = "STARTUP20.LHA  21-Sep-92  40960  Startup";
+  fields::PatternLearner learner;
+  learner.add(line);
+  const fields::AreaPattern area = learner.finish();
+  FieldReader reader(area);
+  ReadLine read;
+  reader.read(line, read);
+  EXPECT_TRUE(read.doubts.name_cut);
+  EXPECT_EQ(read.full_name, "STARTUP20.LHA");
   const AreaRead b = read_area({"STARTUP2.LHA  21-Sep-92  40960  Startup"});
-  EXPECT_EQ(b.lines[0].warnings, 0U);
+  EXPECT_FALSE(b.lines[0].doubts.name_cut);
 }
 
-std::vector<ReadKind> kinds_of(const AreaRead& a) {
-  std::vector<ReadKind> out;
-  for (const ReadLine& l : a.lines) out.push_back(l.kind);
+std::vector<LineRole> kinds_of(const AreaRead& a) {
+  std::vector<LineRole> out;
+  for (const ReadLine& l : a.lines) out.push_back(l.role);
   return out;
 }
 
-constexpr ReadKind E = ReadKind::entry;
-constexpr ReadKind C = ReadKind::continuation;
-constexpr ReadKind O = ReadKind::other;
+constexpr LineRole E = LineRole::entry;
+constexpr LineRole C = LineRole::continuation;
+constexpr LineRole O = LineRole::passed_over;
 
 // Continuation lines by mark and by indentation; what ends an entry.
 TEST(FieldReader, ContinuationLinesAndWhatEndsAnEntry) {
@@ -138,10 +150,10 @@ TEST(FieldReader, ContinuationLinesAndWhatEndsAnEntry) {
       "NAME          SIZE     DATE    DESCRIPTION",     //
       "----------------------------------------",       // ruler
   });
-  EXPECT_EQ(kinds_of(a), (std::vector<ReadKind>{O, O, E, C, C, E, C, O, O, O, O, E, O, O, O, O}));
+  EXPECT_EQ(kinds_of(a), (std::vector<LineRole>{O, O, E, C, C, E, C, O, O, O, O, E, O, O, O, O}));
   EXPECT_EQ(shown(a.lines[3].record), "|     ||ladders game|0");
   EXPECT_EQ(shown(a.lines[6].record), "|     ||and more|0");
-  EXPECT_EQ(a.lines[10].warnings, field_warning::kDateNotRead);
+  EXPECT_EQ(a.lines[10].reason, PassReason::date_not_read);
   EXPECT_EQ(a.area.mark_column, 30);
 }
 
@@ -154,7 +166,7 @@ TEST(FieldReader, PlusAndColonMarkContinuationLinesToo) {
       "                         + more of b",
       "     + too far left of the marks",
   });
-  EXPECT_EQ(kinds_of(a), (std::vector<ReadKind>{E, C, C, E, C, O}));
+  EXPECT_EQ(kinds_of(a), (std::vector<LineRole>{E, C, C, E, C, O}));
   EXPECT_EQ(shown(a.lines[2].record), "|     ||and more|0");
 }
 
@@ -166,7 +178,7 @@ TEST(FieldReader, TwoLineEntriesContinueOnTheNextLine) {
       "    An alarm clock",
       "",
   });
-  EXPECT_EQ(kinds_of(a), (std::vector<ReadKind>{E, C, E, C, O}));
+  EXPECT_EQ(kinds_of(a), (std::vector<LineRole>{E, C, E, C, O}));
   EXPECT_EQ(shown(a.lines[1].record), "|     ||More tollfree data numbers|0");
   EXPECT_EQ(shown(a.lines[2].record), "ALARM.ZIP|  12 |May 91||12");
 }
@@ -182,10 +194,10 @@ TEST(FieldReader, LinesNotFittingThePatternArePassedOverAndReported) {
       "D.ZIP    3072  01-05-91  third",
       "Total   12 files",
   });
-  EXPECT_EQ(kinds_of(a), (std::vector<ReadKind>{E, E, O, E, O}));
+  EXPECT_EQ(kinds_of(a), (std::vector<LineRole>{E, E, O, E, O}));
   EXPECT_EQ(shown(a.lines[1].record), "B.ZIP|   2 |Jan 91|2 disk set|2");
-  EXPECT_EQ(a.lines[2].warnings, field_warning::kSizeNotRead);  // a date, but no size
-  EXPECT_EQ(a.lines[4].warnings, 0U);                           // no name of this listing's form
+  EXPECT_EQ(a.lines[2].reason, PassReason::size_not_read);  // a date, but no size
+  EXPECT_EQ(a.lines[4].reason, PassReason::not_an_entry);   // no name of this listing's form
 }
 
 TEST(FieldReader, NoPatternFitsLinesThatShareNoFields) {
@@ -193,8 +205,8 @@ TEST(FieldReader, NoPatternFitsLinesThatShareNoFields) {
                                 "C.ZIP [3] 12-12-90 5k y", "D.ZIP 5k 12-12-90 (7) z", "bye"});
   EXPECT_FALSE(a.area.pattern.has_value());
   EXPECT_EQ(a.area.report(), "no layout fits: 4 of 6 lines look like entries");
-  for (const ReadLine& l : a.lines) EXPECT_EQ(l.kind, ReadKind::other);
-  EXPECT_EQ(a.lines[1].warnings, field_warning::kPassedOver);
+  for (const ReadLine& l : a.lines) EXPECT_EQ(l.role, LineRole::passed_over);
+  EXPECT_EQ(a.lines[1].reason, PassReason::fits_no_pattern);
 }
 
 TEST(FieldReader, ThePatternReportSaysWhereTheFieldsStand) {
@@ -216,7 +228,7 @@ TEST(FieldReader, PageLinesEndingInATabArePassedOver) {
   }
   const AreaRead read = read_area(lines);
   for (std::size_t i = 1; i < lines.size(); i += 2)
-    EXPECT_EQ(read.lines[i].kind, ReadKind::other) << i;
+    EXPECT_EQ(read.lines[i].role, LineRole::passed_over) << i;
 }
 
 // Of many lines repeated in an area, the most repeated are kept as its

@@ -107,16 +107,18 @@ TEST(ListingLayouts, LinesGiveTheirRecords) {
     DateConversion dates;
     ASSERT_EQ(c.lines.size(), c.records.size()) << c.what;
     for (std::size_t i = 0; i < c.lines.size(); ++i) {
-      LineFields fields;
+      LayoutFields fields;
       layout->read(c.lines[i], fields);
       EXPECT_EQ(fields.fits, c.fits[i]) << c.layout << ": " << c.what << ", line " << i;
       if (c.records[i].empty()) {
-        EXPECT_EQ(fields.kind, LineKind::other) << c.layout << ": " << c.what << ", line " << i;
+        EXPECT_EQ(fields.kind, LineRole::passed_over)
+            << c.layout << ": " << c.what << ", line " << i;
         continue;
       }
-      EXPECT_NE(fields.kind, LineKind::other) << c.layout << ": " << c.what << ", line " << i;
-      EXPECT_EQ(bytes_of(layout_record(fields, dates)), c.records[i])
-          << c.layout << ": " << c.what << ", line " << i;
+      EXPECT_NE(fields.kind, LineRole::passed_over) << c.layout << ": " << c.what << ", line " << i;
+      FileRecord record;
+      layout_record(fields, dates, record);
+      EXPECT_EQ(bytes_of(record), c.records[i]) << c.layout << ": " << c.what << ", line " << i;
     }
   }
 }
@@ -147,9 +149,9 @@ TEST(ListingLayouts, SizesAndDatesThatAreNoNumberAreMarked) {
       {"numbered", "    1 A.GIF   12 Apr 04, 1992", false, true},
   };
   for (const Case& c : cases) {
-    LineFields f;
+    LayoutFields f;
     find_layout(c.layout)->read(c.line, f);
-    ASSERT_EQ(f.kind, LineKind::entry) << c.line;
+    ASSERT_EQ(f.kind, LineRole::entry) << c.line;
     EXPECT_EQ(f.size_is_number, c.size_is_number) << c.line;
     if (f.has_date) {
       EXPECT_EQ(DateConversion::has_month_number(f.date_text), c.date_has_month) << c.line;
