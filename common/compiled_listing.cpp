@@ -1,5 +1,6 @@
 #include "compiled_listing.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include "file_names.h"
 #include "fixed_text.h"
 #include "full_data_file.h"
+#include "regular_file.h"
 
 namespace ruk {
 
@@ -117,6 +119,15 @@ CompiledListing CompiledListing::open_read_only(long area) {
   const std::string name = compiled_listing_name(area);
   const auto found = find_ignoring_case(name);
   return CompiledListing(RecordReader(found.value_or(name), kFileRecordSize));
+}
+
+std::optional<CompiledListing> CompiledListing::open_if_readable(long area, std::string& refusal) {
+  const std::string name = compiled_listing_name(area);
+  std::string path = find_ignoring_case(name).value_or(name);
+  struct stat st {};
+  const int fd = open_readable_or_refuse(path, st, refusal);
+  if (fd < 0 && !refusal.empty()) return std::nullopt;
+  return CompiledListing(RecordReader(std::move(path), kFileRecordSize, fd, st));
 }
 
 FileRecord CompiledListing::read(long k) {

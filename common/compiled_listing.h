@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -84,6 +85,11 @@ class CompiledListing {
   // The area's existing file, found whatever its case, opened read-only; a
   // missing file is an empty listing and nothing is created.
   static CompiledListing open_read_only(long area);
+  /// The same, for a reader that goes on without an area that cannot be
+  /// read: nothing where the file is there but cannot be opened (no
+  /// permission, not a regular file ...), with `refusal` saying why.
+  /// Nothing is raised.
+  static std::optional<CompiledListing> open_if_readable(long area, std::string& refusal);
 
   // Record k (from 1); zero bytes past the end.
   FileRecord read(long k);

@@ -28,7 +28,15 @@ RecordReader::OpenFile::~OpenFile() {
 RecordReader::RecordReader(std::string path, std::size_t record_size)
     : path_(std::move(path)), record_size_(record_size) {
   struct stat st;
-  const int fd = open_regular_if_exists(path_, O_RDONLY, st);
+  adopt(open_regular_if_exists(path_, O_RDONLY, st), st);
+}
+
+RecordReader::RecordReader(std::string path, std::size_t record_size, int fd, const struct stat& st)
+    : path_(std::move(path)), record_size_(record_size) {
+  adopt(fd, st);
+}
+
+void RecordReader::adopt(int fd, const struct stat& st) {
   if (fd < 0) return;
   file_ = std::make_unique<OpenFile>();
   file_->fd = fd;

@@ -27,6 +27,9 @@ class RecordReader {
   // `path` is used as given; case-insensitive lookup is the caller's (see
   // file_names.h). Failures are raised as numbered Failures.
   RecordReader(std::string path, std::size_t record_size);
+  /// The file `path` open as `fd`, described by `st` (fstat of `fd`); -1
+  /// for a missing file. The reader owns the descriptor.
+  RecordReader(std::string path, std::size_t record_size, int fd, const struct stat& st);
 
   // Fills `out` (record_size bytes) with record n, or zeros past the end.
   void read(long n, std::uint8_t* out);
@@ -50,6 +53,8 @@ class RecordReader {
     int fd = -1;
     ~OpenFile();
   };
+
+  void adopt(int fd, const struct stat& st);
 
   std::string path_;
   std::size_t record_size_ = 0;

@@ -34,6 +34,40 @@ void require_regular(const struct stat& st, const std::string& path) {
   fail(failure::kPathFileAccessError, path + " is " + kind_of(st) + ", not a regular file", path);
 }
 
+int open_readable_or_refuse(const std::string& path, struct stat& st, std::string& refusal) {
+  refusal.clear();
+  // A look first, as open_regular() does: a device is never opened.
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno != ENOENT) refusal = std::strerror(errno);
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    refusal = not_regular(st);
+    return -1;
+  }
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    if (errno != ENOENT) refusal = std::strerror(errno);
+    return -1;
+  }
+  // The name may have been replaced between the look and the open.
+  if (::fstat(fd, &st) != 0) {
+    refusal = std::strerror(errno);
+  } else if (!S_ISREG(st.st_mode)) {
+    refusal = not_regular(st);
+  } else {
+    // Back to blocking reads, which a regular file never makes wait.
+    const int fl = ::fcntl(fd, F_GETFL);
+    if (fl >= 0 && ::fcntl(fd, F_SETFL, fl & ~O_NONBLOCK) == 0) return fd;
+    refusal = std::strerror(errno);
+  }
+  (void)::close(fd);  // read-only: nothing to lose
+  return -1;
+}
+
 int open_regular_in(int dir_fd, const std::string& name, struct stat& st, std::string& refusal) {
   if (::fstatat(dir_fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
     refusal = std::strerror(errno);

@@ -28,6 +28,14 @@ int open_regular(const std::string& path, int flags, struct stat& st, mode_t mod
 // failing.
 int open_regular_if_exists(const std::string& path, int flags, struct stat& st);
 
+/// `path` opened read-only, a symbolic link followed, for a reader that
+/// goes on without the file when it cannot be read (an area of the
+/// viewer's, a row of rukarea's list): as open_regular_if_exists(), but
+/// nothing is raised. Returns the descriptor with `st` filled, or -1: with
+/// `refusal` empty for a missing file, else in words ("Permission denied",
+/// "a directory, not a regular file").
+int open_readable_or_refuse(const std::string& path, struct stat& st, std::string& refusal);
+
 /// The regular file `name` directly in the open directory `dir_fd`, opened
 /// once for reading, for a directory others can write (uploads): a symbolic
 /// link is never followed (O_NOFOLLOW), a named pipe is never waited on

@@ -55,9 +55,11 @@ std::string area_table_text(const std::vector<AreaRow>& rows, Charset charset) {
     std::string listing = listing_name(row);
     listing.resize(std::max<std::size_t>(listing.size(), 9), ' ');  // up to Dir32767a
     out += "  " + listing;
-    out += cell(std::to_string(row.listing.files), 8);
-    out += cell(std::to_string(row.listing.total_kb), 9);
+    const bool unreadable = !row.listing.unreadable.empty();
+    out += cell(unreadable ? "-" : std::to_string(row.listing.files), 8);
+    out += cell(unreadable ? "-" : std::to_string(row.listing.total_kb), 9);
     out += "  ";
+    if (unreadable) out += "(listing unreadable: " + row.listing.unreadable + ") ";
     if (!row.in_list)
       out += "(past the end of the area list: not in the picker)";
     else if (row.empty)
@@ -84,8 +86,12 @@ std::string area_json(const std::vector<AreaRow>& rows) {
         row.in_list ? nlohmann::ordered_json(row.skip_lines) : nlohmann::ordered_json(nullptr);
     a["listing"] = row.listing.exists ? nlohmann::ordered_json(compiled_listing_name(row.number))
                                       : nlohmann::ordered_json(nullptr);
-    a["files"] = row.listing.files;
-    a["size_k"] = row.listing.total_kb;
+    // An unreadable listing has no counts to give.
+    const bool readable = row.listing.unreadable.empty();
+    a["files"] = readable ? nlohmann::ordered_json(row.listing.files) : nullptr;
+    a["size_k"] = readable ? nlohmann::ordered_json(row.listing.total_kb) : nullptr;
+    a["listing_error"] =
+        readable ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(row.listing.unreadable);
     a["files_directory"] = row.files_directory.empty()
                                ? nlohmann::ordered_json(nullptr)
                                : nlohmann::ordered_json(row.files_directory);

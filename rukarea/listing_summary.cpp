@@ -3,6 +3,7 @@
 #include <dirent.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,10 +36,11 @@ ListingSummary summarize_listing(long area) {
   ListingSummary s;
   if (!find_ignoring_case(compiled_listing_name(area))) return s;
   s.exists = true;
-  CompiledListing listing = CompiledListing::open_read_only(area);
-  const long count = listing.count();
+  std::optional<CompiledListing> listing = CompiledListing::open_if_readable(area, s.unreadable);
+  if (!listing) return s;
+  const long count = listing->count();
   for (long k = 1; k <= count; ++k) {
-    const FileRecord r = listing.read(k);
+    const FileRecord r = listing->read(k);
     s.total_kb += size_kilobytes(view(r.size_text), r.dl_factor);
     if (starts_entry(r, s.files > 0)) ++s.files;
   }

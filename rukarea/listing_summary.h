@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <string>
 
 namespace ruk::area {
 
@@ -10,6 +11,9 @@ struct ListingSummary {
   bool exists = false;  // a compiled listing of the area is in the directory
   long files = 0;       // file entries: a continuation record is part of its entry
   long total_kb = 0;    // the sizes of all records, in whole kilobytes
+  // Why the listing cannot be read (files and size then 0); empty when it
+  // can. The viewer says "Area cannot be opened" for such an area.
+  std::string unreadable;
 };
 
 // Area n's compiled listing, found without regard to case; nothing is

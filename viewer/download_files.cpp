@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "compiled_listing.h"
@@ -27,11 +29,13 @@ struct Fd {
   }
 };
 
-// The entry's record as its listing holds it now.
+// The entry's record as its listing holds it now; an area that can no
+// longer be read lists nothing.
 bool still_listed(const TaggedFile& tag) {
-  CompiledListing listing = CompiledListing::open_read_only(tag.area);
-  if (tag.record > listing.count()) return false;
-  const FileRecord r = listing.read(tag.record);
+  std::string refusal;
+  std::optional<CompiledListing> listing = CompiledListing::open_if_readable(tag.area, refusal);
+  if (!listing || tag.record > listing->count()) return false;
+  const FileRecord r = listing->read(tag.record);
   return !is_filler(r) && !is_continuation(r) && trim_right(view(r.filename)) == tag.name;
 }
 

@@ -1,5 +1,8 @@
 #include "new_files.h"
 
+#include <optional>
+#include <string>
+
 #include "atomic_file.h"
 #include "compiled_listing.h"
 #include "full_data_file.h"
@@ -43,15 +46,18 @@ bool esc_waiting(Console& console) {
   return false;
 }
 
-// The new entries of one area, appended to `out`.
+// The new entries of one area, appended to `out`; an area that cannot be
+// read is passed over, as the search of all areas passes over it.
 void scan_area(long area, const Since* since, NewFiles& out) {
-  CompiledListing listing = CompiledListing::open_read_only(area);
-  const long count = listing.count();
+  std::string refusal;
+  std::optional<CompiledListing> listing = CompiledListing::open_if_readable(area, refusal);
+  if (!listing) return;
+  const long count = listing->count();
   if (count == 0) return;
-  FullDataReader full = FullDataReader::open_beside(listing);
+  FullDataReader full = FullDataReader::open_beside(*listing);
   bool by_month = !full.present();
   for (long k = 1; k <= count; ++k) {
-    const FileRecord r = listing.read(k);
+    const FileRecord r = listing->read(k);
     if (!is_entry(r)) continue;
     bool fresh = since == nullptr;
     if (!fresh && full.present()) {

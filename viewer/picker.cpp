@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "area_entry.h"
 #include "atomic_file.h"
 #include "banner.h"
 #include "compiled_listing.h"
@@ -60,20 +61,21 @@ Key show_no_files(Console& console, const std::string& text = "No files in this 
   return k;
 }
 
-// True when area `n`'s compiled listing is a link out of the directory.
-bool listing_leads_out(long n) {
-  const std::string name = compiled_listing_name(n);
-  return link_leads_out(find_ignoring_case(name).value_or(name));
-}
-
-// True when the current area has records; the listing is closed again either
-// way, for the browser opens it itself.
-bool current_area_has_records(Console& console, const ViewerState& state) {
+// Enter on the current area: its listing opened for the browser (true),
+// or the message that tells why not, until a key (`pending`).
+bool open_current_area(Console& console, ViewerState& state, Key& pending) {
   console.screen().color(colour::kRed, colour::kBlack);
-  CompiledListing listing = CompiledListing::open_read_only(state.current_area);
-  const bool has_records = listing.count() > 0;
-  listing.close();
-  return has_records;
+  std::optional<CompiledListing> listing = open_area_listing(state, state.current_area);
+  if (!listing) {
+    pending = show_no_files(console, kCannotBeOpened);
+    return false;
+  }
+  if (listing->count() == 0) {
+    pending = show_no_files(console);
+    return false;
+  }
+  state.opened_listing = std::move(listing);
+  return true;
 }
 
 // F2 or N: the results screen `run`; true when an entry was picked (its
@@ -193,14 +195,7 @@ PickerChoice run_picker(Console& console, ViewerState& state) {
     } else if (k == Key::character('n') || k == Key::character('N')) {
       if (pick_from_all_areas(console, state, &run_new_files)) return PickerChoice::kOpen;
     } else if (k == key::kEnter) {
-      if (state.door_caller && listing_leads_out(state.current_area)) {
-        pending = show_no_files(console, "Area cannot be opened");
-        continue;
-      }
-      if (!current_area_has_records(console, state)) {
-        pending = show_no_files(console);
-        continue;
-      }
+      if (!open_current_area(console, state, pending)) continue;
       screen.cls();
       screen.color(colour::kBlack, colour::kLightGrey);
       return PickerChoice::kOpen;

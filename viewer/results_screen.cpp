@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "all_search.h"
+#include "area_entry.h"
 #include "caller_session.h"
 #include "compiled_listing.h"
 #include "download.h"
 #include "fixed_text.h"
 #include "keys.h"
 #include "list_moves.h"
+#include "message_box.h"
 #include "new_files.h"
 #include "scan_date.h"
 #include "screen_routines.h"
@@ -63,14 +65,16 @@ std::string table_row(char left, char fill, char junction, char right) {
 }
 
 // Reads the records the lines show, keeping the last area's listing open.
+// An area that can no longer be read shows blank lines.
 class Records {
  public:
   FileRecord read(long area, long record) {
     if (area != area_) {
-      listing_.emplace(CompiledListing::open_read_only(area));
+      std::string refusal;
+      listing_ = CompiledListing::open_if_readable(area, refusal);
       area_ = area;
     }
-    return listing_->read(record);
+    return listing_ ? listing_->read(record) : blank_file_record();
   }
 
  private:
@@ -267,6 +271,11 @@ bool run_list(Console& console, ViewerState& viewer, ListScreen& list) {
       move_in_list(list.at, n, kPage, k);
     } else if (k == key::kEnter && n > 0) {
       const AreaHit& hit = list.hits[static_cast<std::size_t>(list.at.current - 1)];
+      viewer.opened_listing = open_area_listing(viewer, hit.area);
+      if (!viewer.opened_listing) {
+        show_message(console, {kCannotBeOpened});
+        continue;
+      }
       viewer.current_area = hit.area;
       viewer.open_at_record = hit.record;
       return true;

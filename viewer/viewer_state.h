@@ -2,10 +2,12 @@
 // reference to every screen.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "area_list.h"
+#include "compiled_listing.h"
 #include "tags.h"
 
 namespace ruk::viewer {
@@ -46,6 +48,10 @@ struct ViewerState {
   // Set by the search over all areas: the record of current_area's listing
   // the browser highlights when it opens the area (0: the first).
   long open_at_record = 0;
+  // The listing of current_area as the screen that chose the area opened
+  // it, for the browser to read that same file; empty otherwise (the
+  // browser then opens it).
+  std::optional<CompiledListing> opened_listing;
   // The files tagged for download, across areas.
   TagList tags;
   // The caller's speed in bits a second, for the tagged files' download

@@ -1,12 +1,14 @@
 // The compiled listing and the area list on disk.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "area_list.h"
@@ -125,6 +127,37 @@ TEST(CompiledListing, ViewerFindsAnySpellingAndCreatesNothing) {
   auto in = CompiledListing::open_read_only(5);
   EXPECT_EQ(in.count(), 1);  // the partial tail is not a record
   EXPECT_EQ(trim_right(view(in.read(1).description)), "found");
+}
+
+// A reader that goes on without an area: what cannot be read is refused in
+// words, never raised, and a named pipe is not waited on; a missing listing
+// is an empty one.
+TEST(CompiledListing, OpenIfReadableRefusesWhatCannotBeReadWithoutRaising) {
+  TempDir dir;
+  testing::write_listing(1, testing::numbered_records(3));
+  std::filesystem::create_directory("Dir2a");
+  ASSERT_EQ(::mkfifo("DIR3A", 0644), 0);
+  const struct {
+    long area;
+    bool opened;
+    long count;
+    std::string refusal;
+  } cases[] = {
+      {1, true, 3, ""},
+      {2, false, 0, "a directory, not a regular file"},
+      {3, false, 0, "a named pipe, not a regular file"},
+      {4, true, 0, ""},  // missing: empty, and not created
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.area);
+    std::string refusal = "stale";
+    const std::optional<CompiledListing> listing =
+        CompiledListing::open_if_readable(c.area, refusal);
+    EXPECT_EQ(listing.has_value(), c.opened);
+    if (listing) EXPECT_EQ(listing->count(), c.count);
+    EXPECT_EQ(refusal, c.refusal);
+  }
+  EXPECT_FALSE(std::filesystem::exists("Dir4a"));
 }
 
 TEST(CompiledListing, RecordsPastManyWriteBuffersLandInOrder) {

@@ -65,6 +65,7 @@ inline constexpr std::string_view kPgDn = "\x1b[6~";
 inline constexpr std::string_view kHome = "\x1b[H";
 inline constexpr std::string_view kEnd = "\x1b[F";
 inline constexpr std::string_view kF1 = "\x1bOP";
+inline constexpr std::string_view kF2 = "\x1bOQ";
 inline constexpr std::string_view kF3 = "\x1bOR";
 inline constexpr std::string_view kF5 = "\x1b[15~";
 inline constexpr std::string_view kF7 = "\x1b[18~";

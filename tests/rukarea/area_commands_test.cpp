@@ -16,6 +16,7 @@
 #include "run_program.h"
 #include "temp_dir.h"
 #include "test_files.h"
+#include "unprivileged.h"
 
 namespace ruk::testing {
 namespace {
@@ -158,6 +159,36 @@ TEST(RukareaCommands, ListShowsNamesSkipsAndWhatTheViewerCounts) {
       << json.out;
   // Listing creates nothing, not even the compiled listings it looked for.
   EXPECT_EQ(dir.entries(), (std::set<std::string>{kList, "DIR1A", "Dir7a"}));
+}
+
+// A listing that cannot be read (no permission for the user listing; a
+// directory in its place, which root meets too) is shown as such, and the
+// other areas are listed.
+TEST(RukareaCommands, ListShowsAnUnreadableListingAndGoesOn) {
+  TempDir dir;
+  write_file(kList, area_record("Games", 0) + area_record("Locked", 0) + area_record("Odd", 0));
+  write_listing(1, {entry("A.ZIP", "  12 ", "Mar 93", "a")});
+  write_listing(2, {entry("B.ZIP", "  40 ", "Mar 93", "b")});
+  std::filesystem::permissions("Dir2a", std::filesystem::perms::none);
+  std::filesystem::create_directory("Dir3a");
+  open_to_everyone(dir.path());
+  const ProgramResult r = run_program(unprivileged({RUKAREA_PATH, "list"}), in_locale("C.UTF-8"));
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            " Area  Skip  Listing     Files   Size K  Name\n"
+            "    1     0  Dir1a           1       12  Games\n"
+            "    2     0  Dir2a           -        -  (listing unreadable: Permission denied) "
+            "Locked\n"
+            "    3     0  Dir3a           -        -  (listing unreadable: a directory, not a "
+            "regular file) Odd\n");
+  const ProgramResult json =
+      run_program(unprivileged({RUKAREA_PATH, "list", "--json"}), in_locale("C.UTF-8"));
+  EXPECT_NE(json.out.find("\"files\": null,\n      \"size_k\": null,\n      \"listing_error\": "
+                          "\"Permission denied\""),
+            std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"size_k\": 12,\n      \"listing_error\": null"), std::string::npos)
+      << json.out;
 }
 
 TEST(RukareaCommands, ANonUtf8TerminalTypesAndSeesCodePage437Bytes) {

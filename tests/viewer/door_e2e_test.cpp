@@ -18,6 +18,7 @@
 #include "pty_session.h"
 #include "temp_dir.h"
 #include "test_files.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -536,6 +537,26 @@ TEST_F(Door, PageKeysGoPastAnEntryLongerThanTheWindow) {
           << d.screen_dump();
     }
   }
+  d.send("\x1b");
+  wait_for_picker(d);
+  d.send("\x1b");
+  expect_exit(d, 0);
+}
+
+// An area the door's user cannot read is said to the caller, who goes on.
+TEST_F(Door, AnAreaThatCannotBeReadIsSaidAndTheCallerGoesOn) {
+  std::filesystem::permissions(dir.path() / "Dir2a", std::filesystem::perms::none);
+  ruk::testing::open_to_everyone(dir.path());
+  DoorLink::Start start = on_pipes("DOOR.SYS", door_sys(60));
+  start.argv = ruk::testing::unprivileged(start.argv);
+  DoorLink d(std::move(start));
+  wait_for_picker(d);
+  d.send("\x1b[B\r");
+  ASSERT_TRUE(d.wait_for_text(18, "Area cannot be opened")) << d.screen_dump();
+  d.send("\x1b[A");
+  ASSERT_TRUE(d.wait_for_text(12, "Games")) << d.screen_dump();
+  d.send("\r");
+  ASSERT_TRUE(d.wait_for_text(5, "File [   1] of [  30]")) << d.screen_dump();
   d.send("\x1b");
   wait_for_picker(d);
   d.send("\x1b");

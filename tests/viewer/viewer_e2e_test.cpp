@@ -18,6 +18,7 @@
 #include "pty_session.h"
 #include "temp_dir.h"
 #include "test_files.h"
+#include "unprivileged.h"
 
 namespace {
 
@@ -376,17 +377,62 @@ TEST_F(ViewerEndToEnd, ATerminationSignalRestoresTheTerminalAndEndsByThatSignal)
   EXPECT_TRUE(s.cursor().visible);
 }
 
-TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
-  // A directory where area 1's compiled listing should be: it cannot be read.
-  std::filesystem::create_directory(dir.path() / "Dir1a");
-  PtySession s(viewer_in(dir));
+// An area whose listing cannot be read (no read permission for the user the
+// viewer runs as; a directory in its place, which root meets too) is said
+// in the picker, the all-areas search passes over it, and the viewer goes on.
+TEST_F(ViewerEndToEnd, AnAreaThatCannotBeReadIsSaidAndTheViewerGoesOn) {
+  for (long area = 1; area <= 4; ++area) write_listing(area, numbered_records(area == 4 ? 2 : 3));
+  std::filesystem::permissions(dir.path() / "Dir2a", std::filesystem::perms::none);
+  std::filesystem::remove(dir.path() / "Dir3a");
+  std::filesystem::create_directory(dir.path() / "Dir3a");
+  ruk::testing::open_to_everyone(dir.path());
+  ruk::pty::Options o = viewer_in(dir);
+  o.argv = ruk::testing::unprivileged(o.argv);
+  PtySession s(o);
   wait_for_picker(s);
+  for (const char* const name : {"Utilities", "Text Files"}) {
+    SCOPED_TRACE(name);
+    s.send(keys::kDown);
+    ASSERT_TRUE(s.wait_for_text(12, name)) << s.screen_dump();
+    s.send(keys::kEnter);
+    ASSERT_TRUE(s.wait_for_text(18, "Area cannot be opened")) << s.screen_dump();
+    s.send("x");
+    ASSERT_TRUE(s.wait_until([&] { return cols(s, 18, 30, 50) == std::string(21, ' '); }))
+        << s.screen_dump();
+  }
+  // F2 over every area: the hits of areas 1 and 4 only.
+  s.send(keys::kF2);
+  ASSERT_TRUE(s.wait_for_text(5, "Search Text:")) << s.screen_dump();
+  s.send("entry\r");
+  ASSERT_TRUE(s.wait_for_text(5, "     5")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(std::chrono::milliseconds(200)));
+  for (int row = 8; row <= 12; ++row)
+    EXPECT_TRUE(s.row_text(row).find(row <= 10 ? "Games" : "Graphics") != std::string::npos)
+        << s.screen_dump();
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(12, "Text Files")) << s.screen_dump();
+  s.send(keys::kHome);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
   s.send(keys::kEnter);
+  ASSERT_TRUE(s.wait_for_text(5, "File [   1] of [   3]")) << s.screen_dump();
+  s.send(keys::kEsc);
+  wait_for_picker(s);
+  s.send(keys::kEsc);
+  expect_clean_end(s, 0);
+}
+
+TEST_F(ViewerEndToEnd, AFailureLeavesTheHandlersMessageVisible) {
+  // A directory where the area list should be: it cannot be read, and
+  // without it there is nothing to show. (An area that cannot be read is
+  // only said in the picker; the viewer goes on.)
+  std::filesystem::remove(dir.path() / "Arealist.Dat");
+  std::filesystem::create_directory(dir.path() / "Arealist.Dat");
+  PtySession s(viewer_in(dir));
   expect_clean_end(s, 2);
   EXPECT_EQ(cols(s, 1, 1, 29), "Error 75 Please notify author") << s.screen_dump();
   EXPECT_EQ(s.cell(1, 1).fg, 7);
   // Then, on standard error below it, the failure in words.
-  const std::string words = "ruk: Dir1a: path/file access error (error 75)";
+  const std::string words = "ruk: Arealist.Dat: path/file access error (error 75)";
   EXPECT_EQ(s.row_text(2), words + std::string(80 - words.size(), ' ')) << s.screen_dump();
   for (int r = 3; r <= 25; ++r) EXPECT_EQ(s.row_text(r), std::string(80, ' ')) << r;
 }
