@@ -11,6 +11,7 @@
 #include "area_files.h"
 #include "atomic_file.h"
 #include "board_areas.h"
+#include "directory_lock.h"
 #include "export_state.h"
 #include "failure.h"
 #include "format_writer.h"
@@ -171,6 +172,7 @@ RunReport run_export(const ExportOptions& options) {
     return {};
   }
   make_directory(options.output_dir);
+  const DirectoryLock lock(options.output_dir);
   remove_stale_temporaries(options.output_dir);
   DirectoryExport run(options, options.output_dir);
   return run.run(areas, options.areas.empty());

@@ -22,24 +22,37 @@ std::string optional_date(const std::optional<FileDate>& date) {
   return date ? iso_date(*date) : std::string();
 }
 
-nlohmann::ordered_json file_object(const AreaInfo& area, const Entry& e) {
+// A JSON string, escaped by nlohmann-json. Every text is valid UTF-8 (made
+// from code page 437) but a whole name from the disk, whose bad bytes are
+// replaced.
+std::string json_string(const std::string& text) {
+  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string json_string_or_null(const std::string& text) {
+  return text.empty() ? "null" : json_string(text);
+}
+
+std::string json_date(const std::optional<FileDate>& date) {
+  return date ? "\"" + iso_date(*date) + "\"" : "null";
+}
+
+// The object of one file on one line, its members in the order of
+// kFileFields; written member by member (one object of eleven members per
+// file cost twice the time).
+std::string file_object(const std::string& area_members, const Entry& e) {
   const EntrySize size = entry_size(e);
-  const auto date = entry_date(e);
-  nlohmann::ordered_json j;
-  j["area"] = area.number;
-  j["area_name"] = utf8_of_cp437(area.name);
-  j["record"] = e.record;
-  j["name"] = utf8_of_cp437(trim(view(e.fields.filename)));
-  const std::string full_name = full_name_utf8(e);
-  j["full_name"] = full_name.empty() ? nlohmann::ordered_json() : nlohmann::ordered_json(full_name);
-  j["desc"] = utf8_of_cp437(field_text(e.fields.description));
-  j["extdesc"] = extended_description(e);
-  j["size"] = size.bytes;
-  j["size_exact"] = size.exact;
-  j["time"] = date ? nlohmann::ordered_json(iso_date(*date)) : nlohmann::ordered_json();
-  const auto added = added_date(e);
-  j["added"] = added ? nlohmann::ordered_json(iso_date(*added)) : nlohmann::ordered_json();
-  return j;
+  std::string j = area_members;
+  j += ",\"record\":" + std::to_string(e.record);
+  j += ",\"name\":" + json_string(utf8_of_cp437(trim(view(e.fields.filename))));
+  j += ",\"full_name\":" + json_string_or_null(full_name_utf8(e));
+  j += ",\"desc\":" + json_string(utf8_of_cp437(field_text(e.fields.description)));
+  j += ",\"extdesc\":" + json_string(extended_description(e));
+  j += ",\"size\":" + std::to_string(size.bytes);
+  j += size.exact ? ",\"size_exact\":true" : ",\"size_exact\":false";
+  j += ",\"time\":" + json_date(entry_date(e));
+  j += ",\"added\":" + json_date(added_date(e));
+  return j + "}";
 }
 
 class JsonWriter : public FormatWriter {
@@ -48,17 +61,20 @@ class JsonWriter : public FormatWriter {
     out.write("[");
     first_ = true;
   }
-  void file(Output& out, const AreaInfo& area, const Entry& e) override {
+  void begin_area(Output&, const AreaInfo& area) override {
+    area_members_ = "{\"area\":" + std::to_string(area.number) +
+                    ",\"area_name\":" + json_string(utf8_of_cp437(area.name));
+  }
+  void file(Output& out, const AreaInfo&, const Entry& e) override {
     out.write(first_ ? "\n" : ",\n");
     first_ = false;
-    // Every text is valid UTF-8 (made from code page 437); a full name from
-    // the disk that is not is written with its bad bytes replaced.
-    out.write(file_object(area, e).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    out.write(file_object(area_members_, e));
   }
   void end_document(Output& out) override { out.write(first_ ? "]\n" : "\n]\n"); }
 
  private:
   bool first_ = true;
+  std::string area_members_;  // "area" and "area_name" of the area begun
 };
 
 class CsvWriter : public FormatWriter {

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 
@@ -88,6 +89,24 @@ TEST(DirectoryExport, AreasGoneFromTheBoardLoseTheirFilesOnAWholeBoardRun) {
   EXPECT_EQ(export_board({"--format", "json", "-o", "out"}).out, report("json", out, 0, 2, 1));
   EXPECT_FALSE(fs::exists(fs::path(out) / "area3.json"));
   EXPECT_TRUE(fs::exists(fs::path(out) / "area3.csv")) << "another format's files stay";
+}
+
+// Runs at once into one directory each keep what the others wrote: the
+// state ends with every area, so a run after them writes nothing.
+TEST(DirectoryExport, RunsAtOnceKeepEachOthersAreas) {
+  TempDir dir;
+  write_board();
+  const std::string out = (dir.path() / "out").string();
+  for (int round = 0; round < 5; ++round) {
+    std::filesystem::remove_all(out);
+    std::vector<std::future<ProgramResult>> runs;
+    for (const char* area : {"1", "2", "3"})
+      runs.push_back(std::async(std::launch::async, [area] {
+        return export_board({"--format", "csv", "-o", "out", "--area", area});
+      }));
+    for (auto& run : runs) EXPECT_EQ(run.get().status, 0);
+    EXPECT_EQ(export_board({"--format", "csv", "-o", "out"}).out, report("csv", out, 0, 3, 0));
+  }
 }
 
 TEST(DirectoryExport, AFailedWriteLeavesTheOldFileAndNamesTheNewOne) {
