@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <ctime>
+#include <thread>
+#include <unordered_set>
 
 namespace ruk {
 
@@ -27,6 +31,25 @@ constexpr const char* kCreateVersion1 =
     " UNIQUE (user_record, name));"
     "PRAGMA user_version = 1;";
 
+// Version 2: the files of the areas' directories with their hashes, found
+// by size; the directories as they were when their files were stored; and
+// each caller's uploads in all.
+constexpr const char* kCreateVersion2 =
+    "CREATE TABLE area_files ("
+    " directory TEXT NOT NULL,"
+    " name TEXT NOT NULL,"
+    " bytes INTEGER NOT NULL,"
+    " modified_ns INTEGER NOT NULL,"
+    " sha256 BLOB,"
+    " PRIMARY KEY (directory, name));"
+    "CREATE INDEX area_files_by_size ON area_files (bytes);"
+    "CREATE TABLE area_directories ("
+    " directory TEXT PRIMARY KEY,"
+    " modified_ns INTEGER NOT NULL);"
+    "ALTER TABLE callers ADD COLUMN upload_files INTEGER NOT NULL DEFAULT 0;"
+    "ALTER TABLE callers ADD COLUMN upload_bytes INTEGER NOT NULL DEFAULT 0;"
+    "PRAGMA user_version = 2;";
+
 constexpr const char* kColumns =
     "SELECT id, user_record, name, last_scan, last_call, sessions, day, day_bytes, day_files,"
     " total_bytes, total_files FROM callers";
@@ -50,8 +73,16 @@ class Statement {
     if (s_) sqlite3_bind_text(s_, i, v.data(), static_cast<int>(v.size()), SQLITE_TRANSIENT);
     return *this;
   }
+  Statement& bind_blob(int i, const std::uint8_t* bytes, std::size_t size) {
+    if (s_) sqlite3_bind_blob(s_, i, bytes, static_cast<int>(size), SQLITE_TRANSIENT);
+    return *this;
+  }
   Statement& bind(const CallerKey& key) {
     return bind(1, static_cast<std::int64_t>(key.user_record)).bind(2, key.name);
+  }
+  // Ready to be stepped again with new values.
+  void reset() {
+    if (s_) sqlite3_reset(s_);
   }
   // SQLITE_ROW, SQLITE_DONE or an error code.
   int step() { return s_ ? sqlite3_step(s_) : sqlite3_errcode(db_); }
@@ -59,6 +90,14 @@ class Statement {
   std::optional<std::int64_t> maybe(int col) const {
     if (sqlite3_column_type(s_, col) == SQLITE_NULL) return std::nullopt;
     return integer(col);
+  }
+  // The column's bytes into `out` when it holds exactly that many.
+  template <std::size_t N>
+  bool blob(int col, std::array<std::uint8_t, N>& out) const {
+    if (sqlite3_column_bytes(s_, col) != static_cast<int>(N)) return false;
+    const auto* p = static_cast<const std::uint8_t*>(sqlite3_column_blob(s_, col));
+    std::copy(p, p + N, out.begin());
+    return true;
   }
   std::string text(int col) const {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s_, col));
@@ -134,10 +173,19 @@ void CallerDatabase::exec(const char* sql) {
 
 void CallerDatabase::bring_up_to_date() {
   // WAL first, outside any transaction: the mode stays with the file.
-  {
+  // SQLite answers a node switching a new file to WAL while another holds
+  // it with "locked" at once, without its busy wait (which could deadlock
+  // there): the switch is tried again within the same bound.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyWaitMs);
+  for (;;) {
     Statement wal(db_, "PRAGMA journal_mode = WAL");
-    if (wal.step() != SQLITE_ROW) fail("read");
-    if (wal.text(0) != "wal") throw CallerDatabaseError(path_ + ": cannot be put in WAL mode");
+    const int rc = wal.step();
+    if (rc == SQLITE_ROW && wal.text(0) == "wal") break;
+    if (rc == SQLITE_ROW) throw CallerDatabaseError(path_ + ": cannot be put in WAL mode");
+    if ((rc & 0xFF) != SQLITE_BUSY /* the primary code */ ||
+        std::chrono::steady_clock::now() >= until)
+      fail("read");
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   exec("PRAGMA synchronous = NORMAL");
   // Under a write lock: nodes that open a new file at once create it once.
@@ -154,7 +202,8 @@ void CallerDatabase::bring_up_to_date() {
     throw CallerDatabaseError(path_ + ": schema version " + std::to_string(v) +
                               " is newer than this program's " + std::to_string(kSchemaVersion));
   }
-  if (v < 1 && sqlite3_exec(db_, kCreateVersion1, nullptr, nullptr, nullptr) != SQLITE_OK) {
+  if ((v < 1 && sqlite3_exec(db_, kCreateVersion1, nullptr, nullptr, nullptr) != SQLITE_OK) ||
+      (v < 2 && sqlite3_exec(db_, kCreateVersion2, nullptr, nullptr, nullptr) != SQLITE_OK)) {
     const std::string why = sqlite3_errmsg(db_);
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     throw CallerDatabaseError(path_ + ": cannot create the tables: " + why);
@@ -232,6 +281,107 @@ std::vector<CallerState> CallerDatabase::all_callers(std::int64_t now) {
   while ((rc = s.step()) == SQLITE_ROW) out.push_back(state_of(s, today));
   if (rc != SQLITE_DONE) fail("read");
   return out;
+}
+
+std::optional<std::int64_t> CallerDatabase::directory_time(const std::string& directory) {
+  Statement s(db_, "SELECT modified_ns FROM area_directories WHERE directory = ?1");
+  const int rc = s.bind(1, directory).step();
+  if (rc == SQLITE_DONE) return std::nullopt;
+  if (rc != SQLITE_ROW) fail("read");
+  return s.integer(0);
+}
+
+void CallerDatabase::replace_directory(const std::string& directory, std::int64_t modified_ns,
+                                       const std::vector<StoredFile>& files) {
+  exec("BEGIN IMMEDIATE");
+  const auto give_up = [&] {
+    const std::string why = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw CallerDatabaseError(path_ + ": cannot write: " + why);
+  };
+  // The names stored before: those not seen now are gone from it.
+  std::unordered_set<std::string> gone;
+  {
+    Statement before(db_, "SELECT name FROM area_files WHERE directory = ?1");
+    before.bind(1, directory);
+    int rc;
+    while ((rc = before.step()) == SQLITE_ROW) gone.insert(before.text(0));
+    if (rc != SQLITE_DONE) give_up();
+  }
+  Statement seen(
+      db_,
+      "INSERT INTO area_files (directory, name, bytes, modified_ns) VALUES (?1, ?2, ?3, ?4)"
+      " ON CONFLICT (directory, name) DO UPDATE SET"
+      " sha256 = CASE WHEN bytes = excluded.bytes AND modified_ns = excluded.modified_ns"
+      " THEN sha256 END,"
+      " bytes = excluded.bytes, modified_ns = excluded.modified_ns");
+  for (const StoredFile& f : files) {
+    if (seen.bind(1, directory).bind(2, f.name).bind(3, f.bytes).bind(4, f.modified_ns).step() !=
+        SQLITE_DONE)
+      give_up();
+    seen.reset();
+    gone.erase(f.name);
+  }
+  Statement forget(db_, "DELETE FROM area_files WHERE directory = ?1 AND name = ?2");
+  for (const std::string& name : gone) {
+    if (forget.bind(1, directory).bind(2, name).step() != SQLITE_DONE) give_up();
+    forget.reset();
+  }
+  {
+    Statement time(db_,
+                   "INSERT INTO area_directories (directory, modified_ns) VALUES (?1, ?2)"
+                   " ON CONFLICT (directory) DO UPDATE SET modified_ns = excluded.modified_ns");
+    if (time.bind(1, directory).bind(2, modified_ns).step() != SQLITE_DONE) give_up();
+  }
+  exec("COMMIT");
+}
+
+std::vector<StoredFile> CallerDatabase::files_of_size(std::int64_t bytes) {
+  Statement s(db_, "SELECT directory, name, modified_ns, sha256 FROM area_files WHERE bytes = ?1");
+  s.bind(1, bytes);
+  std::vector<StoredFile> out;
+  int rc;
+  while ((rc = s.step()) == SQLITE_ROW) {
+    StoredFile f;
+    f.directory = s.text(0);
+    f.name = s.text(1);
+    f.bytes = bytes;
+    f.modified_ns = s.integer(2);
+    std::array<std::uint8_t, 32> hash;
+    if (s.blob(3, hash)) f.sha256 = hash;  // else hashed when needed
+    out.push_back(std::move(f));
+  }
+  if (rc != SQLITE_DONE) fail("read");
+  return out;
+}
+
+void CallerDatabase::store_file(const StoredFile& file) {
+  Statement s(db_,
+              "INSERT INTO area_files (directory, name, bytes, modified_ns, sha256)"
+              " VALUES (?1, ?2, ?3, ?4, ?5) ON CONFLICT (directory, name) DO UPDATE SET"
+              " bytes = excluded.bytes, modified_ns = excluded.modified_ns,"
+              " sha256 = excluded.sha256");
+  s.bind(1, file.directory).bind(2, file.name).bind(3, file.bytes).bind(4, file.modified_ns);
+  if (file.sha256) s.bind_blob(5, file.sha256->data(), file.sha256->size());
+  if (s.step() != SQLITE_DONE) fail("write");
+}
+
+void CallerDatabase::add_uploads(const CallerKey& key, std::int64_t files, std::int64_t bytes) {
+  Statement s(db_,
+              "INSERT INTO callers (user_record, name, upload_files, upload_bytes)"
+              " VALUES (?1, ?2, ?3, ?4) ON CONFLICT (user_record, name) DO UPDATE SET"
+              " upload_files = upload_files + excluded.upload_files,"
+              " upload_bytes = upload_bytes + excluded.upload_bytes");
+  if (s.bind(key).bind(3, files).bind(4, bytes).step() != SQLITE_DONE) fail("write");
+}
+
+UploadTotals CallerDatabase::uploads(const CallerKey& key) {
+  Statement s(
+      db_, "SELECT upload_files, upload_bytes FROM callers WHERE user_record = ?1 AND name = ?2");
+  const int rc = s.bind(key).step();
+  if (rc == SQLITE_DONE) return {};
+  if (rc != SQLITE_ROW) fail("read");
+  return {s.integer(0), s.integer(1)};
 }
 
 bool CallerDatabase::forget(long id) {

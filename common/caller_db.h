@@ -4,7 +4,10 @@
 //
 // Per caller (told by the dropfile's user record number and name, the name
 // without regard to case): when the last new-files scan was, what was
-// downloaded today and in all, how many sessions and when the last began.
+// downloaded today and in all, what was uploaded in all, how many sessions
+// and when the last began. Per file of the areas' directories: its SHA-256,
+// kept by path, size and modification time, so that each file is hashed
+// once and a changed one anew (an upload's bytes found under any name).
 // The schema carries its version in SQLite's user_version (kSchemaVersion);
 // opening a file of an older version brings it up to date, one of a newer
 // version is refused (an older door never writes a newer board's file).
@@ -16,6 +19,7 @@
 // goes on without the database.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -57,9 +61,26 @@ struct CallerState {
   std::int64_t total_files = 0;
 };
 
+/// A file of an area's directory as stored: its size and modification
+/// time when it was last seen, and its SHA-256 once it was hashed (good
+/// while the file still has that size and time).
+struct StoredFile {
+  std::string directory;  // the area's directory, as rukanda.ini gives it
+  std::string name;       // the file's name in it
+  std::int64_t bytes = 0;
+  std::int64_t modified_ns = 0;  // nanoseconds since 1970 (st_mtim)
+  std::optional<std::array<std::uint8_t, 32>> sha256;
+};
+
+/// A caller's uploads in all.
+struct UploadTotals {
+  std::int64_t files = 0;
+  std::int64_t bytes = 0;
+};
+
 class CallerDatabase {
  public:
-  static constexpr int kSchemaVersion = 1;
+  static constexpr int kSchemaVersion = 2;
   /// How long a call waits for another node's write to finish. A write
   /// takes milliseconds: eight nodes writing together wait far less.
   static constexpr int kBusyWaitMs = 3000;
@@ -93,6 +114,31 @@ class CallerDatabase {
 
   /// Every caller, by row number, today's counts as of `now`.
   std::vector<CallerState> all_callers(std::int64_t now);
+
+  /// The modification time `directory` had when its files were last
+  /// stored whole (replace_directory()); nullopt when never.
+  std::optional<std::int64_t> directory_time(const std::string& directory);
+
+  /// `files` (of `directory`, each with its name, size and time) as all
+  /// that `directory` holds, in one transaction: a file of the same size
+  /// and time as stored keeps its hash, another loses it, and a file no
+  /// longer there is forgotten. `modified_ns` is stored as the directory's
+  /// time.
+  void replace_directory(const std::string& directory, std::int64_t modified_ns,
+                         const std::vector<StoredFile>& files);
+
+  /// Every stored file of `bytes` bytes, of any directory: an upload's
+  /// bytes can only be those of a file of its own size.
+  std::vector<StoredFile> files_of_size(std::int64_t bytes);
+
+  /// Stores `file` (its hash too), replacing what was stored for it.
+  void store_file(const StoredFile& file);
+
+  /// `files` files of `bytes` in all came from `key`: the totals grow.
+  void add_uploads(const CallerKey& key, std::int64_t files, std::int64_t bytes);
+
+  /// `key`'s uploads in all ({0, 0} for an unknown caller).
+  UploadTotals uploads(const CallerKey& key);
 
   /// Forgets the caller of row `id`; false when there is none.
   bool forget(long id);
