@@ -47,6 +47,8 @@ std::string_view warning_text(Warning kind) {
       return "name cut to 12 characters";
     case Warning::passed_over:
       return "line like an entry passed over";
+    case Warning::no_size_no_date:
+      return "stored as a file with no size and no date";
   }
   return "";
 }
@@ -93,6 +95,37 @@ void CompileReport::keep_held() {
   holding_ = false;
 }
 
+bool CompileReport::leading_entry(long area, long line_number, std::string_view line,
+                                  bool holds_size_or_date) {
+  if (area != leading_area_) {
+    leading_area_ = area;
+    leading_done_ = false;
+    leading_bare_ = false;
+  }
+  if (leading_done_) return false;
+  if (!holds_size_or_date) {
+    warn(Warning::no_size_no_date, line_number, line);
+    leading_bare_ = true;
+    return true;
+  }
+  leading_done_ = true;
+  if (leading_bare_) header_counts_.push_back({area, line_number - 1});
+  return false;
+}
+
+std::vector<std::string> CompileReport::header_advice() const {
+  std::vector<std::string> lines;
+  for (const HeaderCount& h : header_counts_) {
+    const std::string area = std::to_string(h.area), count = std::to_string(h.lines);
+    const std::string which = h.lines == 1 ? "line 1 stands" : "lines 1 to " + count + " stand";
+    lines.push_back("area " + area + ": " + which +
+                    " before its first file with a size or a date: if they are the listing's "
+                    "header, `rukarea skip " +
+                    area + " " + count + "` passes over them; compile again after it");
+  }
+  return lines;
+}
+
 long CompileReport::warnings() const {
   long n = 0;
   for (const Kind& k : kinds_) n += k.count;
@@ -109,6 +142,7 @@ std::vector<std::string> CompileReport::warning_lines() const {
     const long more = kinds_[i].count - static_cast<long>(kinds_[i].kept.size());
     if (more > 0) lines.push_back("... and " + std::to_string(more) + " more: " + what);
   }
+  for (std::string& advice : header_advice()) lines.push_back(std::move(advice));
   return lines;
 }
 

@@ -12,6 +12,12 @@
 // reported as doubtful. The field reader (--layout auto) reports what it
 // could not read: a line whose date or size is not there, a name cut to
 // 12 characters, a line that looks like an entry but fits no pattern.
+//
+// Where every line is stored (rukdor's own reading), the lines a listing
+// begins with that hold no size and no date are stored as files too: they
+// are its header lines, most often, which the area's header-line count
+// leaves in (a header written by hand above what rukscan --update keeps).
+// They are reported as such, with the command that sets the count.
 #pragma once
 
 #include <array>
@@ -31,8 +37,9 @@ enum class Warning {
   size_not_read,
   name_cut,
   passed_over,
+  no_size_no_date,
 };
-inline constexpr std::size_t kWarningKinds = 8;
+inline constexpr std::size_t kWarningKinds = 9;
 
 // "entry dropped before the first area marker" and so on.
 std::string_view warning_text(Warning kind);
@@ -74,6 +81,14 @@ class CompileReport {
   void drop_held();
   void keep_held();
 
+  // An entry stored by a reading that stores every line, in `area`, from
+  // line `line_number` of the listing (which holds that one area). The
+  // entries before the first that holds a size or a date are warned of as
+  // files with neither, in place of the warnings of their fields: true for
+  // such an entry. At the first that holds one, the lines before it are
+  // noted as the area's header lines (header_advice()).
+  bool leading_entry(long area, long line_number, std::string_view line, bool holds_size_or_date);
+
   long warnings() const;
   long warnings(Warning kind) const { return kinds_[index(kind)].count; }
 
@@ -81,6 +96,12 @@ class CompileReport {
   // each one kept (the line's bytes other than printable ASCII as their code
   // page 437 characters in UTF-8), then "... and 338 more: <what>".
   std::vector<std::string> warning_lines() const;
+
+  // For each area whose listing begins with files of no size and no date:
+  // "area 1: lines 1 to 3 stand before its first file with a size or a
+  // date: if they are the listing's header, `rukarea skip 1 3` passes over
+  // them; compile again after it". The last of warning_lines().
+  std::vector<std::string> header_advice() const;
 
   // The run's counts, summed over its areas by the driver.
   AreaCounts totals;
@@ -109,6 +130,16 @@ class CompileReport {
   static std::size_t index(Warning kind) { return static_cast<std::size_t>(kind); }
 
   std::array<Kind, kWarningKinds> kinds_;
+  // leading_entry()'s area, whether its first file with a size or a date
+  // was met and whether a file without either came before it.
+  long leading_area_ = 0;
+  bool leading_done_ = false;
+  bool leading_bare_ = false;
+  struct HeaderCount {
+    long area;
+    long lines;  // before the area's first file
+  };
+  std::vector<HeaderCount> header_counts_;
   bool holding_ = false;
   std::array<Kind, kWarningKinds> held_;
   Kind held_entries_;

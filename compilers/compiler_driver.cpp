@@ -41,6 +41,13 @@ void check_trailing_words(const std::vector<std::string>& words, bool master_opt
   }
 }
 
+// An entry's size that is a number, or its whole date: what a header line
+// stored as a file (by rukdor's own reading, whose lines all have a size
+// column) lacks.
+bool holds_size_or_date(const ReadLine& read) {
+  return !read.doubts.size_not_number || read.full_date.has_value();
+}
+
 }  // namespace
 
 CompileRequest parse_request(std::string_view tail, bool master_options) {
@@ -196,6 +203,9 @@ void CompileRun::note_line(const ReadLine& read, std::string_view text) {
       break;
   }
   if (read.role != LineRole::entry) return;
+  if (rules_.every_line_a_record && request_.options.layout == LayoutChoice::own &&
+      report_.leading_entry(area_, line_number_, text, holds_size_or_date(read)))
+    return;
   if (read.doubts.no_month) report_.warn(Warning::no_month, line_number_, text);
   if (read.doubts.size_not_number) report_.warn(Warning::size_not_number, line_number_, text);
   if (read.doubts.name_cut) report_.warn(Warning::name_cut, line_number_, text);

@@ -60,5 +60,23 @@ TEST(CompileReport, SummaryLine) {
   EXPECT_EQ(report.warnings_note(), "1 warning: --check lists them");
 }
 
+TEST(CompileReport, FilesOfNoSizeAndNoDateBeforeTheFirstAreHeaderLines) {
+  CompileReport report;
+  // Area 1: two bare lines (line 2 a continuation, not told), then files.
+  EXPECT_TRUE(report.leading_entry(1, 1, "  Our files", false));
+  EXPECT_TRUE(report.leading_entry(1, 3, "  ---------", false));
+  EXPECT_FALSE(report.leading_entry(1, 4, "A.ZIP", true));
+  EXPECT_FALSE(report.leading_entry(1, 5, "B.ZIP", false));  // past the first file
+  // Area 2 starts with a file: nothing to advise.
+  EXPECT_FALSE(report.leading_entry(2, 1, "C.ZIP", true));
+  EXPECT_EQ(report.warnings(Warning::no_size_no_date), 2);
+  EXPECT_EQ(report.header_advice(),
+            std::vector<std::string>{
+                "area 1: lines 1 to 3 stand before its first file with a size or a date: if they "
+                "are the listing's header, `rukarea skip 1 3` passes over them; compile again "
+                "after it"});
+  EXPECT_EQ(report.warning_lines().back(), report.header_advice().back());
+}
+
 }  // namespace
 }  // namespace ruk

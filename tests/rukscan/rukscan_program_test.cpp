@@ -329,6 +329,39 @@ TEST(RukscanUpdate, AHandEditKeptANewFileAddedAGoneOneDropped) {
   EXPECT_EQ(read_file("files/GAMES.TXT").rfind("  Files of the board\r\nBETA.TXT ", 0), 0u);
 }
 
+TEST(RukscanUpdate, AHeaderKeptCompilesToTheFilesAloneOnceItsCountIsSet) {
+  ruk::testing::TempDir dir;
+  fs::create_directory("files");
+  write_file("files/A.TXT", "x\n");
+  write_file("files/B.TXT", "x\n");
+  date_all("files");
+  write_file("GAMES.TXT", rukscan({"files"}).out);
+  // The sysop writes a header above the entries; an update keeps it.
+  const std::string header = "  Files of the Rukanda board\r\n  ==========================\r\n\r\n";
+  write_file("GAMES.TXT", header + read_file("GAMES.TXT"));
+  ASSERT_EQ(rukscan({"--update", "GAMES.TXT", "files"}).status, 0);
+  ASSERT_EQ(read_file("GAMES.TXT").rfind(header, 0), 0u);
+  // Compiled with no header count, the header's lines are told as files
+  // with no size and no date, and the command that sets the count is named.
+  auto compiled = run_program({RUKDOR_PATH, "GAMES.TXT", "1"});
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  EXPECT_EQ(compiled.err,
+            "line 1: stored as a file with no size and no date:   Files of the Rukanda board\n"
+            "line 2: stored as a file with no size and no date:   ==========================\n"
+            "area 1: lines 1 to 3 stand before its first file with a size or a date: if they "
+            "are the listing's header, `rukarea skip 1 3` passes over them; compile again after "
+            "it\n");
+  ASSERT_EQ(run_program({RUKAREA_PATH, "skip", "1", "3"}).status, 0);
+  compiled = run_program({RUKDOR_PATH, "GAMES.TXT", "1"});
+  EXPECT_EQ(compiled.err, "");
+  EXPECT_EQ(compiled.out,
+            "Area 1:  -> Dir1a: 2 files, 0 continuation lines, 3 lines passed over\nAll done!\n");
+  const auto records = ruk::testing::records_of("Dir1a");
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[0].substr(0, 12), "A.TXT       ");
+  EXPECT_EQ(records[1].substr(0, 12), "B.TXT       ");
+}
+
 TEST(RukscanUpdate, ADescriptionTypedAColumnEarlyKeepsEveryCharacter) {
   ruk::testing::TempDir dir;
   fs::create_directory("files");
