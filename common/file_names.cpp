@@ -18,10 +18,14 @@ static char fold(char c) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c;
 }
 
-static std::string folded(std::string_view name) {
+std::string folded_name(std::string_view name) {
   std::string out(name);
   for (char& c : out) c = fold(c);
   return out;
+}
+
+static std::string folded(std::string_view name) {
+  return folded_name(name);
 }
 
 // True for a name that folds to "DIR" + digits + "A" or to the area list's.

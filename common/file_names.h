@@ -22,6 +22,10 @@ std::string compiled_listing_name(long area);
 // True when a and b are equal with the letters a to z folded.
 bool same_name_ignoring_case(std::string_view a, std::string_view b);
 
+/// `name` with the letters a to z folded to A to Z: two names are the same
+/// file to these programs when their folded names are equal.
+std::string folded_name(std::string_view name);
+
 // Every entry of the directory of `path` whose name matches the last
 // component of `path` without regard to case, as paths (directory part as
 // given). The exact spelling, when present, comes first.

@@ -1,5 +1,8 @@
 #include "full_data.h"
 
+#include <bit>
+#include <cstring>
+
 namespace ruk {
 
 std::string full_data_name(const std::string& listing) {
@@ -20,10 +23,15 @@ constexpr std::size_t kFactorAt = 78;
 constexpr std::uint64_t kFnvBasis = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
 
-// Eight bytes as a number, the first the lowest, whatever the machine.
+// Eight bytes as a number, the first the lowest, whatever the machine: one
+// load where the machine is little-endian.
 std::uint64_t word_at(const std::uint8_t* p) {
   std::uint64_t w = 0;
-  for (int i = 7; i >= 0; --i) w = w << 8 | p[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&w, p, sizeof w);
+  } else {
+    for (int i = 7; i >= 0; --i) w = w << 8 | p[i];
+  }
   return w;
 }
 

@@ -21,7 +21,7 @@
 //   header, 64 bytes
 //      0  8  magic "RUKFULL" and 0x1A
 //      8  2  version, 1
-//     10  2  entry size, 40
+//     10  2  entry size, 24
 //     12  4  header size, 64
 //     16  8  records: the listing's record count
 //     24  8  the listing's device       the listing's identity
@@ -30,19 +30,22 @@
 //     48  8  its mtime, seconds         keeps it)
 //     56  4  its mtime, nanoseconds
 //     60  4  zero
-//   entries, one per record, record k at 64 + (k - 1) x 40
-//      0  8  size in bytes
-//      8  8  the file's mtime, seconds since 1970 (UTC)
-//     16  4  check of the record (record_check())
-//     20  4  name: offset into the names
-//     24  2  name: length, 0 for none
-//     26  1  flags: 1 size known, 2 mtime known, 4 name as on disk
-//     27  1  zero
-//     28  4  the listing's date: year (2), month (1), day (1); 0 for none
-//     32  4  the day the board got it: year, month, day; 0 for none
-//     36  4  zero
-//   names, from 64 + records x 40 to the end: the bytes of the whole names,
-//   one after another, without terminators
+//   entries, one per record, record k at 64 + (k - 1) x 24
+//      0  8  size in bytes; all ones for none
+//      8  4  check of the record (record_check())
+//     12  4  the listing's date: year (2), month (1), day (1); 0 for none
+//     16  4  the day the board got it: year, month, day; 0 for none
+//     20  4  where the record's extra starts in the extras; all ones for none
+//   extras, from 64 + records x 24 to the end, one for each record that has
+//   a file's mtime or a whole name, in record order:
+//      0  8  the file's mtime, seconds since 1970 (UTC, signed); the
+//            lowest number (-2^63) for none
+//      8  1  the whole name: 0 none, 1 the listing's text, 2 the name on disk
+//      9  1  the name's length, at most 255
+//     10     the name's bytes
+//
+// The entries are small because a compile writes one per line: 24 bytes
+// beside the 80 of the record.
 #pragma once
 
 #include <cstddef>
@@ -59,7 +62,7 @@ inline constexpr char kFullDataSuffix[] = ".full";
 inline constexpr char kFullDataMagic[8] = {'R', 'U', 'K', 'F', 'U', 'L', 'L', 0x1A};
 inline constexpr std::uint16_t kFullDataVersion = 1;
 inline constexpr std::size_t kFullDataHeaderSize = 64;
-inline constexpr std::size_t kFullDataEntrySize = 40;
+inline constexpr std::size_t kFullDataEntrySize = 24;
 // A file name on disk has at most 255 bytes (NAME_MAX); a longer "name" a
 // listing holds is no file's, and is kept cut to that length.
 inline constexpr std::size_t kLongestFullName = 255;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -16,24 +17,35 @@ namespace ruk {
 
 namespace {
 
-// The write buffer, as the compiled listing's (record_writer.cpp).
+// The write buffer, as the compiled listing's (record_writer.cpp): a file
+// system takes writes this large at a small cost per byte.
 constexpr std::size_t kBufferBytes = 256 * 1024;
 // The read-ahead, as the compiled listing's (record_reader.cpp).
 constexpr std::size_t kCacheBytes = 64 * 1024;
+// Entries a buffer holds, in bytes, and the buffer with the header's room
+// before them.
+constexpr std::size_t kBufferSize = kBufferBytes / kFullDataEntrySize * kFullDataEntrySize;
+constexpr std::size_t kBufferRoom = kFullDataHeaderSize + kBufferSize;
 
 // Entry fields (full_data.h).
 constexpr std::size_t kBytesAt = 0;
-constexpr std::size_t kMtimeAt = 8;
-constexpr std::size_t kCheckAt = 16;
-constexpr std::size_t kNameOffsetAt = 20;
-constexpr std::size_t kNameLengthAt = 24;
-constexpr std::size_t kFlagsAt = 26;
-constexpr std::size_t kListedAt = 28;
-constexpr std::size_t kAddedAt = 32;
+constexpr std::size_t kCheckAt = 8;
+constexpr std::size_t kListedAt = 12;
+constexpr std::size_t kAddedAt = 16;
+constexpr std::size_t kExtraAt = 20;
+constexpr std::uint64_t kNoBytes = std::numeric_limits<std::uint64_t>::max();
+constexpr std::uint32_t kNoExtra = std::numeric_limits<std::uint32_t>::max();
 
-constexpr std::uint8_t kHasBytes = 1;
-constexpr std::uint8_t kHasMtime = 2;
-constexpr std::uint8_t kNameOnDisk = 4;
+// Extra fields.
+constexpr std::size_t kExtraMtimeAt = 0;
+constexpr std::size_t kExtraNameKindAt = 8;
+constexpr std::size_t kExtraNameLengthAt = 9;
+constexpr std::size_t kExtraNameAt = 10;
+constexpr std::size_t kLongestExtra = kExtraNameAt + kLongestFullName;
+constexpr std::int64_t kNoMtime = std::numeric_limits<std::int64_t>::min();
+constexpr std::uint8_t kNoName = 0;
+constexpr std::uint8_t kListingName = 1;
+constexpr std::uint8_t kDiskName = 2;
 
 // Header fields.
 constexpr std::size_t kVersionAt = 8;
@@ -46,24 +58,39 @@ constexpr std::size_t kSizeAt = 40;
 constexpr std::size_t kMtimeSecondsAt = 48;
 constexpr std::size_t kMtimeNanosecondsAt = 56;
 
-void put(std::uint8_t* at, std::uint64_t value, std::size_t width) {
-  for (std::size_t i = 0; i < width; ++i) at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+// Numbers low byte first, whatever the machine: one store or load of the
+// value's width where the machine is little-endian.
+template <typename Unsigned>
+void put(std::uint8_t* at, Unsigned value) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(at, &value, sizeof value);
+  } else {
+    for (std::size_t i = 0; i < sizeof value; ++i)
+      at[i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
 }
 
-std::uint64_t get(const std::uint8_t* at, std::size_t width) {
-  std::uint64_t value = 0;
-  for (std::size_t i = width; i-- > 0;) value = value << 8 | at[i];
+template <typename Unsigned>
+Unsigned get(const std::uint8_t* at) {
+  Unsigned value = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&value, at, sizeof value);
+  } else {
+    for (std::size_t i = sizeof value; i-- > 0;) value = static_cast<Unsigned>(value << 8 | at[i]);
+  }
   return value;
 }
 
+// A date's four bytes; zeros (as the entry was cleared) for none.
 void put_date(std::uint8_t* at, const std::optional<CalendarDate>& date) {
-  put(at, date ? static_cast<std::uint64_t>(date->year) : 0, 2);
-  at[2] = date ? static_cast<std::uint8_t>(date->month) : 0;
-  at[3] = date ? static_cast<std::uint8_t>(date->day) : 0;
+  if (!date) return;
+  put(at, static_cast<std::uint16_t>(date->year));
+  at[2] = static_cast<std::uint8_t>(date->month);
+  at[3] = static_cast<std::uint8_t>(date->day);
 }
 
 std::optional<CalendarDate> get_date(const std::uint8_t* at) {
-  return calendar_date(static_cast<int>(get(at, 2)), at[2], at[3]);
+  return calendar_date(get<std::uint16_t>(at), at[2], at[3]);
 }
 
 void pwrite_all(int fd, const std::uint8_t* bytes, std::size_t size, std::uint64_t offset,
@@ -99,65 +126,77 @@ std::size_t pread_some(int fd, std::uint8_t* out, std::size_t size, std::uint64_
 
 FullDataWriter::FullDataWriter(const std::string& path)
     : file_(std::make_unique<ReplacementFile>(path)),
-      buffer_(kBufferBytes / kFullDataEntrySize * kFullDataEntrySize) {}
+      buffer_(std::make_unique_for_overwrite<std::uint8_t[]>(kBufferRoom)) {}
 
 void FullDataWriter::append(const std::uint8_t* record, const FullData& data) {
-  if (used_ == buffer_.size()) write_out();
-  std::uint8_t* const e = buffer_.data() + used_;
+  if (used_ == kBufferSize) write_out();
+  std::uint8_t* const e = buffer_.get() + kFullDataHeaderSize + used_;
   std::memset(e, 0, kFullDataEntrySize);
-  std::uint8_t flags = 0;
-  if (data.bytes) {
-    put(e + kBytesAt, *data.bytes, 8);
-    flags |= kHasBytes;
-  }
-  if (data.added_time) {
-    put(e + kMtimeAt, static_cast<std::uint64_t>(*data.added_time), 8);
-    flags |= kHasMtime;
-  }
-  put(e + kCheckAt, record_check(record), 4);
-  const std::size_t length = std::min(data.name.size(), kLongestFullName);
-  // The names' offsets are 32-bit: past 4 GiB of names (never met: that is
-  // 16 million names of the longest) a name is not kept.
-  if (length > 0 && names_.size() + length <= std::numeric_limits<std::uint32_t>::max()) {
-    put(e + kNameOffsetAt, names_.size(), 4);
-    put(e + kNameLengthAt, length, 2);
-    names_.append(data.name, 0, length);
-    if (data.name_source == NameSource::disk) flags |= kNameOnDisk;
-  }
-  e[kFlagsAt] = flags;
+  put(e + kBytesAt, data.bytes ? std::uint64_t{*data.bytes} : kNoBytes);
+  put(e + kCheckAt, record_check(record));
   put_date(e + kListedAt, data.listed);
   put_date(e + kAddedAt, data.added);
+  put(e + kExtraAt, add_extra(data));
   used_ += kFullDataEntrySize;
   ++count_;
 }
 
+std::uint32_t FullDataWriter::add_extra(const FullData& data) {
+  const std::size_t length = std::min(data.name.size(), kLongestFullName);
+  if (!data.added_time && length == 0) return kNoExtra;
+  // The extras' offsets are 32-bit: past 4 GiB of them (never met: 16
+  // million names of the longest) a record's extra is not kept.
+  if (extras_.size() + kExtraNameAt + length >= kNoExtra) return kNoExtra;
+  const auto at = static_cast<std::uint32_t>(extras_.size());
+  std::uint8_t fixed[kExtraNameAt];
+  put(fixed + kExtraMtimeAt, static_cast<std::uint64_t>(data.added_time.value_or(kNoMtime)));
+  fixed[kExtraNameKindAt] = length == 0                            ? kNoName
+                            : data.name_source == NameSource::disk ? kDiskName
+                                                                   : kListingName;
+  fixed[kExtraNameLengthAt] = static_cast<std::uint8_t>(length);
+  extras_.append(reinterpret_cast<const char*>(fixed), sizeof fixed);
+  extras_.append(data.name, 0, length);
+  return at;
+}
+
 void FullDataWriter::write_out() {
   if (!file_) fail(failure::kBadFileNameOrNumber, "write to closed full data", "");
-  pwrite_all(file_->fd(), buffer_.data(), used_, kFullDataHeaderSize + written_, file_->target());
+  pwrite_all(file_->fd(), buffer_.get() + kFullDataHeaderSize, used_,
+             kFullDataHeaderSize + written_, file_->target());
   written_ += used_;
   used_ = 0;
 }
 
 void FullDataWriter::close(const FileIdentity& listing) {
-  write_out();
-  const auto* names = reinterpret_cast<const std::uint8_t*>(names_.data());
-  pwrite_all(file_->fd(), names, names_.size(), kFullDataHeaderSize + written_, file_->target());
-  std::uint8_t header[kFullDataHeaderSize] = {};
+  if (!file_) fail(failure::kBadFileNameOrNumber, "close of closed full data", "");
+  std::uint8_t* const header = buffer_.get();
+  std::memset(header, 0, kFullDataHeaderSize);
   std::memcpy(header, kFullDataMagic, sizeof kFullDataMagic);
-  put(header + kVersionAt, kFullDataVersion, 2);
-  put(header + kEntrySizeAt, kFullDataEntrySize, 2);
-  put(header + kHeaderSizeAt, kFullDataHeaderSize, 4);
-  put(header + kRecordsAt, static_cast<std::uint64_t>(count_), 8);
-  put(header + kDeviceAt, listing.device, 8);
-  put(header + kInodeAt, listing.inode, 8);
-  put(header + kSizeAt, listing.size, 8);
-  put(header + kMtimeSecondsAt, static_cast<std::uint64_t>(listing.mtime_seconds), 8);
-  put(header + kMtimeNanosecondsAt, listing.mtime_nanoseconds, 4);
-  pwrite_all(file_->fd(), header, sizeof header, 0, file_->target());
+  put(header + kVersionAt, kFullDataVersion);
+  put(header + kEntrySizeAt, static_cast<std::uint16_t>(kFullDataEntrySize));
+  put(header + kHeaderSizeAt, static_cast<std::uint32_t>(kFullDataHeaderSize));
+  put(header + kRecordsAt, static_cast<std::uint64_t>(count_));
+  put(header + kDeviceAt, listing.device);
+  put(header + kInodeAt, listing.inode);
+  put(header + kSizeAt, listing.size);
+  put(header + kMtimeSecondsAt, static_cast<std::uint64_t>(listing.mtime_seconds));
+  put(header + kMtimeNanosecondsAt, listing.mtime_nanoseconds);
+  const auto* extras = reinterpret_cast<const std::uint8_t*>(extras_.data());
+  const int fd = file_->fd();
+  if (written_ == 0 && kFullDataHeaderSize + used_ + extras_.size() <= kBufferRoom) {
+    // A whole file that fits the buffer goes out in one write: a master
+    // listing's many small areas cost one call each.
+    std::memcpy(header + kFullDataHeaderSize + used_, extras, extras_.size());
+    pwrite_all(fd, header, kFullDataHeaderSize + used_ + extras_.size(), 0, file_->target());
+  } else {
+    write_out();
+    pwrite_all(fd, extras, extras_.size(), kFullDataHeaderSize + written_, file_->target());
+    pwrite_all(fd, header, kFullDataHeaderSize, 0, file_->target());
+  }
   file_->commit();
   file_.reset();
-  buffer_ = {};
-  names_ = {};
+  buffer_.reset();
+  extras_ = {};
 }
 
 FullDataReader::OpenFile::~OpenFile() {
@@ -191,17 +230,18 @@ int open_full_data(const std::string& path, struct stat& st) {
 bool header_fits(const std::uint8_t* header, const FileIdentity& listing, long records,
                  std::uint64_t length) {
   if (std::memcmp(header, kFullDataMagic, sizeof kFullDataMagic) != 0) return false;
-  if (get(header + kVersionAt, 2) != kFullDataVersion ||
-      get(header + kEntrySizeAt, 2) != kFullDataEntrySize ||
-      get(header + kHeaderSizeAt, 4) != kFullDataHeaderSize)
+  if (get<std::uint16_t>(header + kVersionAt) != kFullDataVersion ||
+      get<std::uint16_t>(header + kEntrySizeAt) != kFullDataEntrySize ||
+      get<std::uint32_t>(header + kHeaderSizeAt) != kFullDataHeaderSize)
     return false;
   FileIdentity named;
-  named.device = get(header + kDeviceAt, 8);
-  named.inode = get(header + kInodeAt, 8);
-  named.size = get(header + kSizeAt, 8);
-  named.mtime_seconds = static_cast<std::int64_t>(get(header + kMtimeSecondsAt, 8));
-  named.mtime_nanoseconds = static_cast<std::uint32_t>(get(header + kMtimeNanosecondsAt, 4));
-  if (named != listing || get(header + kRecordsAt, 8) != static_cast<std::uint64_t>(records))
+  named.device = get<std::uint64_t>(header + kDeviceAt);
+  named.inode = get<std::uint64_t>(header + kInodeAt);
+  named.size = get<std::uint64_t>(header + kSizeAt);
+  named.mtime_seconds = static_cast<std::int64_t>(get<std::uint64_t>(header + kMtimeSecondsAt));
+  named.mtime_nanoseconds = get<std::uint32_t>(header + kMtimeNanosecondsAt);
+  if (named != listing ||
+      get<std::uint64_t>(header + kRecordsAt) != static_cast<std::uint64_t>(records))
     return false;
   return length >= kFullDataHeaderSize + static_cast<std::uint64_t>(records) * kFullDataEntrySize;
 }
@@ -226,9 +266,9 @@ FullDataReader FullDataReader::open_beside(const CompiledListing& listing) {
   reader.file_ = std::move(file);
   reader.path_ = *found;
   reader.count_ = listing.count();
-  reader.names_at_ =
+  reader.extras_at_ =
       kFullDataHeaderSize + static_cast<std::uint64_t>(reader.count_) * kFullDataEntrySize;
-  reader.names_bytes_ = length - reader.names_at_;
+  reader.extras_bytes_ = length - reader.extras_at_;
   return reader;
 }
 
@@ -249,12 +289,26 @@ bool FullDataReader::load_entry(long k, std::uint8_t* out) {
   return true;
 }
 
-std::string FullDataReader::read_name(std::uint32_t offset, std::uint16_t length) {
-  if (offset + std::uint64_t{length} > names_bytes_) return {};
-  std::string name(length, '\0');
-  auto* into = reinterpret_cast<std::uint8_t*>(name.data());
-  if (pread_some(file_->fd, into, length, names_at_ + offset, path_) != length) return {};
-  return name;
+const std::uint8_t* FullDataReader::load_extra(std::uint32_t offset) {
+  if (offset >= extras_bytes_) return nullptr;
+  const std::uint64_t cache_end = extras_cache_first_ + extras_cache_.size();
+  const bool cached = !extras_cache_.empty() && offset >= extras_cache_first_ &&
+                      (offset + kLongestExtra <= cache_end || cache_end == extras_bytes_);
+  if (!cached) {
+    // The extras of records read in order lie in order: one read fills
+    // the cache for many of them.
+    const std::uint64_t left = extras_bytes_ - offset;
+    extras_cache_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kCacheBytes, left)));
+    const std::size_t got = pread_some(file_->fd, extras_cache_.data(), extras_cache_.size(),
+                                       extras_at_ + offset, path_);
+    extras_cache_.resize(got);
+    extras_cache_first_ = offset;
+  }
+  const std::size_t at = offset - extras_cache_first_;
+  if (at + kExtraNameAt > extras_cache_.size()) return nullptr;
+  const std::size_t length = extras_cache_[at + kExtraNameLengthAt];
+  if (at + kExtraNameAt + length > extras_cache_.size()) return nullptr;
+  return extras_cache_.data() + at;
 }
 
 FullData FullDataReader::read(long k, const FileRecord& record) {
@@ -264,15 +318,21 @@ FullData FullDataReader::read(long k, const FileRecord& record) {
   if (!load_entry(k, e)) return data;
   std::uint8_t bytes[kFileRecordSize];
   encode(record, bytes);
-  if (get(e + kCheckAt, 4) != record_check(bytes)) return data;
-  const std::uint8_t flags = e[kFlagsAt];
-  if (flags & kHasBytes) data.bytes = get(e + kBytesAt, 8);
-  if (flags & kHasMtime) data.added_time = static_cast<std::int64_t>(get(e + kMtimeAt, 8));
+  if (get<std::uint32_t>(e + kCheckAt) != record_check(bytes)) return data;
+  if (const auto size = get<std::uint64_t>(e + kBytesAt); size != kNoBytes) data.bytes = size;
   data.listed = get_date(e + kListedAt);
   data.added = get_date(e + kAddedAt);
-  if (const auto length = static_cast<std::uint16_t>(get(e + kNameLengthAt, 2)); length > 0) {
-    data.name = read_name(static_cast<std::uint32_t>(get(e + kNameOffsetAt, 4)), length);
-    if (!data.name.empty() && (flags & kNameOnDisk)) data.name_source = NameSource::disk;
+  const auto extra_at = get<std::uint32_t>(e + kExtraAt);
+  const std::uint8_t* extra = extra_at == kNoExtra ? nullptr : load_extra(extra_at);
+  if (!extra) return data;
+  if (const auto mtime = static_cast<std::int64_t>(get<std::uint64_t>(extra + kExtraMtimeAt));
+      mtime != kNoMtime)
+    data.added_time = mtime;
+  const std::uint8_t kind = extra[kExtraNameKindAt];
+  if (kind == kListingName || kind == kDiskName) {
+    data.name.assign(reinterpret_cast<const char*>(extra + kExtraNameAt),
+                     extra[kExtraNameLengthAt]);
+    data.name_source = kind == kDiskName ? NameSource::disk : NameSource::listing;
   }
   return data;
 }

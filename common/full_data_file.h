@@ -17,9 +17,10 @@ namespace ruk {
 /// A new full data file, its entries written in record order like the
 /// listing's records, under a temporary name beside `path`, renamed over
 /// `path` at close(). Destroyed without close(), it leaves `path` as it
-/// was. Entries go through a write buffer; the names are kept in memory
-/// until close() (at most kLongestFullName bytes per record, and only for
-/// the records whose name was cut or stands for a longer one). A write the
+/// was. Entries go through a write buffer; the extras are kept in memory
+/// until close() (at most 265 bytes per record, and only for the records
+/// whose file was found on disk or whose name was cut or stands for a
+/// longer one). A write the
 /// disk refuses is a numbered Failure raised by the call that wrote.
 class FullDataWriter {
  public:
@@ -36,12 +37,16 @@ class FullDataWriter {
 
  private:
   void write_out();
+  // The record's extra (full_data.h) added to the extras; its offset, or
+  // all ones for none.
+  std::uint32_t add_extra(const FullData& data);
 
   std::unique_ptr<ReplacementFile> file_;  // until close()
-  std::vector<std::uint8_t> buffer_;       // whole entries
-  std::size_t used_ = 0;
+  // The header's room, then whole entries; until close().
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t used_ = 0;       // bytes of entries in the buffer
   std::uint64_t written_ = 0;  // entry bytes in the file
-  std::string names_;
+  std::string extras_;
   long count_ = 0;
 };
 
@@ -70,17 +75,22 @@ class FullDataReader {
   };
   FullDataReader() = default;
   bool load_entry(long k, std::uint8_t* out);
-  std::string read_name(std::uint32_t offset, std::uint16_t length);
+  // The extra at `offset` in the extras, whole in the cache; null when the
+  // file does not hold it.
+  const std::uint8_t* load_extra(std::uint32_t offset);
 
   std::unique_ptr<OpenFile> file_;  // null when there is none
   std::string path_;
   long count_ = 0;
-  std::uint64_t names_at_ = 0;     // the names' first byte
-  std::uint64_t names_bytes_ = 0;  // their length
+  std::uint64_t extras_at_ = 0;     // the extras' first byte
+  std::uint64_t extras_bytes_ = 0;  // their length
   // The read-ahead: cache_count_ entries from entry cache_first_.
   long cache_first_ = 0;
   long cache_count_ = 0;
   std::vector<std::uint8_t> cache_;
+  // The extras' read-ahead: its bytes, from extras_cache_first_ on.
+  std::uint64_t extras_cache_first_ = 0;
+  std::vector<std::uint8_t> extras_cache_;
 };
 
 }  // namespace ruk

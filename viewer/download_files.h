@@ -35,7 +35,4 @@ struct FileToSend {
 std::variant<FileToSend, std::string> check_download(const BoardConfig& config,
                                                      const TaggedFile& tag);
 
-/// True for a name that holds no "/", no ".." and no control byte.
-bool is_safe_file_name(std::string_view name);
-
 }  // namespace ruk::viewer

@@ -85,6 +85,30 @@ TEST(FullData, EachRecordReadsBackWhatWasWrittenForIt) {
   EXPECT_TRUE(full.read(7, rows[0].record).empty());
 }
 
+TEST(FullData, ManyRecordsReadBackInAnyOrder) {
+  // More entries and extras than one read-ahead holds, read forwards,
+  // backwards and by strides.
+  TempDir dir;
+  std::vector<Row> rows;
+  for (long k = 1; k <= 12000; ++k) {
+    FullData d;
+    d.bytes = static_cast<std::uint64_t>(k) * 1000;
+    if (k % 3 == 0) d.name = std::string(static_cast<std::size_t>(k % 200 + 13), 'a' + k % 26);
+    if (k % 5 == 0) d.added_time = k;
+    rows.push_back({testing::numbered(k), d});
+  }
+  compile(2, rows);
+  CompiledListing listing = CompiledListing::open_read_only(2);
+  FullDataReader full = FullDataReader::open_beside(listing);
+  ASSERT_TRUE(full.present());
+  std::vector<long> order;
+  for (long k = 1; k <= 12000; ++k) order.push_back(k);
+  for (long k = 12000; k >= 1; --k) order.push_back(k);
+  for (long k = 1; k <= 12000; k += 997) order.push_back(k);
+  for (const long k : order)
+    ASSERT_EQ(full.read(k, listing.read(k)), rows[k - 1].data) << "record " << k;
+}
+
 TEST(FullData, TheCompiledListingIsTheSameBytesWithOrWithoutIt) {
   TempDir dir;
   compile(1, sample_rows(), FullDataFile::none);
@@ -99,26 +123,34 @@ TEST(FullData, TheHeaderNamesTheListingByItsIdentity) {
   const std::string bytes = read_file("Dir2a.full");
   struct stat st;
   ASSERT_EQ(::stat("Dir2a", &st), 0);
-  ASSERT_GE(bytes.size(), 64u + 6 * 40);
+  ASSERT_GE(bytes.size(), 64u + 6 * 24);
   EXPECT_EQ(bytes.substr(0, 8), std::string("RUKFULL\x1A", 8));
   const auto u64 = [&](std::size_t at) {
     std::uint64_t v = 0;
     for (std::size_t i = 8; i-- > 0;) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
     return v;
   };
-  EXPECT_EQ(u64(8) & 0xFFFFFFFFFFFF, 1u | 40u << 16 | std::uint64_t{64} << 32);
+  EXPECT_EQ(u64(8) & 0xFFFFFFFFFFFF, 1u | 24u << 16 | std::uint64_t{64} << 32);
   EXPECT_EQ(u64(16), 6u);
   EXPECT_EQ(u64(24), static_cast<std::uint64_t>(st.st_dev));
   EXPECT_EQ(u64(32), static_cast<std::uint64_t>(st.st_ino));
   EXPECT_EQ(u64(40), 480u);
   EXPECT_EQ(u64(48), static_cast<std::uint64_t>(st.st_mtim.tv_sec));
   EXPECT_EQ(u64(56) & 0xFFFFFFFF, static_cast<std::uint64_t>(st.st_mtim.tv_nsec));
-  // Record 1's entry: 307,200 bytes, no mtime, the date 1993-03-14 twice.
+  // Record 1's entry: 307,200 bytes, the date 1993-03-14 twice, no extra.
   EXPECT_EQ(u64(64), 307200u);
-  EXPECT_EQ(bytes.substr(64 + 28, 8), std::string("\xC9\x07\x03\x0E\xC9\x07\x03\x0E", 8));
-  // The names follow the entries, one after another.
-  EXPECT_EQ(bytes.substr(64 + 6 * 40, 25), "Quarterly Report 2026.pdf");
-  EXPECT_EQ(bytes.size(), 64u + 6 * 40 + 25 + 16 + 255);
+  EXPECT_EQ(bytes.substr(64 + 12, 12), std::string("\xC9\x07\x03\x0E\xC9\x07\x03\x0E"
+                                                   "\xFF\xFF\xFF\xFF",
+                                                   12));
+  // Record 3, a continuation: nothing known, the size all ones.
+  EXPECT_EQ(u64(64 + 2 * 24), ~std::uint64_t{0});
+  // The extras follow the entries: record 2's first, its mtime, a name on
+  // disk and its 25 bytes.
+  const std::size_t extras = 64 + 6 * 24;
+  EXPECT_EQ(bytes.substr(64 + 24 + 20, 4), std::string(4, '\0'));
+  EXPECT_EQ(u64(extras), 1073001600u);
+  EXPECT_EQ(bytes.substr(extras + 8, 2 + 25), "\x02\x19Quarterly Report 2026.pdf");
+  EXPECT_EQ(bytes.size(), extras + (10 + 25) + (10 + 16) + (10 + 255));
 }
 
 TEST(FullData, AListingWithoutItReadsNone) {
