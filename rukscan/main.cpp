@@ -40,10 +40,13 @@ void write_out(int fd, std::string_view text, const char* what) {
 }
 
 // The bytes of the listing to update, which must be a regular file; its
-// identity joins the files the scan passes over.
+// identity joins the files the scan passes over. The listing may lie in a
+// directory of downloads, which others write: it is read as the file it
+// is replaced as (a link only within its directory), opened without
+// following a link that a swap put there meanwhile.
 std::string read_old_listing(const std::string& path, std::vector<FileIdentity>& skipped) {
   struct stat st {};
-  const int fd = ruk::open_regular(path, O_RDONLY, st);
+  const int fd = ruk::open_regular(ruk::replacement_target(path), O_RDONLY | O_NOFOLLOW, st);
   skipped.push_back({st.st_dev, st.st_ino});
   // Longer than the listing of any directory a board keeps (100,000 files
   // with ten description lines each, 80 characters a line, is 80 MB):

@@ -401,6 +401,10 @@ TEST(RukscanBadInput, RefusedInWordsWithStatusTwoAndNothingWritten) {
   write_file("plain", "x\n");
   fs::create_directory("adir");
   ASSERT_EQ(::mkfifo("pipe", 0644), 0);
+  // A listing that is a link out of its directory is never read.
+  write_file("secret.txt", "SECRET header\r\n");
+  fs::create_directory("sub");
+  fs::create_symlink("../secret.txt", "sub/L.TXT");
   struct Case {
     std::vector<std::string> args;
     const char* err;
@@ -411,6 +415,9 @@ TEST(RukscanBadInput, RefusedInWordsWithStatusTwoAndNothingWritten) {
       {{"--update", "adir", "files"}, "rukscan: adir: path/file access error (error 75)\n"},
       {{"--update", "pipe", "files"}, "rukscan: pipe: path/file access error (error 75)\n"},
       {{"--update", "nolisting", "files"}, "rukscan: nolisting: "},
+      {{"--update", "sub/L.TXT", "files"},
+       "rukscan: sub/L.TXT (a symbolic link to ../secret.txt, outside its directory): path/file "
+       "access error (error 75)\n"},
       {{"--max-lines", "0", "files"}, "rukscan: --max-lines: "},
       {{"--sort", "colour", "files"},
        "rukscan: --sort: no order named colour (name, date or size)\n"},
