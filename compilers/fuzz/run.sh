@@ -2,7 +2,8 @@
 # Builds the libFuzzer targets with clang in a build directory of their own
 # and runs each for a bounded time: the two listing parsers (the compilers),
 # the field reader, the viewer (area list, compiled listing and keys), the
-# key decoder, rukarea's text formats and rukscan's description text.
+# key decoder, rukarea's text formats, rukscan's description text and
+# rukexport's formats.
 #
 #   compilers/fuzz/run.sh [SECONDS] [BUILD_DIR]
 #
@@ -23,7 +24,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DRUK_FUZZ=ON -DRUK_BUILD_TESTS=OFF >/dev/null
-targets="wildcat_fuzz pcboard_fuzz field_reader_fuzz viewer_fuzz key_decoder_fuzz rukarea_fuzz rukscan_fuzz"
+targets="wildcat_fuzz pcboard_fuzz field_reader_fuzz viewer_fuzz key_decoder_fuzz rukarea_fuzz rukscan_fuzz rukexport_fuzz"
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 
@@ -82,6 +83,17 @@ for target in $targets; do
         >"$corpus/seed-descript-ion"
       printf '\002ASTRO.ZIP  Astronomy\r\n      | star charts\r\n\r\nB.ZIP\tFonts\n' >"$corpus/seed-files-bbs"
       { printf '\003  Header\r\n'; head -c 2048 "$root/samples/NEWUPLDS.LST"; } >"$corpus/seed-listing"
+      ;;
+    rukexport_fuzz)
+      # An area name (42 bytes), then an entry with a continuation record
+      # holding hostile text, and a filler record.
+      {
+        printf '%-42s' '<b>Games</b> & "co"'
+        printf '%-12s%-5s%-8s%-53b\001\000' GAMES.ZIP '  12' 'Mar 93' 'Arcade <script> \0311\0315\0273'
+        printf '%-12s%-5s%-8s%-53b\000\000' '' '' 'Mar 93' '"quoted", \015\012 and \\\\n'
+        printf '\250%-11s\250%-4s\250%-7s\250%-52s\000\000' '' '' '' ''
+      } >"$corpus/seed-area"
+      printf 'Utilities' >"$corpus/seed-no-records"
       ;;
     key_decoder_fuzz)
       # UTF-8 terminal keys: Up, F5, an Esc alone, a two-byte character.
