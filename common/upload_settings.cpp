@@ -133,6 +133,13 @@ bool take_upload_setting(UploadSettings& settings, std::string_view key, std::st
   if (same_name_ignoring_case(key, "check_seconds"))
     return number_in("check_seconds", value, 1, kLongestCheck, settings.check_seconds, error);
   if (same_name_ignoring_case(key, "check")) return split_check_words(value, settings.check, error);
+  if (same_name_ignoring_case(key, "listing")) {
+    if (value.empty()) {
+      error = "listing = : no file";
+      return false;
+    }
+    settings.listing = value;
+  }
   if (same_name_ignoring_case(key, "quarantine")) {
     if (value.empty()) {
       error = "quarantine = : no directory";
@@ -149,6 +156,8 @@ std::string unfit_uploads(const UploadSettings& settings,
   if (directories.count(settings.area) == 0)
     return "[uploads] area = " + std::to_string(settings.area) + ": the area has no files = DIR" +
            " in [area " + std::to_string(settings.area) + "]";
+  if (settings.listing.empty())
+    return "[uploads] names no listing (listing = FILE) for area " + std::to_string(settings.area);
   if (!settings.check.empty() && settings.quarantine.empty())
     return "[uploads] has a check but no quarantine = DIR for the files it refuses";
   return "";

@@ -3,6 +3,7 @@
 //
 //   [uploads]
 //   area = 9                      ; the area uploads go into
+//   listing = UPLOADS.TXT         ; its listing (rukdor's), which they join
 //   max_bytes = 50M               ; the largest file taken (K, M, G: x 1024)
 //   max_files = 10                ; the most files of one batch
 //   min_free = 100M               ; free space that must stay on the disk
@@ -38,6 +39,9 @@ struct UploadSettings {
   static constexpr long kDefaultCheckSeconds = 60;
 
   long area = 0;  // 0: not given
+  /// The area's listing, in the layout rukscan writes and rukdor compiles,
+  /// as written; each upload is added to it and the area compiled anew.
+  std::string listing;
   std::int64_t max_bytes = kDefaultMaxBytes;
   long max_files = kDefaultMaxFiles;
   std::int64_t min_free = kDefaultMinFree;
@@ -55,8 +59,8 @@ bool take_upload_setting(UploadSettings& settings, std::string_view key, std::st
                          std::string& error);
 
 /// Why the section as a whole cannot stand, or "" when it can: `area` must
-/// be given and have a files directory among `directories`, and a check
-/// needs a quarantine.
+/// be given and have a files directory among `directories`, the listing
+/// must be named, and a check needs a quarantine.
 std::string unfit_uploads(const UploadSettings& settings,
                           const std::map<long, std::string>& directories);
 

@@ -323,7 +323,7 @@ namespace {
 // The request's run on the view it asks for: the report with --check, the
 // progress screen on a terminal, plain lines without one.
 int compile_on_view(const CompilerRules& rules, CompileRun& run, Console& console, TextOutput& out,
-                    const CompileRequest& request) {
+                    TextOutput& errors, const CompileRequest& request) {
   if (request.options.check) {
     CheckRunView view(out, rules.program, request.words_shown);
     return compile_listing(run, view);
@@ -332,7 +332,6 @@ int compile_on_view(const CompilerRules& rules, CompileRun& run, Console& consol
     ScreenRunView view(console, rules.screen_title, rules.blank_message_rows);
     return compile_listing(run, view);
   }
-  FdOutput errors(STDERR_FILENO);
   PlainRunView view(out, errors);
   const int status = compile_listing(run, view);
   // Every file is in place by now: a progress text that could not be
@@ -346,6 +345,12 @@ int compile_on_view(const CompilerRules& rules, CompileRun& run, Console& consol
 
 int run_compiler(const CompilerRules& rules, Console& console,
                  const std::vector<std::string>& arguments, TextOutput& out) {
+  FdOutput errors(STDERR_FILENO);
+  return run_compiler(rules, console, arguments, out, errors);
+}
+
+int run_compiler(const CompilerRules& rules, Console& console,
+                 const std::vector<std::string>& arguments, TextOutput& out, TextOutput& errors) {
   const bool master = rules.marker_title != nullptr;
   const std::optional<CompileRequest> request = start_run(rules, console, arguments, out, master);
   if (!request) return 2;
@@ -359,7 +364,7 @@ int run_compiler(const CompilerRules& rules, Console& console,
   if (request->options.check && !fields)
     detected = detect_layouts(request->listing_name, own, *rules.own_layout, request->area_names);
   CompileRun run(rules, *request, std::move(detected), std::move(plan));
-  return compile_on_view(rules, run, console, out, *request);
+  return compile_on_view(rules, run, console, out, errors, *request);
 }
 
 }  // namespace ruk

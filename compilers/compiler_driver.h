@@ -226,4 +226,10 @@ int compile_listing(CompileRun& run, RunView& view);
 int run_compiler(const CompilerRules& rules, Console& console,
                  const std::vector<std::string>& arguments, TextOutput& out);
 
+// The same run with the warnings of a run without a terminal written to
+// `errors`: for a program that compiles an area inside itself (the door,
+// whose standard error may be the caller's line).
+int run_compiler(const CompilerRules& rules, Console& console,
+                 const std::vector<std::string>& arguments, TextOutput& out, TextOutput& errors);
+
 }  // namespace ruk

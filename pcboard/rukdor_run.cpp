@@ -37,7 +37,9 @@ const UsageText& rukdor_usage() {
   return usage;
 }
 
-int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out) {
+namespace {
+
+const CompilerRules& rukdor_rules() {
   // Every line a record (a continuation line one with a blank name), no
   // area markers; a compiled listing that reaches its end is padded to 8
   // records.
@@ -49,7 +51,18 @@ int run_rukdor(Console& console, const std::vector<std::string>& arguments, Text
       .own_layout = &pcboard_layout(),
       .every_line_a_record = true,
   };
-  return run_compiler(rules, console, arguments, out);
+  return rules;
+}
+
+}  // namespace
+
+int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out) {
+  return run_compiler(rukdor_rules(), console, arguments, out);
+}
+
+int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out,
+               TextOutput& errors) {
+  return run_compiler(rukdor_rules(), console, arguments, out, errors);
 }
 
 }  // namespace ruk

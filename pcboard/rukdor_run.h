@@ -27,4 +27,9 @@ const UsageText& rukdor_usage();
 // main's handler; what was written before stays written.
 int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out);
 
+// The same, with the warnings of a run without a terminal written to
+// `errors` (a compile inside another program) instead of standard error.
+int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out,
+               TextOutput& errors);
+
 }  // namespace ruk

@@ -18,6 +18,7 @@
 #include "failure.h"
 #include "failure_words.h"
 #include "fd_write.h"
+#include "listing_file.h"
 #include "regular_file.h"
 #include "scan_run.h"
 #include "standard_descriptors.h"
@@ -39,43 +40,6 @@ void write_out(int fd, std::string_view text, const char* what) {
   if (!ruk::write_all(fd, text)) ruk::fail_errno(errno, what);
 }
 
-// The bytes of the listing to update, which must be a regular file; its
-// identity joins the files the scan passes over. The listing may lie in a
-// directory of downloads, which others write: it is read as the file it
-// is replaced as (a link only within its directory), opened without
-// following a link that a swap put there meanwhile.
-std::string read_old_listing(const std::string& path, std::vector<FileIdentity>& skipped) {
-  struct stat st {};
-  const int fd = ruk::open_regular(ruk::replacement_target(path), O_RDONLY | O_NOFOLLOW, st);
-  skipped.push_back({st.st_dev, st.st_ino});
-  // Longer than the listing of any directory a board keeps (100,000 files
-  // with ten description lines each, 80 characters a line, is 80 MB):
-  // refused unread rather than held in memory.
-  constexpr std::uint64_t kLongestListing = 128 * 1024 * 1024;
-  if (static_cast<std::uint64_t>(st.st_size) > kLongestListing) {
-    ::close(fd);  // read-only: nothing to lose
-    ruk::fail(ruk::failure::kPathFileAccessError,
-              path + " is longer than " + std::to_string(kLongestListing) +
-                  " bytes, more than a listing to update holds",
-              path + " (longer than " + std::to_string(kLongestListing) + " bytes)");
-  }
-  std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      ruk::fail_errno(err, "read " + path, path);
-    }
-    if (n == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return bytes;
-}
-
 int run(const ScanOptions& options) {
   std::vector<FileIdentity> skipped;
   // A listing redirected into a directory scanned is not one of its files.
@@ -83,7 +47,7 @@ int run(const ScanOptions& options) {
   if (::fstat(STDOUT_FILENO, &out) == 0 && S_ISREG(out.st_mode))
     skipped.push_back({out.st_dev, out.st_ino});
   const std::string old =
-      options.update.empty() ? std::string() : read_old_listing(options.update, skipped);
+      options.update.empty() ? std::string() : read_listing_file(options.update, skipped);
   ScanResult result = run_scan(options, old, skipped);
   ScanReport& r = result.report;
   r.listing_name = options.update.empty() ? "listing" : options.update;

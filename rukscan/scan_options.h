@@ -1,6 +1,7 @@
 // What a rukscan run is asked to do, as its command line says.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ struct ScanOptions {
   bool strict = false;   // status 3 after warnings
   bool verbose = false;  // the report names the files passed over
   int max_lines = 10;    // description lines of an entry, its own line included
+  /// Descriptions given for new files, by their names on disk, taken where
+  /// the file's archive, DESCRIPT.ION and FILES.BBS give none: the lines
+  /// a caller typed at the door for an upload (cleaned, not yet wrapped).
+  std::map<std::string, std::vector<std::string>> given;
 };
 
 }  // namespace ruk::scan

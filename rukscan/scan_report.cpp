@@ -11,8 +11,8 @@ std::string counted(long n, std::string_view one, std::string_view many) {
 std::string directory_line(const DirectoryCounts& d, bool updating) {
   std::string line = d.path + ": " + counted(d.listed, "file listed", "files listed");
   if (updating) line += ", " + std::to_string(d.added) + " new";
-  static constexpr std::string_view kSources[kSourceKinds] = {"FILE_ID.DIZ", "DESCRIPT.ION",
-                                                              "FILES.BBS", "kept", "blank"};
+  static constexpr std::string_view kSources[kSourceKinds] = {
+      "FILE_ID.DIZ", "DESCRIPT.ION", "FILES.BBS", "kept", "given", "blank"};
   std::string sources;
   for (std::size_t i = 0; i < kSourceKinds; ++i) {
     if (d.sources[i] == 0) continue;

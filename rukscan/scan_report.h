@@ -24,8 +24,10 @@ inline constexpr std::size_t kScanWarningKinds = 5;
 std::string_view scan_warning_text(ScanWarning kind);
 
 /// Where the description of a listed file came from.
-enum class Source { diz, descript_ion, files_bbs, listing, blank };
-inline constexpr std::size_t kSourceKinds = 5;
+// Where an entry's description came from; `given` is the text a caller
+// typed at the door for an upload (ScanOptions::given).
+enum class Source { diz, descript_ion, files_bbs, listing, given, blank };
+inline constexpr std::size_t kSourceKinds = 6;
 
 struct DirectoryCounts {
   std::string path;

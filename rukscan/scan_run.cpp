@@ -174,8 +174,13 @@ ScanResult run_scan(const ScanOptions& options, const std::string& old_listing,
         ++counts.sources[static_cast<std::size_t>(Source::listing)];
       } else {
         Source source = Source::blank;
-        const std::vector<std::string> lines =
+        std::vector<std::string> lines =
             find_description(file, dir.fd, descript_ion, files_bbs, counts, report, source);
+        if (const auto given = options.given.find(file.name);
+            lines.empty() && given != options.given.end()) {
+          lines = given->second;
+          source = Source::given;
+        }
         p.entry = make_entry(listed, file.size, file.modified, listed_description(file.name, lines),
                              options.max_lines);
         ++counts.sources[static_cast<std::size_t>(source)];

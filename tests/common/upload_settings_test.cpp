@@ -27,21 +27,24 @@ TEST(UploadSettings, NoSectionTakesNoUploads) {
 }
 
 TEST(UploadSettings, ValuesAndDefaults) {
-  const auto least = parse_board_config("rukanda.ini", kArea + "[Uploads]\nArea = 9\n").uploads;
+  const auto least =
+      parse_board_config("rukanda.ini", kArea + "[Uploads]\nArea = 9\nlisting = UP.TXT\n").uploads;
   ASSERT_TRUE(least);
   EXPECT_EQ(least->area, 9);
+  EXPECT_EQ(least->listing, "UP.TXT");
   EXPECT_EQ(least->max_bytes, ruk::UploadSettings::kDefaultMaxBytes);
   EXPECT_EQ(least->max_files, ruk::UploadSettings::kDefaultMaxFiles);
   EXPECT_EQ(least->min_free, ruk::UploadSettings::kDefaultMinFree);
   EXPECT_TRUE(least->check.empty());
 
-  const auto all = parse_board_config(
-                       "rukanda.ini",
-                       kArea +
-                           "[uploads]\narea = 9\nmax_bytes = 2M ; two\nmax_files=3\nmin_free = 0\n"
-                           "check = /usr/bin/scan \"{file}\" --as=\"{name} of {caller}\" {size} "
-                           "{area}\ncheck_seconds = 5\nquarantine = /srv/held\n")
-                       .uploads;
+  const auto all =
+      parse_board_config("rukanda.ini",
+                         kArea +
+                             "[uploads]\narea = 9\nlisting=UP.TXT\nmax_bytes = 2M ; "
+                             "two\nmax_files=3\nmin_free = 0\n"
+                             "check = /usr/bin/scan \"{file}\" --as=\"{name} of {caller}\" {size} "
+                             "{area}\ncheck_seconds = 5\nquarantine = /srv/held\n")
+          .uploads;
   ASSERT_TRUE(all);
   EXPECT_EQ(all->max_bytes, 2 * 1024 * 1024);
   EXPECT_EQ(all->max_files, 3);
@@ -73,7 +76,7 @@ TEST(UploadSettings, EveryBadValueIsNamedWithItsLine) {
       {"check = /bin/scan {path}", "line 4: check = /bin/scan {path}: {path} is no placeholder"},
   };
   for (const Case& c : cases) {
-    const std::string text = kArea + "[uploads]\n" + c.line + "\narea = 9\n";
+    const std::string text = kArea + "[uploads]\n" + c.line + "\narea = 9\nlisting = UP.TXT\n";
     EXPECT_NE(refusal(text).find(std::string("rukanda.ini: ") + c.message), std::string::npos)
         << c.line << " -> " << refusal(text);
   }
@@ -83,9 +86,11 @@ TEST(UploadSettings, TheSectionAsAWholeMustStand) {
   EXPECT_EQ(refusal(kArea + "[uploads]\n"), "rukanda.ini: [uploads] names no area (area = N)");
   EXPECT_EQ(refusal(kArea + "[uploads]\nmax_files = 2\n"),
             "rukanda.ini: [uploads] names no area (area = N)");
+  EXPECT_EQ(refusal(kArea + "[uploads]\narea = 9\n"),
+            "rukanda.ini: [uploads] names no listing (listing = FILE) for area 9");
   EXPECT_EQ(refusal(kArea + "[uploads]\narea = 3\n"),
             "rukanda.ini: [uploads] area = 3: the area has no files = DIR in [area 3]");
-  EXPECT_EQ(refusal(kArea + "[uploads]\narea = 9\ncheck = /bin/true\n"),
+  EXPECT_EQ(refusal(kArea + "[uploads]\narea = 9\nlisting = UP.TXT\ncheck = /bin/true\n"),
             "rukanda.ini: [uploads] has a check but no quarantine = DIR for the files it refuses");
 }
 
