@@ -60,8 +60,8 @@ int run_rukdor(Console& console, const std::vector<std::string>& arguments, Text
   return run_compiler(rukdor_rules(), console, arguments, out);
 }
 
-int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out,
-               TextOutput& errors) {
+int run_rukdor_with_errors(Console& console, const std::vector<std::string>& arguments,
+                           TextOutput& out, TextOutput& errors) {
   return run_compiler(rukdor_rules(), console, arguments, out, errors);
 }
 

@@ -29,7 +29,7 @@ int run_rukdor(Console& console, const std::vector<std::string>& arguments, Text
 
 // The same, with the warnings of a run without a terminal written to
 // `errors` (a compile inside another program) instead of standard error.
-int run_rukdor(Console& console, const std::vector<std::string>& arguments, TextOutput& out,
-               TextOutput& errors);
+int run_rukdor_with_errors(Console& console, const std::vector<std::string>& arguments,
+                           TextOutput& out, TextOutput& errors);
 
 }  // namespace ruk

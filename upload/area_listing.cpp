@@ -63,8 +63,8 @@ AreaUpdate list_and_compile(const UploadSettings& settings, const std::string& d
   update.gone = scan.report.gone;
   NoTerminal console;
   StringOutput lines;
-  update.compile_status =
-      run_rukdor(console, {settings.listing, std::to_string(settings.area)}, lines, lines);
+  update.compile_status = run_rukdor_with_errors(
+      console, {settings.listing, std::to_string(settings.area)}, lines, lines);
   update.compile_lines = lines.text();
   return update;
 }
