@@ -5,9 +5,21 @@
 #include "area_list.h"
 #include "failure.h"
 #include "file_names.h"
-#include "record_text.h"
+#include "fixed_text.h"
 
 namespace ruk::exporter {
+
+namespace {
+
+// The name without the blanks that pad it, nor the zero bytes of a record
+// never written (which reads as an empty name).
+std::string area_name(const AreaRecord& r) {
+  std::string name(view(r.area_name));
+  while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
+  return name;
+}
+
+}  // namespace
 
 std::vector<AreaInfo> board_areas(const std::vector<long>& chosen) {
   AreaList list = AreaList::open_read_only();
@@ -24,8 +36,7 @@ std::vector<AreaInfo> board_areas(const std::vector<long>& chosen) {
       fail(failure::kFileNotFound, "area " + std::to_string(n) + ": no such area",
            "area " + std::to_string(n) + " (not in " + std::string(kAreaListName) +
                ", no compiled listing)");
-    const AreaRecord r = list.read(n);
-    areas.push_back({n, field_text(r.area_name)});
+    areas.push_back({n, area_name(list.read(n))});
   }
   return areas;
 }

@@ -176,6 +176,7 @@ TEST(HtmlInBrowser, HostileTextStaysTextAndEveryByteShowsAsItsCharacter) {
   ASSERT_EQ(report["descriptions"].size(), 2u);
   EXPECT_EQ(report["descriptions"][0], kHostileText);
   EXPECT_EQ(report["descriptions"][1], all_bytes_text());
+  EXPECT_LE(report["phoneOverflow"], 0) << "long text wraps at a phone's width";
 }
 
 }  // namespace

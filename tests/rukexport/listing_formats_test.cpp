@@ -89,7 +89,8 @@ TEST(MasterExport, RukmsCompilesItBackIntoTheSameAreasNamesAndRecords) {
 
 TEST(MasterExport, AnEntryLineStandsInTheWildcatColumns) {
   TempDir dir;
-  write_area_list({"Games"});
+  // Area 2 a record never written: zero bytes, an empty name.
+  write_area_list({"Games"}, std::string(44, '\0'));
   write_listing(
       1, {entry("CHESS4.ZIP", " 219", "Mar 93", "Chess", 219), continuation("more about chess"),
           entry("NODATE.TXT", "   3", "", "No date", 3)});
@@ -99,7 +100,8 @@ TEST(MasterExport, AnEntryLineStandsInTheWildcatColumns) {
             "**** Games\r\n\r\n"
             "CHESS4.ZIP    219k 03/01/93 Chess\r\n"
             "                            more about chess\r\n"
-            "NODATE.TXT      3k 01/01/01 No date\r\n");
+            "NODATE.TXT      3k 01/01/01 No date\r\n"
+            "**** \r\n\r\n");
 }
 
 TEST(DescriptIonExport, RukscansReaderReadsBackEveryDescriptionLine) {
