@@ -249,23 +249,28 @@ bool header_fits(const std::uint8_t* header, const FileIdentity& listing, long r
 }  // namespace
 
 FullDataReader FullDataReader::open_beside(const CompiledListing& listing) {
+  if (listing.identity().inode == 0) return {};  // no listing, no full data
+  const auto found = find_ignoring_case(full_data_name(listing.path()));
+  if (!found) return {};
+  return open_file(*found, listing.identity(), listing.count());
+}
+
+FullDataReader FullDataReader::open_file(const std::string& path, const FileIdentity& listing,
+                                         long records) {
   FullDataReader reader;
-  if (listing.identity().inode == 0) return reader;  // no listing, no full data
-  const std::string wanted = full_data_name(listing.path());
-  const auto found = find_ignoring_case(wanted);
   struct stat st;
-  const int fd = found ? open_full_data(*found, st) : -1;
+  const int fd = open_full_data(path, st);
   if (fd < 0) return reader;
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   std::uint8_t header[kFullDataHeaderSize];
   const auto length = static_cast<std::uint64_t>(st.st_size);
-  if (pread_some(fd, header, sizeof header, 0, *found) != sizeof header ||
-      !header_fits(header, listing.identity(), listing.count(), length))
+  if (pread_some(fd, header, sizeof header, 0, path) != sizeof header ||
+      !header_fits(header, listing, records, length))
     return reader;
   reader.file_ = std::move(file);
-  reader.path_ = *found;
-  reader.count_ = listing.count();
+  reader.path_ = path;
+  reader.count_ = records;
   reader.extras_at_ =
       kFullDataHeaderSize + static_cast<std::uint64_t>(reader.count_) * kFullDataEntrySize;
   reader.extras_bytes_ = length - reader.extras_at_;
@@ -335,6 +340,25 @@ FullData FullDataReader::read(long k, const FileRecord& record) {
     data.name_source = kind == kDiskName ? NameSource::disk : NameSource::listing;
   }
   return data;
+}
+
+std::optional<FullDataReader::Added> FullDataReader::added(long k, const std::uint8_t* record) {
+  if (!file_ || k < 1 || k > count_) return std::nullopt;
+  std::uint8_t e[kFullDataEntrySize];
+  if (!load_entry(k, e) || get<std::uint32_t>(e + kCheckAt) != record_check(record))
+    return std::nullopt;
+  Added a;
+  // The time, where there is one, tells all: the day is not read then.
+  const auto extra_at = get<std::uint32_t>(e + kExtraAt);
+  if (const std::uint8_t* extra = extra_at == kNoExtra ? nullptr : load_extra(extra_at)) {
+    const auto mtime = static_cast<std::int64_t>(get<std::uint64_t>(extra + kExtraMtimeAt));
+    if (mtime != kNoMtime) {
+      a.time = mtime;
+      return a;
+    }
+  }
+  a.day = get_date(e + kAddedAt);
+  return a;
 }
 
 }  // namespace ruk

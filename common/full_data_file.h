@@ -61,12 +61,27 @@ class FullDataReader {
   /// disk refuses is a numbered Failure.
   static FullDataReader open_beside(const CompiledListing& listing);
 
+  /// The same for the full data file at `path` (found already) of the
+  /// listing whose identity and record count are `listing` and `records`:
+  /// for a pass over many areas, which has read the directory once.
+  static FullDataReader open_file(const std::string& path, const FileIdentity& listing,
+                                  long records);
+
   /// True when the file is there and belongs to the listing.
   bool present() const { return file_ != nullptr; }
   /// The full data of record k (from 1), whose bytes as read from the
   /// listing give `record`: empty when there is none, k is out of range or
   /// the entry was written for another record.
   FullData read(long k, const FileRecord& record);
+
+  /// When the board got the file of record k, whose 80 bytes as read from
+  /// the listing are `record`: the new-files scan's part of read(), without
+  /// the rest (names, sizes). Nullopt where read() would be empty.
+  struct Added {
+    std::optional<std::int64_t> time;  // the file's mtime
+    std::optional<CalendarDate> day;   // where there is no time
+  };
+  std::optional<Added> added(long k, const std::uint8_t* record);
 
  private:
   struct OpenFile {

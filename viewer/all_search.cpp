@@ -124,47 +124,6 @@ std::unordered_map<long, std::string> listing_files_by_area() {
 
 namespace {
 
-// Records read and searched at a time: memory stays that of one chunk
-// whatever a listing's size.
-constexpr std::size_t kChunkRecords = 64 * 1024;
-
-// The whole records of the regular file `path`, a chunk at a time into
-// `buffer`, each chunk given to `take` with the number of records before
-// it. A file that cannot be read is passed over, as the browser would show
-// it empty or fail on it alone.
-template <typename Take>
-void read_listing(const std::string& path, std::vector<char>& buffer, Take take) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return;
-  }
-  const std::uint64_t whole = static_cast<std::uint64_t>(st.st_size) / kFileRecordSize;
-  buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(whole, kChunkRecords)) *
-                kFileRecordSize);
-  for (std::uint64_t before = 0; before < whole;) {
-    const std::size_t want =
-        static_cast<std::size_t>(std::min<std::uint64_t>(whole - before, kChunkRecords)) *
-        kFileRecordSize;
-    std::size_t got = 0;
-    while (got < want) {
-      const ssize_t n = ::read(fd, buffer.data() + got, want - got);
-      if (n > 0) {
-        got += static_cast<std::size_t>(n);
-      } else if (n == 0 || errno != EINTR) {
-        break;  // the file shrank meanwhile, or cannot be read further
-      }
-    }
-    const long records = static_cast<long>(got / kFileRecordSize);
-    if (records > 0) take(static_cast<long>(before), records);
-    if (got < want) break;
-    before += static_cast<std::uint64_t>(records);
-  }
-  ::close(fd);  // read-only: nothing to lose
-}
-
 bool esc_waiting(Console& console) {
   for (Key k = console.read_key(); !k.is_none(); k = console.read_key())
     if (k == key::kEsc) return true;
@@ -191,24 +150,26 @@ std::vector<AreaHit> search_all_areas(Console& console, long last_area, std::str
     const auto it = files.find(area);
     if (it == files.end() || (confined && link_leads_out(it->second))) continue;
     long last_entry = 0;  // the last entry of the chunks read before
-    read_listing(it->second, buffer, [&](long before, long records) {
-      found.clear();
-      find_in_listing(buffer.data(), records, folded, found, scratch);
-      for (const std::int32_t record : found) {
-        long hit = record + before;
-        // A continuation that opens the chunk continues an entry before it.
-        if (record == 1 && last_entry > 0 && is_blank_name(buffer.data())) hit = last_entry;
-        if (!hits.empty() && hits.back().area == area && hits.back().record == hit) continue;
-        hits.push_back({static_cast<std::int32_t>(area), static_cast<std::int32_t>(hit)});
-      }
-      for (long k = records; k >= 1; --k) {
-        const char* r = buffer.data() + static_cast<std::size_t>(k - 1) * kFileRecordSize;
-        if (!is_blank_name(r) && !is_filler_record(r)) {
-          last_entry = before + k;
-          break;
-        }
-      }
-    });
+    read_listing(
+        it->second, buffer, [](const struct stat&) {},
+        [&](long before, long records) {
+          found.clear();
+          find_in_listing(buffer.data(), records, folded, found, scratch);
+          for (const std::int32_t record : found) {
+            long hit = record + before;
+            // A continuation that opens the chunk continues an entry before it.
+            if (record == 1 && last_entry > 0 && is_blank_name(buffer.data())) hit = last_entry;
+            if (!hits.empty() && hits.back().area == area && hits.back().record == hit) continue;
+            hits.push_back({static_cast<std::int32_t>(area), static_cast<std::int32_t>(hit)});
+          }
+          for (long k = records; k >= 1; --k) {
+            const char* r = buffer.data() + static_cast<std::size_t>(k - 1) * kFileRecordSize;
+            if (!is_blank_name(r) && !is_filler_record(r)) {
+              last_entry = before + k;
+              break;
+            }
+          }
+        });
   }
   return hits;
 }

@@ -1,10 +1,14 @@
 #include "new_files.h"
 
-#include <optional>
-#include <string>
+#include <dirent.h>
+
+#include <charconv>
+#include <memory>
 
 #include "atomic_file.h"
 #include "compiled_listing.h"
+#include "file_identity.h"
+#include "file_names.h"
 #include "full_data_file.h"
 #include "keys.h"
 #include "scan_date.h"
@@ -15,11 +19,14 @@ namespace {
 
 constexpr std::int64_t kDaySeconds = 24 * 60 * 60;
 
+// Where a record's fields lie (compiled_listing.h).
+constexpr std::size_t kNameSize = 12, kDateAt = 17;
+
 // The month and year of a record's date ("Mar 93"), as year * 12 + month;
 // 0 for a date that gives none.
-int month_of_record(const FileRecord& r) {
+int month_of_record(const char* record) {
   static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-  const char* d = r.date;
+  const char* d = record + kDateAt;
   if (d[3] != ' ' || d[4] < '0' || d[4] > '9' || d[5] < '0' || d[5] > '9') return 0;
   for (int m = 0; m < 12; ++m) {
     if (d[0] == kMonths[3 * m] && d[1] == kMonths[3 * m + 1] && d[2] == kMonths[3 * m + 2])
@@ -35,9 +42,13 @@ struct Since {
   int month;  // year * 12 + month
 };
 
-// True for the first record of an entry: a name, not a filler.
-bool is_entry(const FileRecord& r) {
-  return !is_continuation(r) && !is_filler(r);
+// True for the first record of an entry: a name, not a filler (0xA8 and
+// blanks) and not a continuation (a blank name).
+bool is_entry(const char* record) {
+  std::size_t blanks = 1;
+  while (blanks < kNameSize && record[blanks] == ' ') ++blanks;
+  if (blanks < kNameSize) return true;
+  return record[0] != ' ' && static_cast<unsigned char>(record[0]) != kFillerMark;
 }
 
 bool esc_waiting(Console& console) {
@@ -46,36 +57,65 @@ bool esc_waiting(Console& console) {
   return false;
 }
 
-// The new entries of one area, appended to `out`; an area that cannot be
-// read is passed over, as the search of all areas passes over it.
-void scan_area(long area, const Since* since, NewFiles& out) {
-  std::string refusal;
-  std::optional<CompiledListing> listing = CompiledListing::open_if_readable(area, refusal);
-  if (!listing) return;
-  const long count = listing->count();
-  if (count == 0) return;
-  FullDataReader full = FullDataReader::open_beside(*listing);
-  bool by_month = !full.present();
-  for (long k = 1; k <= count; ++k) {
-    const FileRecord r = listing->read(k);
-    if (!is_entry(r)) continue;
-    bool fresh = since == nullptr;
-    if (!fresh && full.present()) {
-      const FullData d = full.read(k, r);
-      if (d.added_time) {
-        fresh = *d.added_time >= since->time;
-      } else if (d.added) {
-        fresh = *d.added >= since->day;
-      } else {
-        by_month = true;
-        fresh = month_of_record(r) >= since->month;
-      }
-    } else if (!fresh) {
-      fresh = month_of_record(r) >= since->month;
-    }
-    if (fresh) out.hits.push_back({static_cast<std::int32_t>(area), static_cast<std::int32_t>(k)});
+// The full data files of the current directory by area: "Dir" + n + "a"
+// + ".full" in any case, as one pass over the directory finds them.
+std::unordered_map<long, std::string> full_data_files_by_area() {
+  std::unordered_map<long, std::string> files;
+  std::unique_ptr<DIR, int (*)(DIR*)> d(::opendir("."), ::closedir);
+  if (!d) return files;
+  constexpr std::string_view kSuffix = kFullDataSuffix;
+  while (const dirent* e = ::readdir(d.get())) {
+    const std::string_view name(e->d_name);
+    if (name.size() < 5 + kSuffix.size() || name.size() > 9 + kSuffix.size() ||
+        !same_name_ignoring_case(name.substr(name.size() - kSuffix.size()), kSuffix) ||
+        !same_name_ignoring_case(name.substr(0, 3), "Dir"))
+      continue;
+    const std::string_view stem = name.substr(3, name.size() - kSuffix.size() - 4);
+    if (!same_name_ignoring_case(name.substr(name.size() - kSuffix.size() - 1, 1), "a")) continue;
+    long area = 0;
+    const auto [end, ec] = std::from_chars(stem.data(), stem.data() + stem.size(), area);
+    if (ec != std::errc() || end != stem.data() + stem.size() || stem[0] == '0') continue;
+    files.emplace(area, std::string(name));
   }
-  if (since && by_month) out.by_month = true;
+  return files;
+}
+
+// True when the file of an entry with full data `added` (none: the
+// record's month and year decide, and `by_month` is set) is new.
+bool is_new(const std::optional<FullDataReader::Added>& added, const char* record,
+            const Since& since, bool& by_month) {
+  if (added && added->time) return *added->time >= since.time;
+  if (added && added->day) return *added->day >= since.day;
+  by_month = true;
+  return month_of_record(record) >= since.month;
+}
+
+// The new entries of area `area`'s listing at `path` (its full data at
+// `full_path`, or "" for none), appended to `out`.
+void scan_area(long area, const std::string& path, const std::string& full_path, const Since* since,
+               std::vector<char>& buffer, NewFiles& out) {
+  std::optional<FullDataReader> full;
+  const auto opened = [&](const struct stat& st) {
+    if (since && !full_path.empty())
+      full.emplace(FullDataReader::open_file(full_path, identity_of(st),
+                                             static_cast<long>(st.st_size / kFileRecordSize)));
+  };
+  bool by_month = false;
+  read_listing(path, buffer, opened, [&](long before, long records) {
+    for (long i = 0; i < records; ++i) {
+      const char* record = buffer.data() + static_cast<std::size_t>(i) * kFileRecordSize;
+      if (!is_entry(record)) continue;
+      const long k = before + i + 1;
+      if (since) {
+        std::optional<FullDataReader::Added> added;
+        if (full && full->present())
+          added = full->added(k, reinterpret_cast<const std::uint8_t*>(record));
+        if (!is_new(added, record, *since, by_month)) continue;
+      }
+      out.hits.push_back({static_cast<std::int32_t>(area), static_cast<std::int32_t>(k)});
+    }
+  });
+  if (by_month) out.by_month = true;
 }
 
 }  // namespace
@@ -93,6 +133,8 @@ NewFiles scan_new_files(Console& console, long last_area, std::optional<std::int
     since = Since{*from, day, day.year * 12 + day.month};
   }
   const std::unordered_map<long, std::string> files = listing_files_by_area();
+  const std::unordered_map<long, std::string> full_files = full_data_files_by_area();
+  std::vector<char> buffer;
   for (long area = 1; area <= last_area; ++area) {
     if (progress) progress(console.screen(), area, last_area);
     console.refresh();
@@ -102,7 +144,9 @@ NewFiles scan_new_files(Console& console, long last_area, std::optional<std::int
     }
     const auto it = files.find(area);
     if (it == files.end() || (confined && link_leads_out(it->second))) continue;
-    scan_area(area, since ? &*since : nullptr, out);
+    const auto full = full_files.find(area);
+    scan_area(area, it->second, full == full_files.end() ? std::string() : full->second,
+              since ? &*since : nullptr, buffer, out);
   }
   return out;
 }
