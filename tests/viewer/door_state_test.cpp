@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cctype>
 #include <map>
 #include <string>
 #include <vector>
@@ -263,8 +264,13 @@ void scan(DoorLink& d, const std::string& date = "") {
   ASSERT_TRUE(d.wait_for_text(3, "New files in all areas")) << d.screen_dump();
   if (!date.empty()) d.send(std::string(10, '\x7f') + date);
   d.send("\r");
-  ASSERT_TRUE(d.wait_for_text(5, "Found [")) << d.screen_dump();
-  ASSERT_TRUE(d.wait_until([&] { return d.row_text(24).find("N-Date") != std::string::npos; }));
+  // Done when the count is drawn: a key sent while areas are scanned would
+  // be taken as the Esc that stops the scan.
+  ASSERT_TRUE(d.wait_until([&] {
+    const std::string row = d.row_text(5);
+    const std::size_t close = row.find(']', row.find("Found ["));
+    return close != std::string::npos && std::isdigit(static_cast<unsigned char>(row[close - 1]));
+  })) << d.screen_dump();
 }
 
 // Two sessions of one caller on 127.0.0.1: the second lists only what came
@@ -310,12 +316,16 @@ TEST_F(DoorState, EightDoorsAtOnceThenARestart) {
       doors.push_back(std::make_unique<DoorLink>(
           on_tcp("Caller " + std::to_string(n), n, "DOOR32." + std::to_string(n))));
     for (auto& d : doors) scan(*d);
-    for (auto& d : doors) d->send("\x1b\x1b");
+    for (auto& d : doors) d->send("\x1b");
+    for (auto& d : doors) {
+      ASSERT_TRUE(d->wait_for_text(23, "N-New files")) << d->screen_dump();
+      d->send("\x1b");
+    }
     for (auto& d : doors)
       EXPECT_EQ(d->wait_for_exit(milliseconds(15000)), ExitStatus::Code(0)) << d->screen_dump();
     ruk::CallerDatabase db(ruk::kCallerDatabaseName);
     const auto all = db.all_callers(std::time(nullptr));
-    ASSERT_EQ(all.size(), 8U);
+    ASSERT_EQ(all.size(), 8U) << log();
     for (const auto& c : all) {
       EXPECT_EQ(c.sessions, round) << c.key.name;
       ASSERT_TRUE(c.last_scan.has_value()) << c.key.name;
