@@ -79,55 +79,69 @@ std::optional<CompileRequest> start_run(const CompilerRules& rules, Console& con
   return request;
 }
 
-CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request,
-                       std::vector<const Layout*> detected, std::optional<ListingPlan> plan)
+CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request)
     : rules_(rules),
       request_(request),
       listing_shown_(upper_case(request.listing_name)),
       listing_(ListingReader::open_listing(request.listing_name)),
-      area_(request.first_area),
       areas_(request.area_names && !request.options.check ? AreaList::open_for_update()
                                                           : AreaList::open_read_only()),
-      detected_(std::move(detected)),
-      plan_(std::move(plan)),
-      reads_fields_(request.options.layout == LayoutChoice::fields && plan_.has_value()) {
+      reads_fields_(request.options.layout == LayoutChoice::fields) {
   if (!checking()) names_.emplace();
-  if (plan_ && reads_fields_ && plan_->titles.form != fields::TitleForm::none)
+  read_ahead();
+  if (reads_fields_ && plan_->titles.form != fields::TitleForm::none)
     report_.titles_seen = std::string(fields::title_form_text(plan_->titles.form)) + ", " +
                           std::to_string(plan_->titles.found) + " found";
+  const MarkerTest own = request_.markers ? rules_.marker_title : nullptr;
+  const fields::AreaTitles* titles = reads_fields_ && request_.markers ? &plan_->titles : nullptr;
+  splitter_.emplace(listing_, areas_, request_.first_area,
+                    AreaMarkers{own, titles, request_.area_names});
   // Before the first marker of a master listing, every record may yet be
   // lost with its area.
   if (request_.markers) report_.begin_holding();
 }
 
+void CompileRun::read_ahead() {
+  const MarkerTest own = request_.markers ? rules_.marker_title : nullptr;
+  if (reads_fields_ || checking()) {
+    plan_ = plan_listing(listing_, areas_, request_.first_area, own,
+                         reads_fields_ && request_.markers, request_.area_names);
+    listing_.rewind();
+  }
+  if (checking() && !reads_fields_) {
+    detected_ = detect_layouts(listing_, areas_, request_.first_area, own, *rules_.own_layout,
+                               request_.area_names);
+    listing_.rewind();
+  }
+}
+
 void CompileRun::begin_area(RunView& view) {
+  const long area = splitter_->area();
   counts_ = {};
-  if (!checking()) compiled_.emplace(CompiledListingWriter::replace(area_, *names_));
+  if (!checking()) compiled_.emplace(CompiledListingWriter::replace(area, *names_));
   if (reads_fields_) {
-    reader_ = &field_reader_.emplace(plan_->area(area_index_));
+    reader_ = &field_reader_.emplace(plan_->area(splitter_->area_index()));
   } else {
     const bool own = request_.options.layout == LayoutChoice::own;
     reader_ = &layout_reader_.emplace(area_layout(), own && rules_.every_line_a_record, dates_);
   }
-  AreaRecord record = areas_.read(area_);
+  if (title_ && !checking()) {
+    // Only the name is set: the area keeps the skip_lines the list has when
+    // the names are applied at the end of the run.
+    char name[42];
+    assign(name, *title_);
+    areas_.set_name(area, name);
+  }
+  AreaRecord record = areas_.read(area);
   // With --check the area list is not written: the title the run would
   // write stands in for the name read.
   if (title_) assign(record.area_name, *std::exchange(title_, {}));
   AreaHeader header;
-  header.area = area_;
+  header.area = area;
   header.area_name = ruk::view(record.area_name);
   header.listing_shown = listing_shown_;
   header.listing_length = listing_.length();
-  view.start_area(header, compiled_listing_name(area_));
-  pass_header_lines(record.skip_lines);
-}
-
-void CompileRun::pass_header_lines(long count) {
-  ListingLine ignored;
-  for (long i = 0; (count < 0 || i < count) && listing_.next_line(ignored); ++i) {
-    ++line_number_;
-    ++counts_.passed_over;
-  }
+  view.start_area(header, compiled_listing_name(area));
 }
 
 const Layout& CompileRun::area_layout() const {
@@ -137,7 +151,7 @@ const Layout& CompileRun::area_layout() const {
 
 const Layout* CompileRun::seen_layout() const {
   if (detected_.empty()) return nullptr;
-  return detected_[std::min(area_index_, detected_.size() - 1)];
+  return detected_[std::min(splitter_->area_index(), detected_.size() - 1)];
 }
 
 void CompileRun::end_area(bool stopped, RunView& view) {
@@ -156,21 +170,12 @@ AreaSeen CompileRun::area_seen() const {
   AreaSeen seen;
   if (reads_fields()) {
     seen.fields = true;
-    seen.text = plan_->area(area_index_).report();
+    seen.text = plan_->area(splitter_->area_index()).report();
   } else if (!detected_.empty()) {
     seen.layout = seen_layout();
-    if (seen.layout == nullptr && plan_) seen.text = plan_->area(area_index_).report();
+    if (seen.layout == nullptr && plan_) seen.text = plan_->area(splitter_->area_index()).report();
   }
   return seen;
-}
-
-std::optional<std::string_view> CompileRun::marker_title(std::string_view line) const {
-  if (reads_fields()) return plan_->marker_title(rules_.marker_title, line);
-  return rules_.marker_title(line);
-}
-
-bool CompileRun::entry_like(std::string_view line) const {
-  return reader_->entry_like(line);
 }
 
 void CompileRun::take(const ReadLine& read, std::string_view text) {
@@ -204,16 +209,15 @@ void CompileRun::note_line(const ReadLine& read, std::string_view text) {
   }
   if (read.role != LineRole::entry) return;
   if (rules_.every_line_a_record && request_.options.layout == LayoutChoice::own &&
-      report_.leading_entry(area_, line_number_, text, holds_size_or_date(read)))
+      report_.leading_entry(splitter_->area(), line_number_, text, holds_size_or_date(read)))
     return;
   if (read.doubts.no_month) report_.warn(Warning::no_month, line_number_, text);
   if (read.doubts.size_not_number) report_.warn(Warning::size_not_number, line_number_, text);
   if (read.doubts.name_cut) report_.warn(Warning::name_cut, line_number_, text);
 }
 
-void CompileRun::next_area(RunView& view, std::string_view title) {
-  if (first_marker_) {
-    first_marker_ = false;
+void CompileRun::marker(RunView& view, std::string_view title, bool past_last) {
+  if (splitter_->area_index() == 0) {
     // The lines before the first marker are lost with the area's compiled
     // listing, created anew: their entries are reported as dropped, and the
     // stretch is no area of its own in the report.
@@ -223,38 +227,25 @@ void CompileRun::next_area(RunView& view, std::string_view title) {
     compiled_.reset();
   } else {
     end_area(false, view);
-    if (area_ >= kMaxAreaNumber)
-      fail(failure::kOverflow, "area number past the last",
-           "area number after " + std::to_string(area_));
-    ++area_;
   }
-  if (request_.area_names) {
-    // Only the name is set: the area keeps the skip_lines the list has when
-    // the names are applied at the end of the run.
-    if (checking()) {
-      title_ = std::string(title);
-    } else {
-      char name[42];
-      assign(name, title);
-      areas_.set_name(area_, name);
-    }
-    // The line right after a marker line is passed over with /A, as master
-    // list utilities put a blank or ruler line there; the loop reports it
-    // once the new area's layout is known.
-    ListingLine skipped;
-    if (listing_.next_line(skipped)) {
-      after_marker_line_number_ = ++line_number_;
-      after_marker_ = std::string(skipped.text());
-    }
+  if (past_last) {
+    const long area = splitter_->area();
+    fail(failure::kOverflow, "area number past the last",
+         "area number after " + std::to_string(area));
   }
   // A marker always starts its area, even as the listing's last line, so a
   // named area without entries gets an empty compiled listing.
-  ++area_index_;
-  begin_area(view);
+  if (request_.area_names) title_ = std::string(title);
 }
 
-void CompileRun::dropped_after_marker(std::string_view text) {
-  report_.warn(Warning::dropped_after_marker, after_marker_line_number_, text);
+void CompileRun::pass_after_marker(std::string_view text) {
+  count_line();
+  // Master list utilities put a blank or ruler line there; an entry there
+  // is lost.
+  if (reader_->entry_like(text))
+    report_.warn(Warning::dropped_after_marker, line_number_, text);
+  else
+    pass_over();
 }
 
 void CompileRun::end_run(bool stopped, RunView& view) {
@@ -274,41 +265,38 @@ int CompileRun::status(bool complete) const {
 
 int compile_listing(CompileRun& run, RunView& view) {
   ListingReader& listing = run.listing();
+  AreaSplitter& areas = run.areas();
   ReadLine read;
-  run.begin_area(view);
   bool stopped = false;
   bool line_done = true;  // false when Esc stopped before the line was acted on
-  ListingLine line;
-  while (listing.next_line(line)) {
-    run.count_line();
-    const std::uint64_t position = listing.position();
-    view.line_begun(position);
-    if (run.markers()) {
-      if (const auto title = run.marker_title(line.text())) {
-        if (view.escape_pressed()) {
-          stopped = true;
-          line_done = false;
-          break;
-        }
-        run.next_area(view, *title);
-        if (const auto skipped = run.after_marker_line()) {
-          if (run.entry_like(*skipped))
-            run.dropped_after_marker(*skipped);
-          else
-            run.pass_over();
-        }
-        continue;
+  for (AreaStep step = areas.next(); step != AreaStep::end && !stopped; step = areas.next()) {
+    if (step == AreaStep::line) {
+      run.count_line();
+      const std::uint64_t position = listing.position();
+      view.line_begun(position);
+      run.reader().read(areas.text(), read);
+      if (read.role != LineRole::passed_over) {
+        view.entry_accepted(position);
+        view.show_entry(read.record, position);
       }
-    }
-    run.reader().read(line.text(), read);
-    if (read.role != LineRole::passed_over) {
-      view.entry_accepted(position);
-      view.show_entry(read.record, position);
-    }
-    run.take(read, line.text());
-    if (view.escape_pressed()) {
-      stopped = true;
-      break;
+      run.take(read, areas.text());
+      stopped = view.escape_pressed();
+    } else if (step == AreaStep::marker || step == AreaStep::past_last) {
+      run.count_line();
+      view.line_begun(listing.position());
+      // Esc on a marker line stops before the next area is touched.
+      if (view.escape_pressed()) {
+        stopped = true;
+        line_done = false;
+      } else {
+        run.marker(view, areas.text(), step == AreaStep::past_last);
+      }
+    } else if (step == AreaStep::area_begun) {
+      run.begin_area(view);
+    } else if (step == AreaStep::after_marker) {
+      run.pass_after_marker(areas.text());
+    } else if (step == AreaStep::header_line) {
+      run.pass_header_line();
     }
   }
   // Complete only when every line was compiled.
@@ -354,16 +342,7 @@ int run_compiler(const CompilerRules& rules, Console& console,
   const bool master = rules.marker_title != nullptr;
   const std::optional<CompileRequest> request = start_run(rules, console, arguments, out, master);
   if (!request) return 2;
-  const bool fields = request->options.layout == LayoutChoice::fields;
-  const MarkerTest own = request->markers ? rules.marker_title : nullptr;
-  std::vector<const Layout*> detected;
-  std::optional<ListingPlan> plan;
-  if (fields || request->options.check)
-    plan =
-        plan_listing(request->listing_name, own, fields && request->markers, request->area_names);
-  if (request->options.check && !fields)
-    detected = detect_layouts(request->listing_name, own, *rules.own_layout, request->area_names);
-  CompileRun run(rules, *request, std::move(detected), std::move(plan));
+  CompileRun run(rules, *request);
   return compile_on_view(rules, run, console, out, errors, *request);
 }
 

@@ -13,15 +13,16 @@
 // The run, in order: the area number is checked (command line); the listing
 // and the area list are opened (a missing listing is failure 53, a file that
 // is not a regular file failure 75), before any compiled listing is touched;
-// the first area begins; every line then is a marker (with /L: the area
-// ends and the next begins), a line passed over, or an entry stored as the
-// area's next record; at the end of the listing, or at Esc, the last area
-// ends and the area list is written out before the view says "All done!"
-// or "Aborted.".
+// the listing is walked area by area (listing_areas.h: markers with /L,
+// the line after a marker with /A, each area's header lines); every line of
+// an area is read by the area's reader (area_reader.h) into an entry stored
+// as the area's next record, a continuation record, or a line passed over;
+// at the end of the listing, or at Esc, the last area ends and the area
+// list is written out before the view says "All done!" or "Aborted.".
 //
 // An area begins (CompileRun::begin_area) by starting its new compiled
-// listing beside the old one, reading its area record and telling the view,
-// then passing over its header lines; it ends (CompileRun::end_area) by
+// listing beside the old one, reading its area record and telling the view
+// (the splitter then passes over its header lines); it ends (CompileRun::end_area) by
 // padding with filler records, unless the run was stopped, and putting the
 // new compiled listing in place of the old one in one rename. A failure or a
 // kill leaves the area being compiled, and the area list, as they were.
@@ -43,7 +44,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "area_list.h"
@@ -59,6 +59,7 @@
 #include "file_names.h"
 #include "layout_lines.h"
 #include "layout_reader.h"
+#include "listing_areas.h"
 #include "listing_layouts.h"
 #include "listing_plan.h"
 #include "listing_reader.h"
@@ -110,34 +111,28 @@ class CompileRun {
   // Opens the listing and the area list (for update with /A, else
   // read-only: a missing one is not created) and, unless checking, looks at
   // the directory once (file_names.h); no compiled listing is touched yet.
-  // `detected`: the layout the detection found for each area
-  // (detect_layouts in layout_lines.h, null where none fits), with --check
-  // and no --layout auto; else empty. `plan`: what the field reader learnt
-  // of the listing, with --layout auto (whose lines it then reads) and with
-  // --check.
-  CompileRun(const CompilerRules& rules, const CompileRequest& request,
-             std::vector<const Layout*> detected = {}, std::optional<ListingPlan> plan = {});
+  // With --layout auto and with --check the listing is read once first for
+  // what the field reader learns of each area (listing_plan.h); with
+  // --check and no --layout auto once more for the layout each area is seen
+  // to have (detect_layouts in layout_lines.h).
+  CompileRun(const CompilerRules& rules, const CompileRequest& request);
 
   ListingReader& listing() { return listing_; }
-  DateConversion& dates() { return dates_; }
+  // The listing's areas, walked by the compile.
+  AreaSplitter& areas() { return *splitter_; }
   // The reader of the current area's lines: its layout's, or with
   // --layout auto the field reader.
   AreaReader& reader() { return *reader_; }
   bool reads_fields() const { return reads_fields_; }
-  // The title of a marker line (the compiler's own markers, and with
-  // --layout auto the area titles found), or nothing.
-  std::optional<std::string_view> marker_title(std::string_view line) const;
-  // A line that looks like an entry: what a lost line is reported as.
-  bool entry_like(std::string_view line) const;
-  bool markers() const { return request_.markers; }
   bool checking() const { return request_.options.check; }
   const CompileReport& report() const { return report_; }
 
-  // The current area: its new compiled listing started, its reader made,
-  // its area record read, the view told, its header lines passed over.
+  // The area the splitter began: its new compiled listing started (with /A
+  // the last marker's title its name), its reader made, its area record
+  // read and the view told.
   void begin_area(RunView& view);
-  // The layout the current area is read with: the one named, the one
-  // detected with --layout auto, else the compiler's own.
+  // The layout the current area is read with: the one named, else the
+  // compiler's own.
   const Layout& area_layout() const;
   // The layout the detection found for the current area, or null.
   const Layout* seen_layout() const;
@@ -146,17 +141,21 @@ class CompileRun {
   // before Esc), then its compiled listing put in place and its counts
   // reported.
   void end_area(bool stopped, RunView& view);
-  // A marker line with `title`: the area ends and the next one begins. The
-  // first marker of a run starts the area given on the command line afresh
-  // (the entries before it are reported as dropped); every later one the
-  // next area number (failure 6 past the last). With /A the title becomes
-  // the new area's name (its header-line count kept) and the line after the
-  // marker is passed over: its text is kept for after_marker_line().
-  void next_area(RunView& view, std::string_view title);
-  // The line /A passed over after the last marker, once; then nothing.
-  std::optional<std::string> after_marker_line() { return std::exchange(after_marker_, {}); }
-  // That line was entry-like: its record is lost.
-  void dropped_after_marker(std::string_view text);
+  // A marker line with `title`: the area ends. At the first marker of a run
+  // the entries before it are reported as dropped and nothing is written
+  // (the area given on the command line begins afresh); at a later one the
+  // area ends as at the end of the run, and a marker `past_last` is then
+  // failure 6. With /A the title becomes the next area's name (its
+  // header-line count kept).
+  void marker(RunView& view, std::string_view title, bool past_last);
+  // The line /A passes over after a marker, read after the area began: an
+  // entry-like one is reported as dropped.
+  void pass_after_marker(std::string_view text);
+  // One of the area's header lines.
+  void pass_header_line() {
+    count_line();
+    pass_over();
+  }
 
   // A line read by the loop.
   void count_line() { ++line_number_; }
@@ -185,32 +184,29 @@ class CompileRun {
   void note_line(const ReadLine& read, std::string_view text);
   // What was found of the current area's lines.
   AreaSeen area_seen() const;
-  // Passes over `count` header lines (all the rest when negative).
-  void pass_header_lines(long count);
+  // The passes before the compile (see the constructor), the listing then
+  // back at its start.
+  void read_ahead();
 
   const CompilerRules& rules_;
   CompileRequest request_;
   std::string listing_shown_;  // word 1 in capitals, for the screen
   ListingReader listing_;
   DateConversion dates_;
-  long area_ = 0;
-  bool first_marker_ = true;
   AreaList areas_;
   std::optional<DataFileNames> names_;  // after the area list: looked at once it is open
   std::optional<CompiledListingWriter> compiled_;
-  std::vector<const Layout*> detected_;
-  std::optional<ListingPlan> plan_;
-  bool reads_fields_ = false;  // --layout auto: the field reader reads every area
+  std::vector<const Layout*> detected_;  // per area, with --check and no --layout auto
+  std::optional<ListingPlan> plan_;      // with --layout auto and with --check
+  bool reads_fields_ = false;            // --layout auto: the field reader reads every area
+  std::optional<AreaSplitter> splitter_;
   std::optional<LayoutReader> layout_reader_;
   std::optional<FieldReader> field_reader_;
   AreaReader* reader_ = nullptr;  // the current area's: one of the two above
-  std::size_t area_index_ = 0;    // begin_area calls so far, less one
   long line_number_ = 0;          // lines read so far
   AreaCounts counts_;             // the current area's
   CompileReport report_;
   std::optional<std::string> title_;  // with /A, the name of the area begun next
-  std::optional<std::string> after_marker_;
-  long after_marker_line_number_ = 0;
 };
 
 // The line loop over the whole listing, shown on `view`; the exit status (0

@@ -3,7 +3,7 @@
 #include "area_list.h"
 #include "fixed_text.h"
 #include "layout_detection.h"
-#include "listing_reader.h"
+#include "listing_areas.h"
 
 namespace ruk {
 
@@ -17,25 +17,23 @@ const Layout* detected(const LayoutDetector& detector, const Layout& fallback) {
 
 }  // namespace
 
-std::vector<const Layout*> detect_layouts(const std::string& listing_name, MarkerTest marker_title,
-                                          const Layout& fallback, bool skip_after_marker) {
-  ListingReader listing = ListingReader::open_listing(listing_name);
+std::vector<const Layout*> detect_layouts(ListingReader& listing, AreaList& areas, long first_area,
+                                          MarkerTest marker_title, const Layout& fallback,
+                                          bool skip_after_marker) {
+  AreaSplitter splitter(listing, areas, first_area,
+                        AreaMarkers{marker_title, nullptr, skip_after_marker});
   std::vector<const Layout*> found;
   LayoutDetector detector;
-  ListingLine line;
-  bool after_marker = false;
-  while (listing.next_line(line)) {
-    const bool may_mark = !(skip_after_marker && after_marker);
-    after_marker = false;
-    if (may_mark && marker_title != nullptr && marker_title(line.text())) {
-      // No compile gets past the last area number (as in plan_listing).
-      if (found.size() == static_cast<std::size_t>(kMaxAreaNumber)) break;
+  for (AreaStep step = splitter.next(); step != AreaStep::end && step != AreaStep::past_last;
+       step = splitter.next()) {
+    // As the learning of patterns does (listing_plan.h), the line /A
+    // passes over counts among the area's lines.
+    if (step == AreaStep::line || step == AreaStep::after_marker) {
+      detector.add(splitter.text());
+    } else if (step == AreaStep::area_begun && splitter.area_index() > 0) {
       found.push_back(detected(detector, fallback));
       detector.reset();
-      after_marker = true;
-      continue;
     }
-    detector.add(line.text());
   }
   found.push_back(detected(detector, fallback));
   return found;

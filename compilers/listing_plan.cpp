@@ -1,48 +1,38 @@
 #include "listing_plan.h"
 
 #include "area_list.h"
-#include "listing_reader.h"
+#include "listing_areas.h"
 
 namespace ruk {
-
-std::optional<std::string_view> ListingPlan::marker_title(MarkerTest own,
-                                                          std::string_view line) const {
-  if (own != nullptr)
-    if (const auto title = own(line)) return title;
-  return titles.title_of(line);
-}
 
 const fields::AreaPattern& ListingPlan::area(std::size_t index) const {
   return areas[std::min(index, areas.size() - 1)];
 }
 
-ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool find_titles,
-                         bool skip_after_marker) {
+ListingPlan plan_listing(ListingReader& listing, AreaList& areas, long first_area, MarkerTest own,
+                         bool find_titles, bool skip_after_marker) {
   ListingPlan plan;
-  ListingLine line;
   if (find_titles) {
-    ListingReader listing = ListingReader::open_listing(listing_name);
     fields::TitleFinder finder;
+    ListingLine line;
     while (listing.next_line(line)) finder.add(line.text());
     plan.titles = finder.finish();
+    listing.rewind();
   }
-  ListingReader listing = ListingReader::open_listing(listing_name);
+  const AreaMarkers markers{own, find_titles ? &plan.titles : nullptr, skip_after_marker};
+  AreaSplitter splitter(listing, areas, first_area, markers);
   fields::PatternLearner area;
   fields::PatternLearner whole;
-  bool after_marker = false;
-  while (listing.next_line(line)) {
-    const bool may_mark = !(skip_after_marker && after_marker);
-    after_marker = false;
-    if (may_mark && (own != nullptr || find_titles) && plan.marker_title(own, line.text())) {
-      // No compile gets past the last area number: the areas beyond it
-      // are never read, and keeping them would take memory per marker.
-      if (plan.areas.size() == static_cast<std::size_t>(kMaxAreaNumber)) break;
+  for (AreaStep step = splitter.next(); step != AreaStep::end && step != AreaStep::past_last;
+       step = splitter.next()) {
+    // The line /A passes over is the area's text all the same: an entry
+    // there tells of the area's layout (and is reported as lost).
+    if (step == AreaStep::line || step == AreaStep::after_marker) {
+      area.add(splitter.text());
+      whole.add(splitter.text());
+    } else if (step == AreaStep::area_begun && splitter.area_index() > 0) {
       plan.areas.push_back(area.finish());
-      after_marker = true;
-      continue;
     }
-    area.add(line.text());
-    whole.add(line.text());
   }
   plan.areas.push_back(area.finish());
   const fields::AreaPattern listing_wide = whole.finish();

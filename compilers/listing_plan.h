@@ -8,9 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "area_list.h"
 #include "area_titles.h"
 #include "entry_pattern.h"
-#include "layout_lines.h"
+#include "listing_areas.h"
+#include "listing_reader.h"
 
 namespace ruk {
 
@@ -21,22 +23,20 @@ struct ListingPlan {
   // but no pattern of its own reads by the whole listing's.
   std::vector<fields::AreaPattern> areas;
 
-  // The title of a marker line: the compiler's own marker (`own`, may be
-  // null) or one of the titles found.
-  std::optional<std::string_view> marker_title(MarkerTest own, std::string_view line) const;
   // The pattern of area `index` (0 before the first marker), the last for
   // any later one.
   const fields::AreaPattern& area(std::size_t index) const;
 };
 
-// Reads the listing `listing_name` for every area's pattern, areas starting
-// at the compiler's own markers (`own`, null for a listing read without
-// them) and, with `find_titles`, at the area titles it finds first. With
-// `skip_after_marker` (/A) the line after a marker line is never taken for
-// a marker, as the compile skips it: the areas learnt are those compiled.
-// Reading stops at a marker past the last area number (kMaxAreaNumber),
-// where any compile fails.
-ListingPlan plan_listing(const std::string& listing_name, MarkerTest own, bool find_titles,
-                         bool skip_after_marker);
+/// Reads `listing` from its start for every area's pattern, its areas as
+/// the compile finds them (listing_areas.h: numbered from `first_area`,
+/// their header lines from `areas`, markers by `own` with /L, null without
+/// it), with `find_titles` also at the area titles found in a first
+/// reading; `skip_after_marker` is /A. An area is learnt from its lines
+/// and the line /A passes over after its marker, not from its header
+/// lines. Reading stops at a marker past the last area number, where any
+/// compile fails. The listing is left at its end.
+ListingPlan plan_listing(ListingReader& listing, AreaList& areas, long first_area, MarkerTest own,
+                         bool find_titles, bool skip_after_marker);
 
 }  // namespace ruk

@@ -100,15 +100,10 @@ bool ListingReader::next_line_in_full(ListingLine& line) {
   return true;
 }
 
-void ListingReader::skip_lines(long count) {
-  ListingLine ignored;
-  if (count < 0) {
-    while (next_line(ignored)) {
-    }
-    return;
-  }
-  for (long i = 0; i < count && next_line(ignored); ++i) {
-  }
+void ListingReader::rewind() {
+  loaded_ = 0;
+  cur_ = end_ = nullptr;
+  next_cr_ = next_lf_ = nullptr;
 }
 
 }  // namespace ruk

@@ -80,10 +80,9 @@ class ListingReader {
     return next_line_in_full(line);
   }
 
-  // Passes over the header lines of an area: `count` lines, or all the rest
-  // of the listing when `count` is negative (the header-line count never
-  // equals it); 0 skips nothing. Stops early at the end of the listing.
-  void skip_lines(long count);
+  /// Back to the start of the listing, for a further pass over the same
+  /// open file (up to the same length).
+  void rewind();
 
  private:
   // The open descriptor, closed with it.

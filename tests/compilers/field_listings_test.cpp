@@ -118,6 +118,25 @@ TEST(FieldListings, AreaTitlesStartAreasWithSlashL) {
             "To compile it: rukms --layout auto M.TXT 1 /L /A\n");
 }
 
+// An area's header lines (its skip_lines in the area list) are passed over
+// by the compile, so the pattern is learnt without them too: three header
+// lines of name and size would otherwise win over the two entries of name
+// and date, and those would be passed over.
+TEST(FieldListings, HeaderLinesAreNotLearnt) {
+  TempDir dir;
+  write_file("Arealist.Dat", area_record("Games", 3));
+  write_file("L.TXT", listing_of({"OLD.TXT 12k", "NEW.TXT 14k", "ALL.TXT 20k",
+                                  "A.ZIP 04/13/92 First", "B.ZIP 04/14/92 Second"},
+                                 "\r\n"));
+  TestConsole console;
+  const RunResult r = run_like_main(run_rukms, rukms_usage(), console,
+                                    {"--check", "--layout", "auto", "L.TXT", "1"});
+  EXPECT_EQ(r.out,
+            "Area 1: Games -> Dir1a: 2 files, 0 continuation lines, 3 lines passed over\n"
+            "Pattern seen: fields name, date, description, 2 of 2 lines\n"
+            "To compile it: rukms --layout auto L.TXT 1\n");
+}
+
 // With /A the line after a marker is the area's to skip, even when it is a
 // marker itself: the areas learnt beforehand are the areas compiled, so
 // each reads by its own pattern and none is lost.

@@ -22,7 +22,9 @@ TEST(ListingPlan, KeepsNoMoreAreasThanTheLastAreaNumber) {
   std::string listing;
   for (long i = 0; i < kMaxAreaNumber + 50; ++i) listing += "**** a\n";
   write_file("L.TXT", listing);
-  const ListingPlan plan = plan_listing("L.TXT", wildcat_marker_title, false, false);
+  ListingReader reader = ListingReader::open_listing("L.TXT");
+  AreaList areas = AreaList::open_read_only();
+  const ListingPlan plan = plan_listing(reader, areas, 1, wildcat_marker_title, false, false);
   EXPECT_EQ(plan.areas.size(), static_cast<std::size_t>(kMaxAreaNumber) + 1);
 }
 

@@ -62,18 +62,18 @@ TEST(ListingReader, KeepsTheFirstBytesOfALongLineAndPassesOverTheRest) {
   }
 }
 
-TEST(ListingReader, SkipsHeaderLinesOrAllTheRestForANegativeCount) {
+TEST(ListingReader, RewoundReadsTheSameLinesAgain) {
   TempDir dir;
-  write_file("L.TXT", "h1\r\nh2\nh3\rbody\r\n");
-  const std::pair<long, std::vector<std::string>> cases[] = {
-      {0, {"h1", "h2", "h3", "body"}}, {3, {"body"}}, {4, {}}, {9, {}}, {-1, {}}};
-  for (const auto& [count, lines] : cases) {
-    ListingReader reader = ListingReader::open_listing("L.TXT", 2);
-    reader.skip_lines(count);
+  write_file("L.TXT", "h1\r\nh2\nh3\rbody");
+  ListingReader reader = ListingReader::open_listing("L.TXT", 3);
+  for (int pass = 0; pass < 2; ++pass) {
     std::vector<std::string> got;
     ListingLine line;
     while (reader.next_line(line)) got.emplace_back(line.text());
-    EXPECT_EQ(got, lines) << "skip " << count;
+    EXPECT_EQ(got, (std::vector<std::string>{"h1", "h2", "h3", "body"})) << "pass " << pass;
+    EXPECT_TRUE(reader.at_end());
+    reader.rewind();
+    EXPECT_EQ(reader.position(), 0U);
   }
 }
 
