@@ -5,11 +5,11 @@
 //
 // An entry answers to the file of exactly its name; else to the one file
 // that answers to it without regard to case by its name, its short form or
-// the short form listings gave it before (short_name.h, answers_to_entry()). Two such files make the entry ambiguous, and no
-// file answers. Only names that hold no "/", no ".." and no control byte
-// are looked for or answered with. The file is opened from the directory's
-// own descriptor without following a link (regular_file.h), so what is
-// looked at is a regular file lying directly in the directory.
+// the short form listings gave it before (short_name.h, answers_to_entry()). Two such files make
+// the entry ambiguous, and no file answers. Only names that hold no "/", no ".." and no control
+// byte are looked for or answered with. The file is opened from the directory's own descriptor
+// without following a link (regular_file.h), so what is looked at is a regular file lying directly
+// in the directory.
 #pragma once
 
 #include <sys/stat.h>
