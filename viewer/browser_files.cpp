@@ -8,6 +8,7 @@
 #include "browser_layout.h"
 #include "browser_screen.h"
 #include "download.h"
+#include "figures.h"
 #include "fixed_text.h"
 #include "info_panel.h"
 #include "page.h"
@@ -33,7 +34,7 @@ void repaint(Console& console, ViewerState& viewer, BrowserState& state) {
   screen.locate(layout::kSearchTextRow, layout::kSearchTextCol);
   screen.print(viewer.search_text);
   show_record_count(screen, state.entries.count());
-  show_total_size(screen, state.total_kb);
+  show_total_size(screen, state.total_bytes);
 }
 
 void after_screen(Console& console, ViewerState& viewer, BrowserState& state, bool picked) {
@@ -73,7 +74,8 @@ void handle_file_key(Console& console, ViewerState& viewer, BrowserState& state,
   }
   if (state.real.count() == 0) return;
   const long record = state.real.record(state.current);
-  viewer.tags.toggle(viewer.current_area, record, state.listing.read(record),
+  const FileRecord r = state.listing.read(record);
+  viewer.tags.toggle(viewer.current_area, record, r, state.full.read(record, r),
                      view(viewer.area_list.read(viewer.current_area).area_name));
 }
 

@@ -9,6 +9,7 @@
 #include "door_session.h"
 #include "download_files.h"
 #include "download_log.h"
+#include "figures.h"
 #include "message_box.h"
 #include "session_end.h"
 #include "sz_process.h"
@@ -24,12 +25,8 @@ constexpr std::size_t kListedRefusals = 10;
 // gives up on a silent receiver well before.
 constexpr double kStallMinutes = 5;
 
-double send_seconds(long long bytes, long bps) {
-  return static_cast<double>(bytes) * 10.0 / static_cast<double>(bps > 0 ? bps : 19200);
-}
-
-std::string minutes(double seconds) {
-  return minutes_text(seconds / 60.0) + " min";
+std::uint64_t unsigned_bytes(long long bytes) {
+  return bytes > 0 ? static_cast<std::uint64_t>(bytes) : 0;
 }
 
 struct Batch {
@@ -51,10 +48,13 @@ Batch check_all(const ViewerState& viewer, const BoardConfig& config, DownloadLo
       continue;
     }
     FileToSend& file = std::get<FileToSend>(checked);
-    const double t = send_seconds(file.bytes, viewer.caller_bps);
+    const double t = send_seconds(unsigned_bytes(file.bytes), viewer.caller_bps);
     if (seconds + t > seconds_left) {
-      const std::string why = tag.name + ": takes " + minutes(t) + ", " +
-                              minutes(seconds_left - seconds) + " of your time are left";
+      // What it needs rounded up, what is left rounded down: never one figure.
+      const std::string why = tag.name + ": takes " +
+                              time_figure(unsigned_bytes(file.bytes), viewer.caller_bps).text() +
+                              ", " + time_left_figure(seconds_left - seconds).text() +
+                              " of your time are left";
       batch.refusals.push_back(why);
       log.write(viewer.door_caller->name, tag.area, tag.name, file.bytes, "refused: " + why);
       continue;
@@ -133,11 +133,12 @@ void send_batch(Console& console, ViewerState& viewer, const std::string& sz_pat
                 const Batch& batch, DownloadLog& log) {
   DoorConsole& door = *viewer.door_caller->console;
   const Screen before = console.screen();
-  draw_message(console.screen(), {"Sending " + std::to_string(batch.files.size()) +
-                                      (batch.files.size() == 1 ? " file, " : " files, ") +
-                                      std::to_string((batch.bytes + 1023) / 1024) + "K, by ZMODEM.",
-                                  "Your terminal receives them on its own; if it does not,",
-                                  "start a ZMODEM download now."});
+  draw_message(
+      console.screen(),
+      {"Sending " + std::to_string(batch.files.size()) +
+           (batch.files.size() == 1 ? " file, " : " files, ") +
+           size_figure(unsigned_bytes(batch.bytes)).text() + ", by ZMODEM.",
+       "Your terminal receives them on its own; if it does not,", "start a ZMODEM download now."});
   console.present();
   std::vector<std::string> paths;
   for (const FileToSend& f : batch.files) paths.push_back(f.path);

@@ -1,9 +1,9 @@
 #include "info_panel.h"
 
-#include <span>
 #include <string>
 
 #include "browser_layout.h"
+#include "figures.h"
 #include "number_picture.h"
 
 namespace ruk::viewer {
@@ -33,39 +33,30 @@ constexpr FieldUnit kCountUnits[] = {
     {"###", "T", 1e12}, {"###", "P", 1e15}, {"###", "E", 1e18},
 };
 
-// Kilobytes in seven columns: "999999K", then "1168.4M", "  47.7G" ...
-constexpr FieldUnit kSizeUnits[] = {
-    {"######", "K", 1},
-    {"####.#", "M", 1024.0},
-    {"####.#", "G", 1024.0 * 1024},
-    {"####.#", "T", 1024.0 * 1024 * 1024},
-    {"####.#", "P", 1024.0 * 1024 * 1024 * 1024},
-};
-
-// Minutes, then hours, days and years (a 999G file at 1200 bps takes
-// some 400); the word stands one blank behind the value.
-constexpr double kMinutesPerYear = 365.25 * 1440;
-constexpr FieldUnit kTimeUnits5[] = {{"###.#", " min", 1},
-                                     {"###.#", " hr ", 60},
-                                     {"###.#", " day", 1440},
-                                     {"###.#", " yr ", kMinutesPerYear}};
-constexpr FieldUnit kTimeUnits4[] = {{"##.#", " min", 1},
-                                     {"##.#", " hr ", 60},
-                                     {"##.#", " day", 1440},
-                                     {"##.#", " yr ", kMinutesPerYear}};
+// The size field's columns, between its brackets.
+constexpr std::size_t kSizeWidth = 7;
+// The time words' columns after the value: a blank and "min", "hr ", ...
+constexpr std::size_t kTimeWordWidth = 4;
 
 struct TimeField {
   int row, col;
-  std::span<const FieldUnit> units;
-  float kb_per_minute;  // single precision, as the divisors always were
+  std::size_t width;  // the value's columns
+  long bps;
 };
 
 constexpr TimeField kTimes[] = {
-    {layout::kTime1200Row, layout::kTime1200Col, kTimeUnits5, 4.9F},
-    {layout::kTime2400Row, layout::kTime2400Col, kTimeUnits5, 9.9F},
-    {layout::kTime9600Row, layout::kTime9600Col, kTimeUnits4, 49.0F},
-    {layout::kTime19200Row, layout::kTime19200Col, kTimeUnits4, 99.0F},
+    {layout::kTime1200Row, layout::kTime1200Col, 5, 1200},
+    {layout::kTime2400Row, layout::kTime2400Col, 5, 2400},
+    {layout::kTime9600Row, layout::kTime9600Col, 4, 9600},
+    {layout::kTime19200Row, layout::kTime19200Col, 4, 19200},
 };
+
+// `text` right-aligned in `width` columns; one too long for them fills
+// them with "*" rather than run into the next field.
+std::string right_aligned(const std::string& text, std::size_t width) {
+  if (text.size() > width) return std::string(width, '*');
+  return std::string(width - text.size(), ' ') + text;
+}
 
 }  // namespace
 
@@ -73,8 +64,8 @@ std::string count_text(long n) {
   return format_fitted(kCountUnits, static_cast<double>(n));
 }
 
-std::string size_text_of(long kilobytes) {
-  return format_fitted(kSizeUnits, static_cast<double>(kilobytes));
+std::string size_text_of(std::uint64_t bytes) {
+  return right_aligned(size_figure(bytes).text(), kSizeWidth);
 }
 
 void show_record_number(Screen& screen, long c) {
@@ -85,20 +76,23 @@ void show_record_count(Screen& screen, long n) {
   put_bracketed(screen, layout::kRecordCountRow, layout::kRecordCountCol, count_text(n));
 }
 
-void show_total_size(Screen& screen, long kilobytes) {
-  put_bracketed(screen, layout::kTotalSizeRow, layout::kTotalSizeCol, size_text_of(kilobytes));
+void show_total_size(Screen& screen, std::uint64_t bytes) {
+  put_bracketed(screen, layout::kTotalSizeRow, layout::kTotalSizeCol, size_text_of(bytes));
 }
 
-void show_download_times(Screen& screen, long kilobytes) {
-  for (const TimeField& f : kTimes)
-    put(screen, f.row, f.col, layout::kPanelFg,
-        format_fitted(f.units, static_cast<double>(kilobytes) / f.kb_per_minute));
+void show_download_times(Screen& screen, std::uint64_t bytes) {
+  for (const TimeField& f : kTimes) {
+    const Figure time = time_figure(bytes, f.bps);
+    std::string word = " ";
+    word += time.unit;
+    word.resize(kTimeWordWidth, ' ');
+    put(screen, f.row, f.col, layout::kPanelFg, right_aligned(time.number, f.width) + word);
+  }
 }
 
 void clear_download_times(Screen& screen) {
   for (const TimeField& f : kTimes)
-    put(screen, f.row, f.col, layout::kPanelFg,
-        std::string(f.units.front().picture.size(), ' ') += f.units.front().word);
+    put(screen, f.row, f.col, layout::kPanelFg, std::string(f.width, ' ') + " min");
 }
 
 }  // namespace ruk::viewer

@@ -6,10 +6,10 @@
 #include "browser_layout.h"
 #include "compiled_listing.h"
 #include "date_toggle.h"
+#include "figures.h"
 #include "fixed_text.h"
 #include "info_panel.h"
 #include "keys.h"
-#include "size_text.h"
 
 namespace ruk::viewer {
 
@@ -19,11 +19,6 @@ constexpr long kPage = layout::kPageLines;
 
 // The size cell's six columns (18-23) end at the separator in column 24.
 constexpr std::size_t kSizeCellWidth = 6;
-
-bool is_blank_size(std::string_view size_text) {
-  const std::string_view t = trim(size_text);
-  return t.empty() || t == "0K";
-}
 
 }  // namespace
 
@@ -99,7 +94,8 @@ void bring_page_into_range(BrowserState& s) {
   if (last - s.current + 1 > kPage) s.page_start = s.current;
 }
 
-void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, bool dates) {
+void draw_line(Screen& screen, int line, const FileRecord& r, std::uint64_t bytes, bool highlighted,
+               bool dates) {
   const int row = layout::kFirstLineRow + line - 1;
   if (highlighted)
     screen.color(layout::kHighlightFg, layout::kHighlightBg);
@@ -114,16 +110,14 @@ void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, 
   screen.locate(row, layout::kNameCol);
   screen.print(text);
 
-  const bool blank_size = is_blank_size(view(r.size_text));
-  if (blank_size) {
+  // No size (a continuation line, a file of 0 bytes) is a blank cell; a
+  // figure stands right-aligned before the separator's blank.
+  if (bytes == 0) {
     text.assign(kSizeCellWidth, ' ');
   } else {
-    text = trim_right(view(r.size_text));
-    // A size with its unit letter ("700M") is shown without a "K".
-    text += size_unit(view(r.size_text), r.dl_factor) != 0 ? " " : "K ";
-    // A size of five characters (never written by the compilers) would run
-    // over the separator; the cell keeps to its six columns.
-    text.resize(kSizeCellWidth, ' ');
+    text = size_figure(bytes).text();
+    text.insert(0, kSizeCellWidth - 1 - std::min(text.size(), kSizeCellWidth - 1), ' ');
+    text += ' ';
   }
   screen.locate(row, layout::kSizeCol);
   screen.print(text);
@@ -169,16 +163,19 @@ void draw_page(Console& console, ViewerState& viewer, BrowserState& s) {
   FileRecord current = n == 0 ? FileRecord{} : s.listing.read(s.real.record(s.current));
   const long last = std::min(s.page_start + kPage - 1, n);
   for (long i = s.page_start; i <= last; ++i) {
-    const FileRecord r = s.listing.read(s.real.record(i));
+    const long record = s.real.record(i);
+    const FileRecord r = s.listing.read(record);
     // Every line of the current entry is highlighted.
     const bool highlighted = i >= s.current && s.entries.number_of(i) == entry;
-    draw_line(screen, static_cast<int>(i - s.page_start + 1), r, highlighted, dates);
+    draw_line(screen, static_cast<int>(i - s.page_start + 1), r,
+              file_bytes(r, s.full.read(record, r)), highlighted, dates);
   }
 
   if (n == 0)
     clear_download_times(screen);
   else
-    show_download_times(screen, download_kilobytes(view(current.size_text), current.dl_factor));
+    show_download_times(screen,
+                        download_bytes(current, s.full.read(s.real.record(s.current), current)));
 }
 
 }  // namespace ruk::viewer

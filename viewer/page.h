@@ -2,6 +2,8 @@
 // record highlighted, and the moves of the navigation keys.
 #pragma once
 
+#include <cstdint>
+
 #include "browser_state.h"
 #include "compiled_listing.h"
 #include "console.h"
@@ -40,9 +42,11 @@ void keep_page_in_range(BrowserState& state);
 /// its first line: after a move to an entry (Up, Down, Home, End, a hit).
 void bring_page_into_range(BrowserState& state);
 
-// Line 1-7 of the file table (row 14 + line) for one record; the frame's
-// separators keep their colours. `dates`: the date column is shown.
-void draw_line(Screen& screen, int line, const FileRecord& r, bool highlighted, bool dates);
+// Line 1-7 of the file table (row 14 + line) for one record, its size the
+// figure of `bytes` (figures.h; blank for 0); the frame's separators keep
+// their colours. `dates`: the date column is shown.
+void draw_line(Screen& screen, int line, const FileRecord& r, std::uint64_t bytes, bool highlighted,
+               bool dates);
 
 // Brings the page start into range, shows the record number, restores the
 // column separators when the date toggle asked for it, draws the lines and

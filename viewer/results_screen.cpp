@@ -11,7 +11,9 @@
 #include "caller_session.h"
 #include "compiled_listing.h"
 #include "download.h"
+#include "figures.h"
 #include "fixed_text.h"
+#include "full_data_file.h"
 #include "keys.h"
 #include "list_moves.h"
 #include "message_box.h"
@@ -19,7 +21,6 @@
 #include "scan_date.h"
 #include "screen_routines.h"
 #include "search.h"
-#include "size_text.h"
 #include "tags.h"
 
 namespace ruk::viewer {
@@ -64,22 +65,33 @@ std::string table_row(char left, char fill, char junction, char right) {
          junction + times(35, fill) + right;
 }
 
-// Reads the records the lines show, keeping the last area's listing open.
-// An area that can no longer be read shows blank lines.
+// A record a line shows, with its full data.
+struct Shown {
+  FileRecord record;
+  FullData full;
+};
+
+// Reads the records the lines show, keeping the last area's listing and
+// its full data open. An area that can no longer be read shows blank lines.
 class Records {
  public:
-  FileRecord read(long area, long record) {
+  Shown read(long area, long record) {
     if (area != area_) {
       std::string refusal;
+      full_.reset();
       listing_ = CompiledListing::open_if_readable(area, refusal);
+      if (listing_) full_.emplace(FullDataReader::open_beside(*listing_));
       area_ = area;
     }
-    return listing_ ? listing_->read(record) : blank_file_record();
+    if (!listing_) return {blank_file_record(), {}};
+    const FileRecord r = listing_->read(record);
+    return {r, full_->read(record, r)};
   }
 
  private:
   long area_ = 0;
   std::optional<CompiledListing> listing_;
+  std::optional<FullDataReader> full_;
 };
 
 struct ListScreen {
@@ -136,20 +148,17 @@ void show_count(Screen& s, ListKind kind, long n) {
   s.put_text(kCountRow, col, number, kPanelFg, kPanelBg);
 }
 
-void draw_line(Screen& s, int row, ViewerState& viewer, const AreaHit& hit, const FileRecord& r,
+void draw_line(Screen& s, int row, ViewerState& viewer, const AreaHit& hit, const Shown& shown,
                bool tagged, bool highlighted) {
+  const FileRecord& r = shown.record;
   const int fg = highlighted ? kHighFg : kLineFg, bg = highlighted ? kHighBg : kLineBg;
   const AreaRecord area = viewer.area_list.read(hit.area);
   s.put_text(row, kAreaCol, cell_text(cut(trim(view(area.area_name)), 16), 17), fg, bg);
   s.put_text(row, kNameCol,
              std::string(1, tagged ? kTagMark : ' ') + cut(view(r.filename), 12) + " ", fg, bg);
-  std::string size(trim(view(r.size_text)));
-  if (!size.empty() && size != "0K" && size != "0")
-    size += size_unit(view(r.size_text), r.dl_factor) != 0 ? "" : "K";
-  else
-    size.clear();
-  std::string cell = " " + size;
-  s.put_text(row, kSizeCol, cut(cell, 6), fg, bg);
+  // No size (0 bytes) is a blank cell.
+  const std::uint64_t bytes = file_bytes(r, shown.full);
+  s.put_text(row, kSizeCol, cell_text(bytes == 0 ? "" : size_figure(bytes).text(), 5), fg, bg);
   s.put_text(row, kDescriptionCol, cell_text(trim_right(view(r.description)), 34), fg, bg);
 }
 
@@ -168,9 +177,8 @@ void draw_page(Console& console, ViewerState& viewer, ListScreen& list) {
       continue;
     }
     const AreaHit& hit = list.hits[static_cast<std::size_t>(i - 1)];
-    const FileRecord r = list.records.read(hit.area, hit.record);
-    draw_line(s, row, viewer, hit, r, viewer.tags.contains(hit.area, hit.record),
-              i == list.at.current);
+    draw_line(s, row, viewer, hit, list.records.read(hit.area, hit.record),
+              viewer.tags.contains(hit.area, hit.record), i == list.at.current);
   }
   if (n == 0)
     s.put_text(kFirstRow + 5, 30,
@@ -283,8 +291,8 @@ bool run_list(Console& console, ViewerState& viewer, ListScreen& list) {
                n > 0) {
       const AreaHit& hit = list.hits[static_cast<std::size_t>(list.at.current - 1)];
       const AreaRecord area = viewer.area_list.read(hit.area);
-      viewer.tags.toggle(hit.area, hit.record, list.records.read(hit.area, hit.record),
-                         view(area.area_name));
+      const Shown shown = list.records.read(hit.area, hit.record);
+      viewer.tags.toggle(hit.area, hit.record, shown.record, shown.full, view(area.area_name));
     } else if (k == Key::character('d') || k == Key::character('D')) {
       download_tagged(console, viewer);
     } else if (k == key::kF2 && list.kind == ListKind::kResults) {

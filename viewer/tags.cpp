@@ -1,21 +1,21 @@
 #include "tags.h"
 
 #include <algorithm>
-#include <charconv>
 
+#include "figures.h"
 #include "fixed_text.h"
-#include "size_text.h"
 
 namespace ruk::viewer {
 
-bool TagList::toggle(long area, long record, const FileRecord& r, std::string_view area_name) {
+bool TagList::toggle(long area, long record, const FileRecord& r, const FullData& full,
+                     std::string_view area_name) {
   if (is_filler(r) || is_continuation(r)) return false;
   if (contains(area, record)) {
     remove(area, record);
     return false;
   }
-  files_.push_back({area, record, std::string(trim_right(view(r.filename))),
-                    size_kilobytes(view(r.size_text), r.dl_factor), std::string(trim(area_name))});
+  files_.push_back({area, record, std::string(trim_right(view(r.filename))), file_bytes(r, full),
+                    std::string(trim(area_name)), download_bytes(r, full)});
   return true;
 }
 
@@ -28,22 +28,16 @@ void TagList::remove(long area, long record) {
   std::erase_if(files_, [&](const TaggedFile& f) { return f.area == area && f.record == record; });
 }
 
-long TagList::total_kilobytes() const {
-  long total = 0;
-  for (const TaggedFile& f : files_) total += f.kilobytes;
+std::uint64_t TagList::total_bytes() const {
+  std::uint64_t total = 0;
+  for (const TaggedFile& f : files_) total += f.bytes;
   return total;
 }
 
-double download_minutes(long kilobytes, long bps) {
-  if (bps <= 0) return 0;
-  return static_cast<double>(kilobytes) * 1024.0 * 10.0 / static_cast<double>(bps) / 60.0;
-}
-
-std::string minutes_text(double minutes) {
-  char buffer[32];
-  const auto [end, ec] =
-      std::to_chars(buffer, buffer + sizeof buffer, minutes, std::chars_format::fixed, 1);
-  return ec == std::errc() ? std::string(buffer, end) : "?";
+std::uint64_t TagList::total_download_bytes() const {
+  std::uint64_t total = 0;
+  for (const TaggedFile& f : files_) total += f.download_bytes;
+  return total;
 }
 
 void draw_tag_panel(Screen& screen, const TagList& tags, long bps) {
@@ -53,10 +47,11 @@ void draw_tag_panel(Screen& screen, const TagList& tags, long bps) {
                     colour::kBlue);
     return;
   }
+  const std::uint64_t bytes = tags.total_bytes();
   row = " Tagged: " + std::to_string(tags.count()) + (tags.count() == 1 ? " file, " : " files, ") +
-        std::to_string(tags.total_kilobytes()) + "K, " +
-        minutes_text(download_minutes(tags.total_kilobytes(), bps)) + " min at " +
-        std::to_string(bps) + " bps    F6-Tagged list  D-Download ";
+        size_figure(tags.total_bytes()).text() + ", " +
+        time_figure(tags.total_download_bytes(), bps).text() + " at " + std::to_string(bps) +
+        " bps  F6-List  D-Download ";
   row.resize(Screen::kCols, ' ');
   screen.put_text(Screen::kRows, 1, row, colour::kBlack, colour::kCyan);
 }

@@ -1,9 +1,9 @@
 #include "totals.h"
 
 #include "console_stride.h"
+#include "figures.h"
 #include "fixed_text.h"
 #include "info_panel.h"
-#include "size_text.h"
 
 namespace ruk::viewer {
 
@@ -11,10 +11,10 @@ void run_totals_pass(Console& console, BrowserState& state) {
   Screen& screen = console.screen();
   state.real = RealRecords();
   state.entries = Entries();
-  state.total_kb = 0;
+  state.total_bytes = 0;
   for (long k = 1; k <= state.record_count; ++k) {
     const FileRecord r = state.listing.read(k);
-    state.total_kb += size_kilobytes(view(r.size_text), r.dl_factor);
+    state.total_bytes += file_bytes(r, state.full.read(k, r));
     const bool filler = is_filler(r);
     state.real.add(k, filler);
     if (!filler) state.entries.add(state.real.count(), starts_entry(r, state.entries.count() > 0));
@@ -22,7 +22,7 @@ void run_totals_pass(Console& console, BrowserState& state) {
     // the fields are brought up to date then, for the record just read.
     if (console_turn(k, 1) || k == state.record_count) {
       show_record_count(screen, k);
-      show_total_size(screen, state.total_kb);
+      show_total_size(screen, state.total_bytes);
       console.refresh();
     }
   }

@@ -5,12 +5,13 @@
 
 #include "browser_state.h"
 #include "console.h"
-#include "size_text.h"  // size_kilobytes, the sum's addend
+#include "figures.h"  // file_bytes, the sum's addend
 
 namespace ruk::viewer {
 
-// Reads records 1 to state.record_count in order and fills state.real and
-// state.total_kb. At the first and the last record and every
+// Reads records 1 to state.record_count in order and fills state.real,
+// state.entries and state.total_bytes (each record's bytes where its full
+// data has them, else its K). At the first and the last record and every
 // kConsoleStride records it asks the console for a frame, with the number
 // of the record just read in the "of" field and the running total in the
 // total-size field: every frame shows the fields as they stand at that

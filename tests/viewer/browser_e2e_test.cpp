@@ -192,7 +192,7 @@ TEST_F(BrowserEndToEnd, PageSearchPrintToggleAndBack) {
   EXPECT_EQ(cols(s, 10, 22, 31), "arcade    ");
   EXPECT_EQ(cols(s, 21, 4, 11), "LAST.ZIP");
   EXPECT_EQ(highlighted_row(s), 21);
-  EXPECT_EQ(cols(s, 5, 45, 49), " 50.0");  // 245 K at 1200 bps
+  EXPECT_EQ(cols(s, 5, 45, 49), " 34.9");  // 245 K at 1200 bps, ten bits a byte
   s.send(keys::kF3);
   ASSERT_TRUE(s.wait_until([&] { return cols(s, 5, 15, 18) == "   1"; })) << s.screen_dump();
   EXPECT_EQ(cols(s, 10, 22, 31), "ARCADE    ");
@@ -366,9 +366,9 @@ TEST_F(BrowserEndToEnd, SearchFeedbackEscAndEmptyEnter) {
   ASSERT_TRUE(s.wait_for_exit().has_value());
 }
 
-// Today's sizes: a total above 999999 K and a time above 999.9 minutes
-// show in the next unit within their fields, and a smaller value after
-// them leaves nothing of theirs behind.
+// Large sizes and times show in a larger unit within their fields (the
+// total of 101 x 9999 K in M, 6000 K at 1200 bps in hours), and a smaller
+// value after them leaves nothing of theirs behind.
 TEST_F(BrowserEndToEnd, LargeSizesAndTimesKeepToTheirFields) {
   std::vector<FileRecord> records(101, entry("DVD.ISO", "9999 ", "Mar 93", "A disc image", 300));
   records[0].dl_factor = 6000;
@@ -377,14 +377,14 @@ TEST_F(BrowserEndToEnd, LargeSizesAndTimesKeepToTheirFields) {
   PtySession s(viewer(dir.path() / "lpt1"));
   open_area(s, 4, "Images");
   EXPECT_EQ(cols(s, 5, 9, 29), "File [   1] of [ 101]") << s.screen_dump();
-  EXPECT_EQ(cols(s, 6, 9, 29), "Total Size: [ 986.2M]");  // 101 x 9999 K
-  EXPECT_EQ(cols(s, 5, 36, 74), "1200 Bps: 20.4 hr    9600 Bps: 2.0 hr  ");
-  EXPECT_EQ(cols(s, 6, 36, 74), "2400 Bps:606.1 min  19200 Bps:60.6 min ");
+  EXPECT_EQ(cols(s, 6, 9, 29), "Total Size: [   987M]");  // 101 x 9999 K
+  EXPECT_EQ(cols(s, 5, 36, 74), "1200 Bps: 14.3 hr    9600 Bps: 1.8 hr  ");
+  EXPECT_EQ(cols(s, 6, 36, 74), "2400 Bps:  7.2 hr   19200 Bps:53.4 min ");
   s.send(keys::kDown);
   ASSERT_TRUE(s.wait_until([&] { return cols(s, 5, 15, 18) == "   2"; })) << s.screen_dump();
   ASSERT_TRUE(s.wait_for_quiet(milliseconds(100)));
-  EXPECT_EQ(cols(s, 5, 36, 74), "1200 Bps: 61.2 min   9600 Bps: 6.1 min ") << s.screen_dump();
-  EXPECT_EQ(cols(s, 6, 36, 74), "2400 Bps: 30.3 min  19200 Bps: 3.0 min ");
+  EXPECT_EQ(cols(s, 5, 36, 74), "1200 Bps: 42.7 min   9600 Bps: 5.4 min ") << s.screen_dump();
+  EXPECT_EQ(cols(s, 6, 36, 74), "2400 Bps: 21.4 min  19200 Bps: 2.7 min ");
   EXPECT_EQ(s.cell(5, 51).fg, 15);
   EXPECT_EQ(s.cell(5, 51).bg, 4);
   s.send(keys::kEsc);

@@ -125,8 +125,8 @@ TEST_F(BrowserNavigation, DownloadTimesFollowTheHighlight) {
   console.press(kDown).press(kDown);
   browse();
   const std::pair<Screen*, std::vector<std::string>> expected[] = {
-      {&console.waits[1], {" 50.0 min", " 24.7 min", " 5.0 min", " 2.5 min"}},
-      {&console.waits[2], {"222.9 hr ", "110.3 hr ", "22.3 hr ", "11.0 hr "}},
+      {&console.waits[1], {" 34.9 min", " 17.5 min", " 4.4 min", " 2.2 min"}},
+      {&console.waits[2], {"  6.5 day", "  3.3 day", "19.5 hr ", " 9.8 hr "}},
   };
   for (const auto& [screen, times] : expected) {
     EXPECT_EQ(BrowserConsole::text(*screen, 5, 45, 44 + static_cast<int>(times[0].size())),

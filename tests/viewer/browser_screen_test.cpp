@@ -137,8 +137,8 @@ TEST_F(BrowserScreen, LabelsFieldsAndKeyLine) {
       // dl_factor 1 of the first record
       {5, 45, "  0.2", 15, 4},
       {6, 45, "  0.1", 15, 4},
-      {5, 66, " 0.0", 15, 4},
-      {6, 66, " 0.0", 15, 4},
+      {5, 66, " 0.1", 15, 4},  // rounded up: a time is never shown as none
+      {6, 66, " 0.1", 15, 4},
       {10, 6, "  Search Text: [          ]    ", 0, 3},
       {11, 6, "  File Area  : [", 0, 3},
       {11, 22, "12", 1, 3},

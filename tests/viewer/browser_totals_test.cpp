@@ -42,16 +42,17 @@ TEST_F(BrowserTotals, SumsTheSizeTextsAndCountsWhileReading) {
 
 // Sizes of 10,000 K and more stored with a unit letter: the total counts
 // "700M" as 716,800 K, the download times of a saturated factor come from
-// the size field, and the size cell shows the unit without a "K".
+// the size field, and the size cell shows the figure; a record written
+// before the unit form reads as the K it always did.
 TEST_F(BrowserTotals, SizesWithAUnitAreReadInThatUnit) {
   enter({entry("BIG.ISO", "700M ", "Mar 93", "a", 32767),
          entry("MID.ZIP", " 12M ", "Mar 93", "b", 12288),
          entry("OLD.ZIP", " 12M ", "Mar 93", "c", 12)});  // written before: 12 K
-  EXPECT_EQ(console.text(6, 22, 28), "729100K");
-  EXPECT_EQ(console.text(6, 66, 73), " 5.0 day");  // 716,800 K at 99 K a minute
-  EXPECT_EQ(console.text(15, 18, 23), "700M  ");
-  EXPECT_EQ(console.text(16, 18, 23), " 12M  ");
-  EXPECT_EQ(console.text(17, 18, 23), " 12MK ");
+  EXPECT_EQ(console.text(6, 22, 28), "   713M");          // 729,100 K
+  EXPECT_EQ(console.text(6, 66, 73), " 4.5 day");         // 700M at 19200 bps
+  EXPECT_EQ(console.text(15, 18, 23), " 700M ");
+  EXPECT_EQ(console.text(16, 18, 23), "  12M ");
+  EXPECT_EQ(console.text(17, 18, 23), "  12K ");
 }
 
 TEST_F(BrowserTotals, LongAreaShowsItsCountAtEveryFrame) {

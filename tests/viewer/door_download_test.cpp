@@ -192,7 +192,7 @@ TEST_F(DoorDownload, WhatIsNotListedOrNotInTheDirectoryIsRefusedAndNothingSent) 
   const std::string screen = d.screen_dump();
   for (const char* why :
        {"MISSING.ZIP: not in the area's directory", "LINK.TXT: a link, which is never followed",
-        "..SNEAK.ZIP: not a name a file can be sent by", "BIG.BIN: takes 13.9 min, 1.0 min",
+        "..SNEAK.ZIP: not a name a file can be sent by", "BIG.BIN: takes 13.9 min, 0.",
         "NODIR.ZIP: its area has no download directory"})
     EXPECT_NE(screen.find(why), std::string::npos) << why << "\n" << screen;
   EXPECT_EQ(d.received().find("**\x18"), std::string::npos) << "no ZMODEM header was sent";

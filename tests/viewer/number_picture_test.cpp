@@ -5,6 +5,7 @@
 #include "browser_screen.h"
 #include "info_panel.h"
 #include "screen_routines.h"
+#include "size_text.h"
 #include "totals.h"
 
 namespace ruk::viewer {
@@ -56,9 +57,9 @@ TEST(NumberPicture, FittedValuesKeepToTheirColumns) {
 
 TEST(NumberPicture, TheLargestSizeTakesYearsAtTheSlowestSpeed) {
   Screen s;
-  show_download_times(s, 999L * 1024 * 1024);  // "999G"
-  EXPECT_EQ(s.row_text(5).substr(44, 9), "406.5 yr ");
-  EXPECT_EQ(s.row_text(6).substr(65, 8), "20.1 yr ");  // 19200 bps
+  show_download_times(s, 999ULL << 30);  // "999G"
+  EXPECT_EQ(s.row_text(5).substr(44, 9), "283.3 yr ");
+  EXPECT_EQ(s.row_text(6).substr(65, 8), "17.8 yr ");  // 19200 bps
 }
 
 // The browser's panels after one value and then a smaller one: each value
@@ -69,21 +70,22 @@ TEST(NumberPicture, PanelFieldsShowLargeValuesInTheNextUnit) {
     const char* row5;  // columns 36-73
     const char* row6;
   };
+  // Ten bits a byte at each speed, rounded up (figures.h).
   const TimeCase times[] = {
-      {245, "1200 Bps: 50.0 min   9600 Bps: 5.0 min", "2400 Bps: 24.7 min  19200 Bps: 2.5 min"},
-      {4900, "1200 Bps: 16.7 hr    9600 Bps: 1.7 hr ", "2400 Bps:494.9 min  19200 Bps:49.5 min"},
-      {6000, "1200 Bps: 20.4 hr    9600 Bps: 2.0 hr ", "2400 Bps:606.1 min  19200 Bps:60.6 min"},
-      {32767, "1200 Bps:111.5 hr    9600 Bps:11.1 hr ", "2400 Bps: 55.2 hr   19200 Bps: 5.5 hr "},
-      {65535, "1200 Bps:222.9 hr    9600 Bps:22.3 hr ", "2400 Bps:110.3 hr   19200 Bps:11.0 hr "},
+      {245, "1200 Bps: 34.9 min   9600 Bps: 4.4 min", "2400 Bps: 17.5 min  19200 Bps: 2.2 min"},
+      {4900, "1200 Bps: 11.7 hr    9600 Bps: 1.5 hr ", "2400 Bps:  5.9 hr   19200 Bps:43.6 min"},
+      {6000, "1200 Bps: 14.3 hr    9600 Bps: 1.8 hr ", "2400 Bps:  7.2 hr   19200 Bps:53.4 min"},
+      {32767, "1200 Bps:  3.3 day   9600 Bps: 9.8 hr ", "2400 Bps:  1.7 day  19200 Bps: 4.9 hr "},
+      {65535, "1200 Bps:  6.5 day   9600 Bps:19.5 hr ", "2400 Bps:  3.3 day  19200 Bps: 9.8 hr "},
   };
   struct SizeCase {
     long kb;
     const char* row6;  // columns 9-29
   };
   const SizeCase sizes[] = {
-      {317, "Total Size: [   317K]"},      {999999, "Total Size: [999999K]"},
-      {1000000, "Total Size: [ 976.6M]"},  {1196396, "Total Size: [1168.4M]"},
-      {50000000, "Total Size: [  47.7G]"},
+      {317, "Total Size: [   317K]"},      {999999, "Total Size: [   977M]"},
+      {1000000, "Total Size: [   977M]"},  {1196396, "Total Size: [   1.2G]"},
+      {50000000, "Total Size: [    48G]"},
   };
   struct CountCase {
     long n;
@@ -100,23 +102,23 @@ TEST(NumberPicture, PanelFieldsShowLargeValuesInTheNextUnit) {
       Screen s;
       viewer::PaintBackground(s);
       viewer::draw_browser_screen(s);
-      show_download_times(s, c.kb);
-      if (smaller != c.kb) show_download_times(s, smaller);
+      show_download_times(s, static_cast<std::uint64_t>(c.kb) * 1024);
+      if (smaller != c.kb) show_download_times(s, static_cast<std::uint64_t>(smaller) * 1024);
       const bool again = smaller != c.kb;
       EXPECT_EQ(s.row_text(5).substr(35, 38),
-                again ? "1200 Bps:  0.6 min   9600 Bps: 0.1 min" : c.row5)
+                again ? "1200 Bps:  0.5 min   9600 Bps: 0.1 min" : c.row5)
           << c.kb;
       EXPECT_EQ(s.row_text(6).substr(35, 38),
-                again ? "2400 Bps:  0.3 min  19200 Bps: 0.0 min" : c.row6)
+                again ? "2400 Bps:  0.3 min  19200 Bps: 0.1 min" : c.row6)
           << c.kb;
     }
   }
   for (const SizeCase& c : sizes) {
     Screen s;
     viewer::draw_browser_screen(s);
-    show_total_size(s, c.kb);
+    show_total_size(s, static_cast<std::uint64_t>(c.kb) * 1024);
     EXPECT_EQ(s.row_text(6).substr(8, 21), c.row6);
-    show_total_size(s, 12);
+    show_total_size(s, 12 * 1024);
     EXPECT_EQ(s.row_text(6).substr(8, 21), "Total Size: [    12K]");
   }
   for (const CountCase& c : counts) {

@@ -27,8 +27,9 @@ class SearchAll : public ::testing::Test {
   void SetUp() override {
     ruk::testing::write_area_list({"Games", "Utilities", "Empty"});
     ruk::testing::write_listing(1, numbered_records(30));
-    ruk::testing::write_listing(2, {entry("UNZIP.EXE", "  40", "Mar 93", "Unpacks entry 2 files"),
-                                    entry("", "", "", "continued: Entry 29 helper")});
+    ruk::testing::write_listing(2,
+                                {entry("UNZIP.EXE", "  40", "Mar 93", "Unpacks entry 2 files", 40),
+                                 entry("", "", "", "continued: Entry 29 helper")});
   }
 
   ruk::pty::Options viewer() const {
@@ -101,7 +102,7 @@ TEST_F(SearchAll, TagsMarkedInResultsAndBrowserAndSummedInTheirPanel) {
   search(s, "entry 2");
   ASSERT_TRUE(s.wait_for_text(5, "Found [    12]")) << s.screen_dump();
   s.send(" ");  // FILE2.ZIP, 2 K
-  ASSERT_TRUE(s.wait_for_text(25, "Tagged: 1 file, 2K, 0.0 min at 19200 bps")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_text(25, "Tagged: 1 file, 2K, 0.1 min at 19200 bps")) << s.screen_dump();
   EXPECT_EQ(s.row_text(8)[21], '\xFE');
   s.send(keys::kEnd);
   s.send("t");  // UNZIP.EXE, 40 K
