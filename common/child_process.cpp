@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 #include "failure.h"
@@ -44,8 +47,27 @@ void give(posix_spawn_file_actions_t& actions, int fd, int target) {
 
 }  // namespace
 
+std::string program_in_path(std::string_view name) {
+  const char* path = std::getenv("PATH");
+  const std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
+  std::size_t from = 0;
+  while (from <= dirs.size()) {
+    std::size_t to = dirs.find(':', from);
+    if (to == std::string_view::npos) to = dirs.size();
+    const std::string_view dir = dirs.substr(from, to - from);
+    from = to + 1;
+    if (dir.empty() || dir[0] != '/') continue;
+    const std::string program = std::string(dir) + "/" + std::string(name);
+    struct stat st {};
+    if (::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+        ::access(program.c_str(), X_OK) == 0)
+      return program;
+  }
+  return {};
+}
+
 ChildProcess::ChildProcess(const std::vector<std::string>& argv, int in, int out, int err,
-                           const std::string& what) {
+                           const std::string& what, int directory_fd) {
   std::vector<std::string> args = argv;
   std::vector<char*> pointers;
   for (std::string& a : args) pointers.push_back(a.data());
@@ -55,6 +77,9 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int in, int out
   give(setup.actions, in, 0);
   give(setup.actions, out, 1);
   give(setup.actions, err, 2);
+  // By the open directory, not its path: the child starts where the
+  // parent checked, whatever is renamed meanwhile.
+  if (directory_fd >= 0) posix_spawn_file_actions_addfchdir_np(&setup.actions, directory_fd);
   posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
   sigset_t none, defaults;
   sigemptyset(&none);

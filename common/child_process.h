@@ -10,9 +10,16 @@
 #include <sys/types.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ruk {
+
+/// Where the program `name` stands: the first directory of PATH that holds
+/// one that can be run, looked for in absolute directories only (an empty
+/// or relative entry of PATH would name the data directory a door serves,
+/// or one below it). Empty when there is none.
+std::string program_in_path(std::string_view name);
 
 /// Where a child's standard descriptor goes: a descriptor of the parent's,
 /// or /dev/null when it is kNullDevice.
@@ -33,10 +40,11 @@ class ChildProcess {
   };
 
   /// Starts `argv[0]` (a full path; argv not empty) with `argv`, its
-  /// standard input, output and error on `in`, `out` and `err`. A Failure
+  /// standard input, output and error on `in`, `out` and `err`, in the
+  /// directory open as `directory_fd` (-1: the parent's own). A Failure
   /// naming `what` when it cannot be started.
   ChildProcess(const std::vector<std::string>& argv, int in, int out, int err,
-               const std::string& what);
+               const std::string& what, int directory_fd = -1);
   /// Ends a child still running (end()).
   ~ChildProcess();
   ChildProcess(const ChildProcess&) = delete;

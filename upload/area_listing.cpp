@@ -1,5 +1,7 @@
 #include "area_listing.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 
 #include "area_list.h"
@@ -38,7 +40,10 @@ scan::ScanResult updated_listing(const std::string& listing, const std::string& 
   options.update = listing;
   options.given = given;
   std::vector<scan::FileIdentity> skipped;
-  const std::string old = scan::read_listing_file(listing, skipped);
+  // A board's first upload may come before its listing: it starts empty.
+  struct stat st {};
+  const bool missing = ::lstat(listing.c_str(), &st) != 0 && errno == ENOENT;
+  const std::string old = missing ? std::string() : scan::read_listing_file(listing, skipped);
   return scan::run_scan(options, old, skipped);
 }
 

@@ -15,6 +15,7 @@
 #include "results_screen.h"
 #include "screen_routines.h"
 #include "tags.h"
+#include "upload.h"
 
 namespace ruk::viewer {
 
@@ -52,7 +53,8 @@ void after_screen(Console& console, ViewerState& viewer, BrowserState& state, bo
 bool is_file_key(Key k) {
   return k == key::kF2 || k == key::kF6 || k == Key::character('d') || k == Key::character('D') ||
          k == Key::character('n') || k == Key::character('N') || k == Key::character(' ') ||
-         k == Key::character('t') || k == Key::character('T');
+         k == Key::character('t') || k == Key::character('T') || k == Key::character('u') ||
+         k == Key::character('U');
 }
 
 void handle_file_key(Console& console, ViewerState& viewer, BrowserState& state, Key k) {
@@ -70,6 +72,13 @@ void handle_file_key(Console& console, ViewerState& viewer, BrowserState& state,
   }
   if (k == Key::character('d') || k == Key::character('D')) {
     download_tagged(console, viewer);
+    return;
+  }
+  if (k == Key::character('u') || k == Key::character('U')) {
+    upload_files(console, viewer);
+    // The area is opened again: its listing may have been compiled anew
+    // with the upload.
+    after_screen(console, viewer, state, true);
     return;
   }
   if (state.real.count() == 0) return;

@@ -13,6 +13,7 @@ constexpr std::string_view kMoveFiles = "moves through the files";
 constexpr std::string_view kTag = "tags or untags the file";
 constexpr std::string_view kOpen = "opens the file's area at that file";
 constexpr std::string_view kNew = "lists the files new since the last scan";
+constexpr std::string_view kUpload = "uploads files (as a door, by ZMODEM)";
 
 // The key lines these rows are checked against: the picker's frame and
 // rows 22 to 24 ("[Use Arrow Keys to Scroll and press Enter]", "[F2-Search
@@ -28,6 +29,7 @@ constexpr KeyRow kKeys[] = {
     {kPicker, "Enter", "press Enter", "opens the area"},
     {kPicker, "F2", "F2-Search all", "searches all areas"},
     {kPicker, "N", "N-New files", kNew},
+    {kPicker, "U", "", kUpload},
     {kPicker, "Esc", "", "leaves"},
 
     {kBrowser, "Up", "\x18", kMoveFiles},
@@ -44,6 +46,7 @@ constexpr KeyRow kKeys[] = {
     {kBrowser, "T", "", kTag},
     {kBrowser, "F6", "", "lists the tagged files"},
     {kBrowser, "D", "", "downloads them (as a door, by ZMODEM)"},
+    {kBrowser, "U", "", kUpload},
     {kBrowser, "F5", "F5-Print", "prints the entry"},
     {kBrowser, "F7", "F7-Date", "hides or shows the dates"},
     {kBrowser, "Esc", "", "goes back to the areas"},

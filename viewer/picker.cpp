@@ -11,6 +11,7 @@
 #include "file_names.h"
 #include "keys.h"
 #include "results_screen.h"
+#include "upload.h"
 
 namespace ruk::viewer {
 
@@ -194,6 +195,8 @@ PickerChoice run_picker(Console& console, ViewerState& state) {
       if (pick_from_all_areas(console, state, &run_search_all)) return PickerChoice::kOpen;
     } else if (k == Key::character('n') || k == Key::character('N')) {
       if (pick_from_all_areas(console, state, &run_new_files)) return PickerChoice::kOpen;
+    } else if (k == Key::character('u') || k == Key::character('U')) {
+      upload_files(console, state);
     } else if (k == key::kEnter) {
       if (!open_current_area(console, state, pending)) continue;
       screen.cls();

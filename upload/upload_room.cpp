@@ -1,0 +1,143 @@
+#include "upload_room.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <string_view>
+
+#include "failure.h"
+
+namespace ruk::upload {
+
+namespace {
+
+constexpr std::string_view kPrefix = ".ruk-upload-";
+// A session holds its room within microseconds of making it; a room this
+// young is never taken for stale.
+constexpr long kYoungSeconds = 10;
+
+// The directory `path` lies in: "." for a bare name.
+std::string parent_of(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  const auto slash = p.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : p.substr(0, slash);
+}
+
+// The names in the open directory `fd`, "." and ".." left out.
+std::vector<std::string> names_in(int fd) {
+  std::vector<std::string> names;
+  const int copy = ::dup(fd);
+  if (copy < 0) return names;
+  DIR* dir = ::fdopendir(copy);
+  if (dir == nullptr) {
+    ::close(copy);
+    return names;
+  }
+  ::rewinddir(dir);
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Removes everything in the open directory `fd`, no link followed.
+void remove_all_in(int fd) {
+  for (const std::string& name : names_in(fd)) {
+    if (::unlinkat(fd, name.c_str(), 0) == 0 || errno != EISDIR) continue;
+    const int sub = ::openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (sub >= 0) {
+      remove_all_in(sub);
+      ::close(sub);
+    }
+    ::unlinkat(fd, name.c_str(), AT_REMOVEDIR);
+  }
+}
+
+}  // namespace
+
+bool is_room_name(const std::string& name) {
+  return name.size() == kPrefix.size() + 6 && name.compare(0, kPrefix.size(), kPrefix) == 0;
+}
+
+UploadRoom::UploadRoom(const std::string& area_directory) {
+  std::string templ = parent_of(area_directory) + "/" + std::string(kPrefix) + "XXXXXX";
+  if (::mkdtemp(templ.data()) == nullptr)
+    fail_errno(errno, "make the upload directory " + templ, templ);
+  path_ = templ;
+  fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    if (fd_ >= 0) ::close(fd_);
+    ::rmdir(path_.c_str());
+    fail_errno(err, "hold the upload directory " + path_, path_);
+  }
+}
+
+UploadRoom::~UploadRoom() {
+  empty();
+  // Removed while still held: no other session takes it for stale meanwhile.
+  ::rmdir(path_.c_str());
+  ::close(fd_);
+}
+
+std::vector<std::string> UploadRoom::files() {
+  std::vector<std::string> regular;
+  for (const std::string& name : names_in(fd_)) {
+    struct stat st {};
+    if (::fstatat(fd_, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+      regular.push_back(name);
+    else
+      remove(name);
+  }
+  return regular;
+}
+
+void UploadRoom::remove(const std::string& name) {
+  if (::unlinkat(fd_, name.c_str(), 0) == 0 || errno != EISDIR) return;
+  const int sub = ::openat(fd_, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (sub >= 0) {
+    remove_all_in(sub);
+    ::close(sub);
+  }
+  ::unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
+}
+
+void UploadRoom::empty() {
+  remove_all_in(fd_);
+}
+
+int remove_stale_rooms(const std::string& area_directory) {
+  const std::string parent = parent_of(area_directory);
+  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return 0;
+  int removed = 0;
+  for (const std::string& name : names_in(dir)) {
+    if (!is_room_name(name)) continue;
+    const int room = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (room < 0) continue;
+    // Held: a session of another node is receiving there. One made in the
+    // last seconds may not be held yet by the session that made it.
+    struct stat st {};
+    const bool settled = ::fstat(room, &st) == 0 && ::time(nullptr) - st.st_ctime > kYoungSeconds;
+    if (settled && ::flock(room, LOCK_EX | LOCK_NB) == 0) {
+      remove_all_in(room);
+      if (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0) ++removed;
+    }
+    ::close(room);
+  }
+  ::close(dir);
+  return removed;
+}
+
+}  // namespace ruk::upload
