@@ -41,17 +41,20 @@ std::uint64_t TagList::total_download_bytes() const {
 }
 
 void draw_tag_panel(Screen& screen, const TagList& tags, long bps) {
-  std::string row;
   if (tags.count() == 0) {
     screen.put_text(Screen::kRows, 1, std::string(Screen::kCols, '\xDB'), colour::kBlue,
                     colour::kBlue);
     return;
   }
-  const std::uint64_t bytes = tags.total_bytes();
-  row = " Tagged: " + std::to_string(tags.count()) + (tags.count() == 1 ? " file, " : " files, ") +
-        size_figure(tags.total_bytes()).text() + ", " +
-        time_figure(tags.total_download_bytes(), bps).text() + " at " + std::to_string(bps) +
-        " bps  F6-List  D-Download ";
+  std::string row = " Tagged: ";
+  row += std::to_string(tags.count());
+  row += tags.count() == 1 ? " file, " : " files, ";
+  row += size_figure(tags.total_bytes()).text();
+  row += ", ";
+  row += time_figure(tags.total_download_bytes(), bps).text();
+  row += " at ";
+  row += std::to_string(bps);
+  row += " bps  F6-List  D-Download ";
   row.resize(Screen::kCols, ' ');
   screen.put_text(Screen::kRows, 1, row, colour::kBlack, colour::kCyan);
 }
