@@ -79,10 +79,15 @@ std::vector<std::string> past_daily_limit(const CallerSession::Allowance& a, con
     return {"The batch is " + count_of(files, "file", "files") + ": past your daily limit of " +
                 count_of(*a.files_limit, "file", "files") + ".",
             count_of(*a.files_left, "file is", "files are") + " left today."};
-  if (a.kilobytes_left && kilobytes > *a.kilobytes_left)
-    return {"The batch is " + std::to_string(kilobytes) + "K: past your daily limit of " +
-                std::to_string(*a.kilobytes_limit) + "K.",
-            std::to_string(*a.kilobytes_left) + "K of it is left today."};
+  if (a.kilobytes_left && kilobytes > *a.kilobytes_left) {
+    const std::string batch_size = size_figure(static_cast<std::uint64_t>(batch.bytes)).text();
+    std::string left = size_figure(static_cast<std::uint64_t>(*a.kilobytes_left) * 1024).text();
+    // Rounded up, what is left could read as the batch's figure: then in K.
+    if (left == batch_size) left = std::to_string(*a.kilobytes_left) + "K";
+    return {"The batch is " + batch_size + ": past your daily limit of " +
+                size_figure(static_cast<std::uint64_t>(*a.kilobytes_limit) * 1024).text() + ".",
+            left + " of it is left today."};
+  }
   return {};
 }
 

@@ -149,6 +149,9 @@ TEST_F(DoorState, ABatchPastTheDailyLimitIsRefusedBeforeSzStarts) {
        "The batch is 2 files: past your daily limit of 3 files.", "1 file is left today."},
       {"rukanda.ini's K", "daily_kilobytes = 200", "", 1,
        "The batch is 293K: past your daily limit of 200K.", "200K of it is left today."},
+      {"rukanda.ini's K in M, DOOR.SYS's count", "daily_kilobytes = 10240",
+       door_sys({{30, "10100"}}), 1, "The batch is 293K: past your daily limit of 10M.",
+       "140K of it is left today."},
       {"rukanda.ini's files, DOOR.SYS giving 0", "daily_files = 1", door_sys({{46, "0"}}), 2,
        "The batch is 2 files: past your daily limit of 1 file.", "1 file is left today."},
   };
