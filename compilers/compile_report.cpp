@@ -1,5 +1,6 @@
 #include "compile_report.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "cp437.h"
@@ -126,14 +127,18 @@ std::vector<std::string> CompileReport::header_advice() const {
   return lines;
 }
 
+void CompileReport::note(const std::string& text) {
+  if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) notes_.push_back(text);
+}
+
 long CompileReport::warnings() const {
-  long n = 0;
+  long n = static_cast<long>(notes_.size());
   for (const Kind& k : kinds_) n += k.count;
   return n;
 }
 
 std::vector<std::string> CompileReport::warning_lines() const {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = notes_;
   for (std::size_t i = 0; i < kWarningKinds; ++i) {
     const std::string what(warning_text(static_cast<Warning>(i)));
     for (const Kept& k : kinds_[i].kept)

@@ -67,6 +67,10 @@ class CompileReport {
   static constexpr std::size_t kShown = 10;
 
   void warn(Warning kind, long line_number, std::string_view line);
+  /// A warning about the run rather than a line (an area's directory of
+  /// files that cannot be read): listed before the lines' warnings, and
+  /// counted with them. The same text is kept once.
+  void note(const std::string& text);
 
   // Holding, for the lines before the first area marker of a master
   // listing: their records are lost if a marker follows. While holding,
@@ -140,6 +144,7 @@ class CompileReport {
     long lines;  // before the area's first file
   };
   std::vector<HeaderCount> header_counts_;
+  std::vector<std::string> notes_;
   bool holding_ = false;
   std::array<Kind, kWarningKinds> held_;
   Kind held_entries_;

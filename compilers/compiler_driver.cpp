@@ -87,7 +87,10 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
       areas_(request.area_names && !request.options.check ? AreaList::open_for_update()
                                                           : AreaList::open_read_only()),
       reads_fields_(request.options.layout == LayoutChoice::fields) {
-  if (!checking()) names_.emplace();
+  if (!checking()) {
+    names_.emplace();
+    read_board();
+  }
   read_ahead();
   if (reads_fields_ && plan_->titles.form != fields::TitleForm::none)
     report_.titles_seen = std::string(fields::title_form_text(plan_->titles.form)) + ", " +
@@ -115,10 +118,25 @@ void CompileRun::read_ahead() {
   }
 }
 
+void CompileRun::read_board() {
+  // The settings name the areas' directories for the full data only: a
+  // compile goes on without them when they cannot be read, and says so.
+  try {
+    board_ = read_board_config();
+  } catch (const BoardConfigError& e) {
+    report_.note(std::string(e.what()) + "; the sizes and dates of files on disk are not kept");
+  }
+}
+
 void CompileRun::begin_area(RunView& view) {
   const long area = splitter_->area();
   counts_ = {};
-  if (!checking()) compiled_.emplace(CompiledListingWriter::replace(area, *names_));
+  if (!checking()) {
+    compiled_.emplace(CompiledListingWriter::replace(area, *names_, FullDataFile::written));
+    std::string note;
+    full_data_.emplace(board_, area, note);
+    if (!note.empty()) report_.note(note);
+  }
   if (reads_fields_) {
     reader_ = &field_reader_.emplace(plan_->area(splitter_->area_index()));
   } else {
@@ -184,11 +202,12 @@ void CompileRun::take(const ReadLine& read, std::string_view text) {
     pass_over();
     return;
   }
-  if (!checking()) compiled_->append(read.record);
   if (read.role == LineRole::continuation) {
+    if (!checking()) compiled_->append(read.record);
     ++counts_.continuations;
     return;
   }
+  if (!checking()) compiled_->append(read.record, full_data_->of_entry(read));
   ++counts_.entries;
   if (holding() && read.entry_like) hold_entry(text);
 }

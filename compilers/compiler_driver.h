@@ -21,7 +21,8 @@
 // list is written out before the view says "All done!" or "Aborted.".
 //
 // An area begins (CompileRun::begin_area) by starting its new compiled
-// listing beside the old one, reading its area record and telling the view
+// listing and its full data (full_data.h, area_full_data.h) beside the old
+// ones, reading its area record and telling the view
 // (the splitter then passes over its header lines); it ends (CompileRun::end_area) by
 // padding with filler records, unless the run was stopped, and putting the
 // new compiled listing in place of the old one in one rename. A failure or a
@@ -46,8 +47,10 @@
 #include <string_view>
 #include <vector>
 
+#include "area_full_data.h"
 #include "area_list.h"
 #include "area_reader.h"
+#include "board_config.h"
 #include "compile_report.h"
 #include "compiled_listing.h"
 #include "compiler_options.h"
@@ -187,6 +190,8 @@ class CompileRun {
   // The passes before the compile (see the constructor), the listing then
   // back at its start.
   void read_ahead();
+  // The board's settings, for the areas' directories.
+  void read_board();
 
   const CompilerRules& rules_;
   CompileRequest request_;
@@ -196,6 +201,8 @@ class CompileRun {
   AreaList areas_;
   std::optional<DataFileNames> names_;  // after the area list: looked at once it is open
   std::optional<CompiledListingWriter> compiled_;
+  BoardConfig board_;                      // the areas' directories, for the full data
+  std::optional<AreaFullData> full_data_;  // the current area's
   std::vector<const Layout*> detected_;  // per area, with --check and no --layout auto
   std::optional<ListingPlan> plan_;      // with --layout auto and with --check
   bool reads_fields_ = false;            // --layout auto: the field reader reads every area

@@ -21,6 +21,7 @@
 
 #include "child_guard.h"
 #include "file_records.h"
+#include "full_data_files.h"
 #include "temp_dir.h"
 #include "test_files.h"
 
@@ -90,12 +91,18 @@ std::map<std::string, std::string> files() {
   for (const auto& e : fs::directory_iterator(".")) {
     const std::string name = e.path().filename();
     const auto st = fs::symlink_status(e.path());
-    all[name] = fs::is_regular_file(st) ? read_file(name)
-                : fs::is_symlink(st)    ? "<link>"
-                : fs::is_directory(st)  ? "<directory>"
-                                        : "<special>";
+    all[name] = is_full_data_name(name)   ? full_data_tag(name)
+                : fs::is_regular_file(st) ? read_file(name)
+                : fs::is_symlink(st)      ? "<link>"
+                : fs::is_directory(st)    ? "<directory>"
+                                          : "<special>";
   }
   return all;
+}
+
+// A compiled listing's full data, named by it, as files() shows it.
+std::string full_of(const std::string& listing) {
+  return "<full data of " + listing + ">";
 }
 
 std::string line(const std::string& name, const std::string& description) {
@@ -179,7 +186,8 @@ TEST(CompilerFaults, EachCaseLeavesTheFilesItShould) {
       {rukdor, {"L.LST", "1", "extra"}, {}, 2, "*** Error 5 ***\nSyntax: RUKDOR", {}},
       {rukms, {"L.LST", "32768"}, {}, 2, "*** Error 6 ***", {}},
       {rukms, {"L.LST", "2147483647", "/L", "/A"}, {}, 2, "*** Error 6 ***", {}},
-      {rukms, {"L.LST", "32767"}, {}, 0, "", {{"Dir32767a", kCompiled}}},
+      {rukms, {"L.LST", "32767"}, {}, 0, "",
+       {{"Dir32767a", kCompiled}, {"Dir32767a.full", full_of("Dir32767a")}}},
       // Files that are not regular files are refused before anything is
       // touched, and never waited on.
       {rukms, {"P.LST", "1"}, {{"P.LST", Put::kFifo}, {"Dir1a", Put::kOld}}, 2, "*** Error 75 ***",
@@ -194,11 +202,12 @@ TEST(CompilerFaults, EachCaseLeavesTheFilesItShould) {
       // A compiler that only reads the area list needs no write access to it
       // and creates none.
       {rukdor, {"P.LST", "1"}, {{"P.LST", Put::kPcb}}, 0, "",
-       {{"P.LST", kPcbListing}, {"Dir1a", kPcbCompiled + fillers7}}},
+       {{"P.LST", kPcbListing}, {"Dir1a", kPcbCompiled + fillers7}, {"Dir1a.full", full_of("Dir1a")}}},
       {rukms, {"L.LST", "1"}, {{"Arealist.Dat", Put::kReadOnlyAreas}}, 0, "",
-       {{"Arealist.Dat", kOldAreas}, {"Dir1a", kCompiled}}},
+       {{"Arealist.Dat", kOldAreas}, {"Dir1a", kCompiled}, {"Dir1a.full", full_of("Dir1a")}}},
       // An area found under another spelling is replaced under that name.
-      {rukms, {"L.LST", "5"}, {{"DIR5A", Put::kOld}}, 0, "", {{"DIR5A", kCompiled}}},
+      {rukms, {"L.LST", "5"}, {{"DIR5A", Put::kOld}}, 0, "",
+       {{"DIR5A", kCompiled}, {"DIR5A.full", full_of("DIR5A")}}},
   };
   // clang-format on
   for (const Case& c : cases) {
@@ -227,7 +236,8 @@ TEST(CompilerFaults, ClosedStandardDescriptorsNeverReceiveDataFiles) {
   const Outcome o = run(RUKMS_PATH, {"L.LST", "2"}, closed);
   EXPECT_EQ(o.status, 0) << o.err;
   EXPECT_EQ(files(),
-            (std::map<std::string, std::string>{{"L.LST", kListing}, {"Dir2a", kCompiled}}));
+            (std::map<std::string, std::string>{
+                {"L.LST", kListing}, {"Dir2a", kCompiled}, {"Dir2a.full", full_of("Dir2a")}}));
 }
 
 TEST(CompilerFaults, AProgressTextThatCannotBeWrittenStopsNothingAndIsReportedAtTheEnd) {
@@ -242,6 +252,7 @@ TEST(CompilerFaults, AProgressTextThatCannotBeWrittenStopsNothingAndIsReportedAt
   EXPECT_EQ(files(),
             (std::map<std::string, std::string>{{"M.LST", "**** Games\r\n\r\n" + kListing},
                                                 {"Dir1a", kCompiled},
+                                                {"Dir1a.full", full_of("Dir1a")},
                                                 {"Arealist.Dat", area_record("Games", 0)}}));
 }
 
@@ -322,7 +333,8 @@ TEST(CompilerFaults, AKilledRunLeavesTheOldAreaAndTheNextRunNoStrayFile) {
   const auto after = files();
   std::vector<std::string> names;
   for (const auto& [name, bytes] : after) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"BIG.LST", "Dir1a", "Dir2a", "L.LST"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"BIG.LST", "Dir1a", "Dir2a", "Dir2a.full", "L.LST"}));
+  EXPECT_EQ(after.at("Dir2a.full"), full_of("Dir2a"));
   EXPECT_EQ(after.at("Dir1a"), kOld);
 }
 

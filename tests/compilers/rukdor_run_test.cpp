@@ -85,10 +85,10 @@ TEST_F(RukdorRun, ReadsTheAreaListWhateverItsCaseAndNeverWritesIt) {
   const RunResult r = run({"l.lst", "2"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read_file("AREALIST.DAT"), areas);
-  // Replaced under the name it has: AREALIST.DAT, L.LST and DIR2A, no
-  // second area list.
+  // Replaced under the name it has: AREALIST.DAT, L.LST and DIR2A (with
+  // its full data under that name), no second area list.
   EXPECT_EQ(records_of("DIR2A"), stored_then_fillers(1, 7));
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"AREALIST.DAT", "DIR2A", "L.LST"}));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"AREALIST.DAT", "DIR2A", "DIR2A.full", "L.LST"}));
   EXPECT_EQ(console.text(5, 16, 18), "Two");
   EXPECT_EQ(console.text(6, 16, 36), "L.LST       ] [DIR2  ");
 }

@@ -241,7 +241,7 @@ TEST_F(RukmsRun, AnAreaNumberTooLargeIsFailure6) {
   r = run({"M.LST", "32767", "/L"});
   EXPECT_EQ(r.failure, 6);
   EXPECT_EQ(records_of("Dir32767a"), std::vector<std::string>{stored("A.ZIP")});
-  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir32767a", "M.LST"}));
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{"Dir32767a", "Dir32767a.full", "M.LST"}));
 }
 
 // Runs rukms in a forked child (so that limits and identities stay there);

@@ -66,7 +66,8 @@ TEST(DirectoryExport, ASecondRunRewritesOnlyWhatChanged) {
   EXPECT_NE(now["index.html"], first.at("index.html"));
   const std::string index = read_file(fs::path(web) / "index.html");
   EXPECT_NE(index.find(">Games and more</a>"), std::string::npos) << index;
-  EXPECT_NE(index.find("<td class=\"date\">2027-01</td>"), std::string::npos) << index;
+  // Compiled now, area 2 has its full data: the date with its day.
+  EXPECT_NE(index.find("<td class=\"date\">2027-01-02</td>"), std::string::npos) << index;
 
   // A page deleted by hand is written again; another base URL rewrites all.
   fs::remove(fs::path(web) / "area3.html");

@@ -1,0 +1,44 @@
+// What a compile keeps beside each record of an area (full_data.h): what the
+// listing's line gives beyond the record, and, where the board's settings
+// name the area's directory ("[area N] files = DIR" in rukanda.ini), what
+// the file on disk says.
+//
+// The file of an entry is found by the door's rule (area_directory.h), so
+// that the data kept is that of the file a caller would be sent. Where it
+// is found:
+// - its size in bytes stands for the listing's;
+// - the day of its mtime (local time) is the day the board got it, and the
+//   mtime itself is kept;
+// - a name longer than an entry holds, found by its short form, is the
+//   whole name.
+// Elsewhere the listing's byte count, its date (also as the day the board
+// got the file) and the whole name where the record's 12 characters cut it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "area_directory.h"
+#include "area_reader.h"
+#include "board_config.h"
+#include "full_data.h"
+
+namespace ruk {
+
+class AreaFullData {
+ public:
+  /// For area `area` of the board's settings `config`: its directory, where
+  /// one is set, opened and its names read once now. When it cannot be,
+  /// `note` tells why ("area 3: files = /srv/x: the area's download
+  /// directory is missing"), and the listing's data alone is kept.
+  AreaFullData(const BoardConfig& config, long area, std::string& note);
+
+  /// The full data of an entry (as an area reader read it: its record and
+  /// what its line gives beyond it), as the rules above give it.
+  FullData of_entry(const ReadLine& entry) const;
+
+ private:
+  std::optional<AreaDirectory> directory_;
+};
+
+}  // namespace ruk
