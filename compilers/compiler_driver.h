@@ -203,9 +203,9 @@ class CompileRun {
   std::optional<CompiledListingWriter> compiled_;
   BoardConfig board_;                      // the areas' directories, for the full data
   std::optional<AreaFullData> full_data_;  // the current area's
-  std::vector<const Layout*> detected_;  // per area, with --check and no --layout auto
-  std::optional<ListingPlan> plan_;      // with --layout auto and with --check
-  bool reads_fields_ = false;            // --layout auto: the field reader reads every area
+  std::vector<const Layout*> detected_;    // per area, with --check and no --layout auto
+  std::optional<ListingPlan> plan_;        // with --layout auto and with --check
+  bool reads_fields_ = false;              // --layout auto: the field reader reads every area
   std::optional<AreaSplitter> splitter_;
   std::optional<LayoutReader> layout_reader_;
   std::optional<FieldReader> field_reader_;
