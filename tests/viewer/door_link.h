@@ -5,6 +5,7 @@
 #pragma once
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -45,6 +46,9 @@ class DoorLink {
     // On a telnet link: agree to the door's binary mode both ways (as a
     // terminal program does), so that a bare CR goes out as it is.
     bool agree_binary = false;
+    // Run the door as this user (and its group) where the test runs as
+    // root, for files root could write whatever their mode; 0: as the test.
+    uid_t run_as = 0;
   };
 
   explicit DoorLink(Start start) : start_(std::move(start)) {
@@ -76,6 +80,10 @@ class DoorLink {
       std::map<int, int> high;
       for (const auto& [child, ours] : start_.fds) high[child] = ::fcntl(ours, F_DUPFD, 100);
       for (const auto& [child, ours] : high) ::dup2(ours, child);
+      if (start_.run_as != 0 && ::geteuid() == 0 &&
+          (::setgroups(0, nullptr) != 0 || ::setgid(start_.run_as) != 0 ||
+           ::setuid(start_.run_as) != 0))
+        _exit(125);
       if (!start_.working_directory.empty() && ::chdir(start_.working_directory.c_str()) != 0)
         _exit(126);
       ::execve(argv[0], argv.data(), envp.data());

@@ -239,6 +239,36 @@ TEST_F(DoorState, ADatabaseThatCannotBeUsedLeavesTheSessionGoing) {
   }
 }
 
+// A database the door's user cannot write: as ever the session goes on,
+// and the log says why. Root writes any file, so the door runs as nobody.
+TEST_F(DoorState, ADatabaseTheDoorCannotWriteLeavesTheSessionGoing) {
+  constexpr uid_t kNobody = 65534;
+  { ruk::CallerDatabase db(ruk::kCallerDatabaseName); }
+  write_file("door.log", "");
+  fs::permissions("door.log", fs::perms::all & ~fs::perms::owner_exec & ~fs::perms::group_exec &
+                                  ~fs::perms::others_exec);
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+  DoorLink::Start start = on_tcp();
+  for (const char* name : {"DOOR32.SYS", "rukanda.ini", "Arealist.Dat", "Dir1a"})
+    fs::permissions(name, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  if (::geteuid() == 0) {
+    start.run_as = kNobody;
+  } else {
+    fs::permissions(ruk::kCallerDatabaseName, fs::perms::owner_read);
+  }
+  DoorLink d(std::move(start));
+  ASSERT_TRUE(d.wait_for_text(12, "Games", milliseconds(15000))) << d.screen_dump();
+  d.send("N\r");
+  ASSERT_TRUE(d.wait_for_text(3, "New files in all areas")) << d.screen_dump();
+  leave(d, "\x1b\x1b\x1b");
+  EXPECT_NE(log().find("database=\"rukanda.db\" result=\"not used: rukanda.db: the file cannot "
+                       "be written\"\n"),
+            std::string::npos)
+      << log();
+}
+
 // Area 1's listing with full data giving each file the time the board got
 // it: {name, seconds since 1970}.
 void write_area_with_times(const std::vector<std::pair<std::string, std::int64_t>>& files) {
