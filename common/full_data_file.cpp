@@ -342,23 +342,31 @@ FullData FullDataReader::read(long k, const FileRecord& record) {
   return data;
 }
 
-std::optional<FullDataReader::Added> FullDataReader::added(long k, const std::uint8_t* record) {
-  if (!file_ || k < 1 || k > count_) return std::nullopt;
+void FullDataReader::added_in_order(long first, long count, const std::uint8_t* records,
+                                    std::vector<Added>& out) {
+  // Each entry written once below: a vector kept from chunk to chunk is
+  // not cleared first.
+  out.resize(static_cast<std::size_t>(std::max(count, 0L)));
   std::uint8_t e[kFullDataEntrySize];
-  if (!load_entry(k, e) || get<std::uint32_t>(e + kCheckAt) != record_check(record))
-    return std::nullopt;
-  Added a;
-  // The time, where there is one, tells all: the day is not read then.
-  const auto extra_at = get<std::uint32_t>(e + kExtraAt);
-  if (const std::uint8_t* extra = extra_at == kNoExtra ? nullptr : load_extra(extra_at)) {
-    const auto mtime = static_cast<std::int64_t>(get<std::uint64_t>(extra + kExtraMtimeAt));
-    if (mtime != kNoMtime) {
-      a.time = mtime;
-      return a;
+  for (long i = 0; i < count; ++i) {
+    const long k = first + i;
+    const std::uint8_t* record = records + static_cast<std::size_t>(i) * kFileRecordSize;
+    Added& a = out[static_cast<std::size_t>(i)];
+    a = Added{};
+    if (!file_ || k < 1 || k > count_ || !load_entry(k, e) ||
+        get<std::uint32_t>(e + kCheckAt) != record_check(record))
+      continue;
+    // The time, where there is one, tells all: the day is not read then.
+    const auto extra_at = get<std::uint32_t>(e + kExtraAt);
+    if (const std::uint8_t* extra = extra_at == kNoExtra ? nullptr : load_extra(extra_at)) {
+      const auto mtime = static_cast<std::int64_t>(get<std::uint64_t>(extra + kExtraMtimeAt));
+      if (mtime != kNoMtime) {
+        a.time = mtime;
+        continue;
+      }
     }
+    a.day = get_date(e + kAddedAt);
   }
-  a.day = get_date(e + kAddedAt);
-  return a;
 }
 
 }  // namespace ruk

@@ -74,14 +74,16 @@ class FullDataReader {
   /// the entry was written for another record.
   FullData read(long k, const FileRecord& record);
 
-  /// When the board got the file of record k, whose 80 bytes as read from
-  /// the listing are `record`: the new-files scan's part of read(), without
-  /// the rest (names, sizes). Nullopt where read() would be empty.
+  /// When the board got the files of records `first` to `first` + `count`
+  /// - 1, whose bytes as read from the listing are `records` (`count` x 80
+  /// bytes, in order): the new-files scan's part of read(), without the
+  /// rest (names, sizes), for a whole chunk of records in one call. `out`
+  /// gets `count` entries, each empty where read() would be.
   struct Added {
     std::optional<std::int64_t> time;  // the file's mtime
     std::optional<CalendarDate> day;   // where there is no time
   };
-  std::optional<Added> added(long k, const std::uint8_t* record);
+  void added_in_order(long first, long count, const std::uint8_t* records, std::vector<Added>& out);
 
  private:
   struct OpenFile {

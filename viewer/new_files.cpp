@@ -80,12 +80,12 @@ std::unordered_map<long, std::string> full_data_files_by_area() {
   return files;
 }
 
-// True when the file of an entry with full data `added` (none: the
-// record's month and year decide, and `by_month` is set) is new.
-bool is_new(const std::optional<FullDataReader::Added>& added, const char* record,
-            const Since& since, bool& by_month) {
-  if (added && added->time) return *added->time >= since.time;
-  if (added && added->day) return *added->day >= since.day;
+// True when the file of an entry with full data `added` (nothing known:
+// the record's month and year decide, and `by_month` is set) is new.
+bool is_new(const FullDataReader::Added& added, const char* record, const Since& since,
+            bool& by_month) {
+  if (added.time) return *added.time >= since.time;
+  if (added.day) return *added.day >= since.day;
   by_month = true;
   return month_of_record(record) >= since.month;
 }
@@ -101,18 +101,20 @@ void scan_area(long area, const std::string& path, const std::string& full_path,
                                              static_cast<long>(st.st_size / kFileRecordSize)));
   };
   bool by_month = false;
+  std::vector<FullDataReader::Added> added;
   read_listing(path, buffer, opened, [&](long before, long records) {
+    if (full) {
+      full->added_in_order(before + 1, records,
+                           reinterpret_cast<const std::uint8_t*>(buffer.data()), added);
+    } else {
+      added.assign(static_cast<std::size_t>(records), {});
+    }
     for (long i = 0; i < records; ++i) {
       const char* record = buffer.data() + static_cast<std::size_t>(i) * kFileRecordSize;
       if (!is_entry(record)) continue;
-      const long k = before + i + 1;
-      if (since) {
-        std::optional<FullDataReader::Added> added;
-        if (full && full->present())
-          added = full->added(k, reinterpret_cast<const std::uint8_t*>(record));
-        if (!is_new(added, record, *since, by_month)) continue;
-      }
-      out.hits.push_back({static_cast<std::int32_t>(area), static_cast<std::int32_t>(k)});
+      if (since && !is_new(added[static_cast<std::size_t>(i)], record, *since, by_month)) continue;
+      out.hits.push_back(
+          {static_cast<std::int32_t>(area), static_cast<std::int32_t>(before + i + 1)});
     }
   });
   if (by_month) out.by_month = true;
