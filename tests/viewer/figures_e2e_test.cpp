@@ -133,6 +133,46 @@ TEST_F(OneFigure, TheSameInTheDoorsTagLineRefusalAndLog) {
   EXPECT_TRUE(d.wait_for_exit(milliseconds(5000)).has_value()) << d.screen_dump();
 }
 
+// Compiled by rukdor from a PCBoard listing's byte counts: the full data
+// it writes gives the viewer the bytes, so a file of 386 bytes is 1K with
+// its date, and one of 900,000 bytes 879K, in the list and the total.
+TEST_F(OneFigure, FromTheBytesRukdorKeepsBesideTheListing) {
+#ifndef RUK_RUKDOR_PATH
+  GTEST_SKIP() << "rukdor is not built";
+#else
+  // Name (12), blank, bytes right-aligned in 7, three blanks, the date.
+  write_file("PCB.LST",
+             "ANSIPACK.ZIP     386   01-03-27  A small file\r\n"
+             "GAME.ZIP      900000   01-03-27  A game of 900,000 bytes\r\n");
+  ruk::pty::Options c;
+  c.argv = {RUK_RUKDOR_PATH, "PCB.LST", "1"};
+  c.working_directory = dir.path().string();
+  {
+    PtySession compile(c);
+    ASSERT_TRUE(compile.wait_for_exit().has_value()) << compile.screen_dump();
+  }
+  ruk::pty::Options o;
+  o.argv = {RUK_VIEWER_PATH};
+  o.working_directory = dir.path().string();
+  PtySession s(o);
+  ASSERT_TRUE(s.wait_for_text(12, "Games")) << s.screen_dump();
+  s.send("\r");
+  ASSERT_TRUE(s.wait_for_text(8, "Viewing Area: Games")) << s.screen_dump();
+  ASSERT_TRUE(s.wait_for_quiet(milliseconds(200)));
+  EXPECT_EQ(cols(s.row_text(15), 4, 32), "ANSIPACK.ZIP \xB3   1K \xB3 Jan 27 ") << s.screen_dump();
+  EXPECT_EQ(cols(s.row_text(16), 4, 23), "GAME.ZIP     \xB3 879K ");
+  EXPECT_EQ(cols(s.row_text(6), 9, 29), "Total Size: [   880K]");
+  s.send(keys::kDown);
+  s.send(" ");
+  ASSERT_TRUE(s.wait_for_text(25, "Tagged: 1 file, 879K, 7.9 min at 19200 bps")) << s.screen_dump();
+  EXPECT_EQ(cols(s.row_text(6), 66, 73), " 7.9 min");
+  s.send(keys::kEsc);
+  ASSERT_TRUE(s.wait_for_text(24, "[F2-Search all]")) << s.screen_dump();
+  s.send(keys::kEsc);
+  EXPECT_TRUE(s.wait_for_exit().has_value()) << s.screen_dump();
+#endif
+}
+
 }  // namespace
 
 #endif
