@@ -334,7 +334,7 @@ FullData FullDataReader::read(long k, const FileRecord& record) {
       mtime != kNoMtime)
     data.added_time = mtime;
   const std::uint8_t kind = extra[kExtraNameKindAt];
-  if (kind == kListingName || kind == kDiskName) {
+  if ((kind == kListingName || kind == kDiskName) && extra[kExtraNameLengthAt] > 0) {
     data.name.assign(reinterpret_cast<const char*>(extra + kExtraNameAt),
                      extra[kExtraNameLengthAt]);
     data.name_source = kind == kDiskName ? NameSource::disk : NameSource::listing;

@@ -2,8 +2,8 @@
 # Builds the libFuzzer targets with clang in a build directory of their own
 # and runs each for a bounded time: the two listing parsers (the compilers),
 # the field reader, the viewer (area list, compiled listing and keys), the
-# key decoder, rukarea's text formats, rukscan's description text and
-# rukexport's formats.
+# key decoder, the full data reader, rukarea's text formats, rukscan's
+# description text and rukexport's formats.
 #
 #   compilers/fuzz/run.sh [SECONDS] [BUILD_DIR]
 #
@@ -24,7 +24,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" \
   -DRUK_FUZZ=ON -DRUK_BUILD_TESTS=OFF >/dev/null
-targets="wildcat_fuzz pcboard_fuzz field_reader_fuzz viewer_fuzz key_decoder_fuzz rukarea_fuzz rukscan_fuzz rukexport_fuzz"
+targets="wildcat_fuzz pcboard_fuzz field_reader_fuzz viewer_fuzz key_decoder_fuzz full_data_fuzz rukarea_fuzz rukscan_fuzz rukexport_fuzz"
 # shellcheck disable=SC2086
 cmake --build "$build" --target $targets
 
@@ -94,6 +94,18 @@ for target in $targets; do
         printf '\250%-11s\250%-4s\250%-7s\250%-52s\000\000' '' '' '' ''
       } >"$corpus/seed-area"
       printf 'Utilities' >"$corpus/seed-no-records"
+      ;;
+    full_data_fuzz)
+      # Three records, then their three entries of 24 bytes: sizes of 1, 2
+      # and 3 bytes, no dates, the first with an extra (an mtime of 0 and
+      # a name from the listing, "LONGNAME.TEXT").
+      {
+        printf '\003'
+        printf '\001\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000'
+        printf '\002\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\377\377\377\377'
+        printf '\003\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\000\377\377\377\377'
+        printf '\000\000\000\000\000\000\000\000\001\015LONGNAME.TEXT'
+      } >"$corpus/seed-three"
       ;;
     key_decoder_fuzz)
       # UTF-8 terminal keys: Up, F5, an Esc alone, a two-byte character.
