@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -84,7 +85,8 @@ ChildProcess::ChildProcess(const std::vector<std::string>& argv, int in, int out
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
-  for (const int sig : {SIGPIPE, SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGCHLD, SIGALRM, SIGUSR1})
+  for (const int sig :
+       {SIGPIPE, SIGHUP, SIGINT, SIGTERM, SIGQUIT, SIGCHLD, SIGALRM, SIGUSR1, SIGXFSZ})
     sigaddset(&defaults, sig);
   posix_spawnattr_setsigmask(&setup.attributes, &none);
   posix_spawnattr_setsigdefault(&setup.attributes, &defaults);
@@ -114,6 +116,12 @@ bool ChildProcess::reap_now() {
   status_.code = status_.exited ? WEXITSTATUS(st) : -1;
   status_.signal = WIFSIGNALED(st) ? WTERMSIG(st) : 0;
   return true;
+}
+
+bool ChildProcess::limit_file_size(std::int64_t bytes) {
+  if (pid_ <= 0) return false;
+  const rlimit limit{static_cast<rlim_t>(bytes), static_cast<rlim_t>(bytes)};
+  return ::prlimit(pid_, RLIMIT_FSIZE, &limit, nullptr) == 0;
 }
 
 bool ChildProcess::wait_for(double seconds) {

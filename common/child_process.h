@@ -9,6 +9,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,12 @@ class ChildProcess {
 
   pid_t pid() const { return pid_; }
   bool running() const { return pid_ > 0; }
+
+  /// Limits the size of any file the child writes to `bytes` (its
+  /// RLIMIT_FSIZE): a write past it ends the child with SIGXFSZ, so that a
+  /// receiver can never fill the disk with one file. False when the limit
+  /// cannot be set.
+  bool limit_file_size(std::int64_t bytes);
 
   /// Waits up to `seconds` for the child to end by itself; true when it
   /// has, its status then in status().

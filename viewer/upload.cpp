@@ -1,6 +1,7 @@
 #include "upload.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -55,10 +56,16 @@ struct Upload {
   }
 };
 
-std::string result_of(TransferRelay::End end, int status) {
+std::string result_of(TransferRelay::End end, const ChildProcess::Status& status,
+                      const UploadSettings& settings) {
   switch (end) {
     case TransferRelay::End::kChildDone:
-      return status == 0 ? "received" : "failed (rz status " + std::to_string(status) + ")";
+      if (status.exited && status.code == 0) return "received";
+      if (!status.exited && status.signal == SIGXFSZ)
+        return "a file was larger than the " + std::to_string(settings.max_bytes) +
+               " bytes a file may have";
+      if (status.exited) return "failed (rz status " + std::to_string(status.code) + ")";
+      return "failed";
     case TransferRelay::End::kCarrierLost:
       return "carrier lost";
     case TransferRelay::End::kTimeUp:
@@ -97,21 +104,24 @@ bool receive(Console& console, ViewerState& viewer, const std::string& rz, uploa
     fail_errno(err, "creating a pipe for rz");
   }
   TransferRelay::End end;
-  int status = -1;
+  ChildProcess::Status status;
   {
     ChildProcess child(receiver_words(rz, door.on_telnet()), to_child[0], from_child[1],
                        kNullDevice, "rz (lrzsz)", room.fd());
     ::close(to_child[0]);
     ::close(from_child[1]);
-    end = door.relay(to_child[1], from_child[0], kStallMinutes * minute_seconds());
+    // A file past the limit ends rz as it is written, before it fills the
+    // disk; rz answers the sender's first header only after this.
+    const bool limited = child.limit_file_size(up.settings.max_bytes);
+    end = limited ? door.relay(to_child[1], from_child[0], kStallMinutes * minute_seconds())
+                  : TransferRelay::End::kChildDone;
     ::close(to_child[1]);
     ::close(from_child[0]);
-    if (end == TransferRelay::End::kChildDone && child.wait_for(kEndSeconds) &&
-        child.status().exited)
-      status = child.status().code;
+    if (end == TransferRelay::End::kChildDone) child.wait_for(kEndSeconds);
     child.end();
+    status = child.status();
   }
-  const std::string result = result_of(end, status);
+  const std::string result = result_of(end, status, up.settings);
   up.note("", 0, "upload " + result);
   if (result == "received") return true;
   room.empty();  // nothing half-received is kept

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -112,6 +113,28 @@ class DoorUpload : public ::testing::Test {
     return d.wait_until([&] { return d.screen_dump().find(text) != std::string::npos; });
   }
 
+  // What the door drew while the transfer had its output is drawn again
+  // (Ctrl-L), then `text` waited for.
+  static bool shows_after_transfer(DoorLink& d, const std::string& text) {
+    d.send("\x0c");
+    return shows(d, text);
+  }
+
+  // For a batch the door gives up: the exchange ends once the door has no
+  // rz running, without waiting for sz's own time-out.
+  static std::function<bool(ruk::testing::Sender&)> until_rz_gone(DoorLink& d) {
+    return [&d, rounds = 0](ruk::testing::Sender&) mutable {
+      return ++rounds < 20 || rounds % 20 != 0 || !children_named(d.pid(), "rz").empty();
+    };
+  }
+
+  // The message dismissed, and U again in the picker.
+  static void next_upload(DoorLink& d) {
+    d.send("\r");
+    ASSERT_TRUE(d.wait_for_text(12, "Uploads")) << d.screen_dump();
+    start_upload(d);
+  }
+
   std::string log() const { return read_file(dir.path() / "door.log"); }
   // The names of the area's directory and the rooms beside it.
   std::vector<std::string> rooms() const {
@@ -136,7 +159,7 @@ TEST_F(DoorUpload, ThreeFilesArriveAreListedCompiledSeenAndDownloadedAgain) {
   DoorLink d(on_tcp());
   start_upload(d);
   ASSERT_EQ(send_all(d, dir.path() / "caller", {"ALLBYTES.BIN", "NOTES.TXT", "RACER.ZIP"}), 0);
-  ASSERT_TRUE(shows(d, "Describe ALLBYTES.BIN")) << d.screen_dump();
+  ASSERT_TRUE(shows_after_transfer(d, "Describe ALLBYTES.BIN")) << d.screen_dump();
   d.send("Every byte valuX\be\r\r");
   ASSERT_TRUE(shows(d, "Describe NOTES.TXT")) << d.screen_dump();
   d.send("Notes of the caller\r\r");
@@ -170,9 +193,129 @@ TEST_F(DoorUpload, ThreeFilesArriveAreListedCompiledSeenAndDownloadedAgain) {
   for (const char* name : {"ALLBYTES.BIN", "NOTES.TXT", "RACER.ZIP"})
     EXPECT_EQ(read_file(dir.path() / "received" / name), read_file(dir.path() / "caller" / name))
         << name;
-  ASSERT_TRUE(shows(d, "3 files sent.")) << d.screen_dump();
+  ASSERT_TRUE(shows_after_transfer(d, "3 files sent.")) << d.screen_dump();
   d.send("\r\x1b\x1b");
   EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+}
+
+// The checks, in one batch: the sysop's check takes, refuses and holds
+// (its three answers), a file whose bytes the board has is refused naming
+// where they are, and a batch past max_files loses the files past it.
+TEST_F(DoorUpload, TheChecksRefuseOrHoldWhatMustNotEnter) {
+  write_file("check.sh",
+             "#!/bin/sh\ncase \"$1\" in OK*) exit 0 ;; BAD*) exit 1 ;; *) exit 3 ;; esac\n");
+  fs::permissions("check.sh", fs::perms::owner_all);
+  settings("max_files = 4\ncheck = " + (dir.path() / "check.sh").string() +
+           " {name} {size} {caller}\nquarantine = held\n");
+  write_file("caller/BAD.TXT", "refused by the check");
+  write_file("caller/DUP.ZIP", read_file(dir.path() / "games/CHESS.ZIP"));
+  write_file("caller/ODD.TXT", "held by the check");
+  write_file("caller/OK1.TXT", "taken");
+  write_file("caller/ZZ.TXT", "past the batch");
+
+  DoorLink d(on_tcp());
+  start_upload(d);
+  ASSERT_EQ(
+      send_all(d, dir.path() / "caller", {"BAD.TXT", "DUP.ZIP", "ODD.TXT", "OK1.TXT", "ZZ.TXT"}),
+      0);
+  ASSERT_TRUE(shows_after_transfer(d, "Describe OK1.TXT")) << d.screen_dump();
+  d.send("\r");
+  ASSERT_TRUE(shows(d, "1 file was taken")) << d.screen_dump();
+  const std::string screen = d.screen_dump();
+  for (const char* why : {"BAD.TXT: refused by the board's check",
+                          "DUP.ZIP: the board has it already: area 2, CHESS.ZIP",
+                          "ODD.TXT: held for the sysop by the board's check",
+                          "ZZ.TXT: past the 4 files a batch may hold"})
+    EXPECT_NE(screen.find(why), std::string::npos) << why << "\n" << screen;
+  EXPECT_EQ(read_file(dir.path() / "up/OK1.TXT"), "taken");
+  for (const char* name : {"BAD.TXT", "DUP.ZIP", "ODD.TXT", "ZZ.TXT"})
+    EXPECT_FALSE(fs::exists(dir.path() / "up" / name)) << name;
+  EXPECT_EQ(read_file(dir.path() / "held/BAD.TXT"), "refused by the check");
+  EXPECT_EQ(read_file(dir.path() / "held/ODD.TXT"), "held by the check");
+  EXPECT_FALSE(fs::exists(dir.path() / "held/DUP.ZIP"));
+  const std::string lines = log();
+  EXPECT_NE(lines.find("file=\"ODD.TXT\" bytes=17 result=\"quarantined: held for the sysop by "
+                       "the board's check (check: exit status 3, kept as held/ODD.TXT)\""),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("file=\"OK1.TXT\" bytes=5 result=\"checked: check: exit status 0\""),
+            std::string::npos)
+      << lines;
+  EXPECT_TRUE(rooms().empty());
+  d.send("\r\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+}
+
+// Names from a sender that keeps its paths (sz --full-path), hidden and
+// control-byte names, and a file past max_bytes: nothing enters the area,
+// nothing is written outside the room.
+TEST_F(DoorUpload, HostileNamesAndAFileTooLargeLeaveNothing) {
+  settings("max_bytes = 1000\n");
+  fs::create_directories("caller/a/b");
+  write_file("caller/X.TXT", "up and out");
+  write_file("caller/a/b/.hidden", "hidden");
+  write_file(std::string("caller/a/b/ctl\x01.txt"), "control");
+  {
+    DoorLink d(on_tcp());
+    // Paths up and out, and from the root: rz itself refuses them, and the
+    // batch is not kept.
+    start_upload(d);
+    send_all(d, dir.path() / "caller/a/b", {"../../X.TXT", dir.path().string() + "/caller/X.TXT"},
+             {"--full-path"}, until_rz_gone(d));
+    ASSERT_TRUE(shows_after_transfer(d, "Nothing was kept")) << d.screen_dump();
+    next_upload(d);
+    // A hidden name: rz refuses it too.
+    send_all(d, dir.path() / "caller/a/b", {".hidden"}, {}, until_rz_gone(d));
+    ASSERT_TRUE(shows_after_transfer(d, "Nothing was kept")) << d.screen_dump();
+    next_upload(d);
+    // A name with a control byte arrives, and is refused.
+    send_all(d, dir.path() / "caller/a/b", {"ctl\x01.txt"});
+    ASSERT_TRUE(shows_after_transfer(d, "No file was taken")) << d.screen_dump() << log();
+    EXPECT_NE(d.screen_dump().find(": the name holds a control character"), std::string::npos)
+        << d.screen_dump();
+    next_upload(d);
+    // One file of 2,000 bytes: rz is ended as it writes past 1,000.
+    write_file("caller/BIG.BIN", std::string(2000, 'b'));
+    send_all(d, dir.path() / "caller", {"BIG.BIN"}, {}, until_rz_gone(d));
+    ASSERT_TRUE(
+        shows_after_transfer(d, "The upload did not finish (a file was larger than the 1000 bytes"))
+        << d.screen_dump();
+    EXPECT_TRUE(children_named(d.pid(), "rz").empty());
+    d.send("\r\x1b");
+    EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+  }
+  EXPECT_TRUE(fs::is_empty(dir.path() / "up"));
+  EXPECT_TRUE(rooms().empty());
+  EXPECT_FALSE(fs::exists(dir.path() / "X.TXT"));
+  const std::string lines = log();
+  EXPECT_NE(lines.find("result=\"refused: the name holds a control character\""), std::string::npos)
+      << lines;
+}
+
+// A caller who drops the line mid-file: the door ends as on any dropped
+// line, with no rz left and nothing of the file kept.
+TEST_F(DoorUpload, ADroppedLineMidFileLeavesNothingAndNoRz) {
+  constexpr std::size_t kSize = 5'000'000;
+  write_file("caller/ALLBYTES.BIN", every_byte(kSize));
+  DoorLink d(on_tcp());
+  start_upload(d);
+  // The line drops once part of the file is in the room.
+  const auto part_arrived = [&](ruk::testing::Sender&) {
+    for (const std::string& room : rooms()) {
+      std::error_code ec;
+      const auto size = fs::file_size(dir.path() / room / "ALLBYTES.BIN", ec);
+      if (!ec && size > 0 && size < kSize) return false;
+    }
+    return true;
+  };
+  send_all(d, dir.path() / "caller", {"ALLBYTES.BIN"}, {}, part_arrived);
+  ASSERT_FALSE(rooms().empty()) << "the file arrived whole before the line could drop";
+  d.hang_up();
+  EXPECT_EQ(d.wait_for_exit(milliseconds(20000)), ExitStatus::Code(0));
+  EXPECT_TRUE(children_named(d.pid(), "rz").empty());
+  EXPECT_TRUE(fs::is_empty(dir.path() / "up"));
+  EXPECT_TRUE(rooms().empty());
+  EXPECT_NE(log().find("result=\"upload carrier lost\""), std::string::npos) << log();
 }
 
 }  // namespace
