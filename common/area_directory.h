@@ -5,10 +5,11 @@
 //
 // An entry answers to the file of exactly its name; else to the one file
 // that answers to it without regard to case by its name, its short form or
-// the short form listings gave it before (short_name.h, answers_to_entry()). Two such files make
-// the entry ambiguous, and no file answers. Only names that hold no "/", no ".." and no control
-// byte are looked for or answered with. The file is opened from the directory's own descriptor
-// without following a link (regular_file.h), so what is looked at is a regular file lying directly
+// the short form listings gave it before (short_name.h, answers_to_entry()).
+// Two such files make the entry ambiguous, and no file answers. Only names
+// that hold no "/", no ".." and no control byte are looked for or answered
+// with. A file is looked at from the directory's own descriptor without
+// following a link, so what is looked at is a regular file lying directly
 // in the directory.
 #pragma once
 
@@ -57,10 +58,12 @@ class AreaDirectory {
   /// to, by the rule above.
   FoundName find(std::string_view entry) const;
 
-  /// find() and the file opened as regular_file.h's open_regular_in() does,
-  /// then closed: its status, or nullopt when no file answers or the one
-  /// that does is no regular file lying in the directory. `found` gets the
-  /// name on disk.
+  /// find() and the status of the file that answers, looked at in the
+  /// directory without following a link (fstatat, AT_SYMLINK_NOFOLLOW):
+  /// nullopt when no file answers or the one that does is no regular file
+  /// lying in the directory. `found` gets the name on disk. For what is
+  /// known of a file; a reader of its bytes opens it (open_regular_in())
+  /// and checks the descriptor.
   std::optional<struct stat> look_up(std::string_view entry, std::string& found) const;
 
  private:
