@@ -34,7 +34,13 @@ std::string json_string_or_null(const std::string& text) {
 }
 
 std::string json_date(const std::optional<FileDate>& date) {
-  return date ? "\"" + iso_date(*date) + "\"" : "null";
+  if (!date) return "null";
+  // Appended behind the opening quote: a literal put in front of a
+  // temporary string warns (-Wrestrict) in GCC 12's release build.
+  std::string quoted(1, '"');
+  quoted += iso_date(*date);
+  quoted += '"';
+  return quoted;
 }
 
 // The object of one file on one line, its members in the order of
