@@ -130,6 +130,17 @@ std::optional<CompiledListing> CompiledListing::open_if_readable(long area, std:
   return CompiledListing(RecordReader(std::move(path), kFileRecordSize, fd, st));
 }
 
+long compiled_entries(long area) {
+  std::string refusal;
+  std::optional<CompiledListing> listing = CompiledListing::open_if_readable(area, refusal);
+  if (!listing) return 0;
+  long entries = 0;
+  const long count = listing->count();
+  for (long k = 1; k <= count; ++k)
+    if (starts_entry(listing->read(k), entries > 0)) ++entries;
+  return entries;
+}
+
 FileRecord CompiledListing::read(long k) {
   std::uint8_t buf[kFileRecordSize];
   file_.read(k, buf);

@@ -56,6 +56,9 @@ bool is_continuation(const FileRecord& r);
 /// carry on (`after_an_entry` false). The viewer counts, moves and tags by
 /// these entries, and rukarea's file count is theirs.
 bool starts_entry(const FileRecord& r, bool after_an_entry);
+/// The file entries (starts_entry()) of the area's compiled listing as it
+/// stands: 0 for a missing one or one that cannot be read.
+long compiled_entries(long area);
 
 // Inline: a compiler encodes a record per listing line. Where the fields lie
 // in memory as on disk (little-endian, no padding) that is one copy of 80

@@ -131,6 +131,21 @@ void CompileReport::note(const std::string& text) {
   if (std::find(notes_.begin(), notes_.end(), text) == notes_.end()) notes_.push_back(text);
 }
 
+void CompileReport::pass_unread(long line_number, std::string_view line) {
+  if (line.find_first_not_of(" \t") == std::string_view::npos) return;
+  unread_.add(line_number, line);
+}
+
+std::vector<std::string> CompileReport::unread_lines() const {
+  std::vector<std::string> lines;
+  for (const Kept& k : unread_.kept)
+    lines.push_back("line " + std::to_string(k.line_number) +
+                    ": not read as an entry: " + plain_line(k.text));
+  const long more = unread_.count - static_cast<long>(unread_.kept.size());
+  if (more > 0) lines.push_back("... and " + std::to_string(more) + " more not read as an entry");
+  return lines;
+}
+
 long CompileReport::warnings() const {
   long n = static_cast<long>(notes_.size());
   for (const Kind& k : kinds_) n += k.count;

@@ -71,6 +71,18 @@ class CompileReport {
   /// files that cannot be read): listed before the lines' warnings, and
   /// counted with them. The same text is kept once.
   void note(const std::string& text);
+  /// An area whose compile read no entry and that was kept as it stood,
+  /// its files not emptied: a note, and counted in areas_kept.
+  void keep_area(const std::string& text) {
+    note(text);
+    ++areas_kept;
+  }
+  /// A line passed over that no warning names (a heading, a banner, a
+  /// line that fits no layout), not blank: the first kShown are kept, to be
+  /// named when the run reads no entry at all (unread_lines()).
+  void pass_unread(long line_number, std::string_view line);
+  /// "line 1: not read as an entry: Welcome" for each line kept.
+  std::vector<std::string> unread_lines() const;
 
   // Holding, for the lines before the first area marker of a master
   // listing: their records are lost if a marker follows. While holding,
@@ -110,6 +122,7 @@ class CompileReport {
   // The run's counts, summed over its areas by the driver.
   AreaCounts totals;
   long areas = 0;
+  long areas_kept = 0;  // areas left as they were (keep_area())
   // The area titles the field reader found, as --check says them ("lines
   // like ... , 7 found"), or "".
   std::string titles_seen;
@@ -134,6 +147,7 @@ class CompileReport {
   static std::size_t index(Warning kind) { return static_cast<std::size_t>(kind); }
 
   std::array<Kind, kWarningKinds> kinds_;
+  Kind unread_;
   // leading_entry()'s area, whether its first file with a size or a date
   // was met and whether a file without either came before it.
   long leading_area_ = 0;

@@ -173,7 +173,10 @@ const Layout* CompileRun::seen_layout() const {
 }
 
 void CompileRun::end_area(bool stopped, RunView& view) {
-  if (!checking()) {
+  if (keeps_area()) {
+    // Dropped unwritten: the area's old compiled listing stays in place.
+    compiled_.reset();
+  } else if (!checking()) {
     if (!stopped)
       for (long k = compiled_->count() + 1; k <= rules_.minimum_records; ++k)
         compiled_->append(filler_record());
@@ -182,6 +185,19 @@ void CompileRun::end_area(bool stopped, RunView& view) {
   report_.totals += counts_;
   ++report_.areas;
   view.end_area(counts_, area_seen());
+}
+
+bool CompileRun::keeps_area() {
+  if (counts_.entries > 0 || request_.options.force) return false;
+  const long area = splitter_->area();
+  const long held = compiled_entries(area);
+  if (held == 0) return false;
+  const std::string what = request_.markers ? "area " + std::to_string(area) + " in " : "";
+  const std::string files = std::to_string(held) + (held == 1 ? " file" : " files");
+  report_.keep_area("no line of " + what + request_.listing_name + " was read as an entry: area " +
+                    std::to_string(area) + (checking() ? " would be kept" : " kept") + " (" +
+                    files + "; --force empties it)");
+  return !checking();
 }
 
 AreaSeen CompileRun::area_seen() const {
@@ -193,6 +209,7 @@ AreaSeen CompileRun::area_seen() const {
     seen.layout = seen_layout();
     if (seen.layout == nullptr && plan_) seen.text = plan_->area(splitter_->area_index()).report();
   }
+  if (plan_) seen.fields_read = plan_->area(splitter_->area_index()).pattern.has_value();
   return seen;
 }
 
@@ -223,7 +240,14 @@ void CompileRun::note_line(const ReadLine& read, std::string_view text) {
     case PassReason::fits_no_pattern:
       report_.warn(Warning::passed_over, line_number_, text);
       break;
-    default:
+    case PassReason::not_an_entry:
+    case PassReason::continues_nothing:
+    case PassReason::banner:
+    case PassReason::page_line:
+      report_.pass_unread(line_number_, text);
+      break;
+    case PassReason::none:
+    case PassReason::blank:
       break;
   }
   if (read.role != LineRole::entry) return;
@@ -275,6 +299,7 @@ void CompileRun::end_run(bool stopped, RunView& view) {
 
 int CompileRun::status(bool complete) const {
   if (!complete) return 1;
+  if (report_.areas_kept > 0 && !checking()) return 3;
   if (!request_.options.strict) return 0;
   const AreaCounts& t = report_.totals;
   const bool doubtful =

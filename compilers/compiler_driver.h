@@ -178,13 +178,17 @@ class CompileRun {
   // a failure rather than after "All done!".
   void end_run(bool stopped, RunView& view);
   // The exit status of a run that ended `complete` or not: 0, 1 aborted, 3
-  // with --strict and warnings, no files, or more lines passed over than
-  // stored.
+  // when an area was kept (keeps_area()) or with --strict and warnings, no
+  // files, or more lines passed over than stored.
   int status(bool complete) const;
 
  private:
   // The warnings of a line read.
   void note_line(const ReadLine& read, std::string_view text);
+  // At the end of an area that read no entry, whose old compiled listing
+  // holds files: without --force the area is kept as it is (reported; the
+  // run then ends with status 3); true when the new listing is dropped.
+  bool keeps_area();
   // What was found of the current area's lines.
   AreaSeen area_seen() const;
   // The passes before the compile (see the constructor), the listing then

@@ -39,6 +39,8 @@ std::vector<std::string> take_compiler_options(const std::vector<std::string>& a
       options.check = true;
     } else if (a == "--strict") {
       options.strict = true;
+    } else if (a == "--force") {
+      options.force = true;
     } else if (a == "--layout") {
       set_layout(options, i + 1 < arguments.size() ? arguments[++i] : std::string());
     } else if (a.rfind("--layout=", 0) == 0) {
@@ -52,7 +54,7 @@ std::vector<std::string> take_compiler_options(const std::vector<std::string>& a
 
 std::size_t compiler_option_length(const std::vector<std::string>& arguments, std::size_t i) {
   const std::string& a = arguments[i];
-  if (a == "--check" || a == "--strict" || a.rfind("--layout=", 0) == 0) return 1;
+  if (a == "--check" || a == "--strict" || a == "--force" || a.rfind("--layout=", 0) == 0) return 1;
   if (a == "--layout") return i + 1 < arguments.size() ? 2 : 1;
   return 0;
 }
@@ -63,6 +65,8 @@ std::vector<std::string> compiler_options_help() {
       "               layout or pattern seen and the command line to compile it",
       "--strict       end with status 3 on warnings, on no files, or when more lines",
       "               are passed over than stored",
+      "--force        replace an area that holds files even when no line is read as",
+      "               an entry for it (else the area is kept, status 3)",
       "--layout NAME  read the lines in the layout NAME, or (auto) find each entry's",
       "               fields by what they are, by the pattern of its area; layouts:",
   };

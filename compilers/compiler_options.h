@@ -1,5 +1,5 @@
-// The options a compiler takes beside its command tail: --check, --strict
-// and --layout NAME (also --layout=NAME). They are taken out of the
+// The options a compiler takes beside its command tail: --check, --strict,
+// --force and --layout NAME (also --layout=NAME). They are taken out of the
 // arguments wherever they stand, before the rest is joined into the tail, so
 // the tail's words keep their places.
 //
@@ -8,6 +8,8 @@
 //                  would compile the listing
 //   --strict       a run with warnings, with no files or with more lines
 //                  passed over than stored ends with status 3
+//   --force        an area that holds files is replaced even by a compile
+//                  that reads no entry for it (without it the area is kept)
 //   --layout NAME  read the lines with the layout NAME of the table, or
 //                  with the field reader ("auto", field_reader.h)
 //
@@ -32,6 +34,7 @@ enum class LayoutChoice {
 struct CompilerOptions {
   bool check = false;
   bool strict = false;
+  bool force = false;
   LayoutChoice layout = LayoutChoice::own;
   const Layout* named_layout = nullptr;  // the table's row, with LayoutChoice::named
 };

@@ -107,6 +107,16 @@ void CheckRunView::end_area(const AreaCounts& counts, const AreaSeen& seen) {
   seen_.emplace_back(area_number_, seen);
 }
 
+bool CheckRunView::advice_gives_files(const CompileReport& report, bool fields,
+                                      bool auto_named) const {
+  if (fields) return report.totals.entries > 0;
+  // A layout of the table is named only where it fits, which takes entries.
+  if (!auto_named) return true;
+  for (const auto& [area, seen] : seen_)
+    if (seen.fields_read) return true;
+  return false;
+}
+
 void CheckRunView::finish(bool, const CompileReport& report) {
   std::string text;
   for (const std::string& line : report.warning_lines()) text += line + "\n";
@@ -131,6 +141,11 @@ void CheckRunView::finish(bool, const CompileReport& report) {
       text += (seen_.size() == 1 ? "" : "Layout seen in area " + std::to_string(area) + ": ") +
               what + "\n";
     }
+  }
+  if (!advice_gives_files(report, fields, name == "auto")) {
+    for (const std::string& line : report.unread_lines()) text += line + "\n";
+    out_.write(text + "Nothing to compile: no reading finds an entry in the listing\n");
+    return;
   }
   text += "To compile it: " + std::string(program_) + " --layout " + std::string(name);
   for (const std::string& word : words_) text += " " + word;

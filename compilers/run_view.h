@@ -36,6 +36,9 @@ struct AreaSeen {
   // The pattern report of the field reader (entry_pattern.h), or with a
   // null layout "no layout fits: 12 of 480 lines look like entries".
   std::string text;
+  // The field reader found a pattern in the area: --layout auto reads
+  // entries there.
+  bool fields_read = false;
 };
 
 class RunView {
@@ -169,7 +172,9 @@ class PlainRunView final : public LinelessRunView {
 
 // --check: the plain area lines, then the warnings, the layout seen (per
 // area when the areas differ) and the command line that would compile the
-// listing with it, all to `out`. `program` and `words` make that command
+// listing with it, all to `out`. A command line is given only where its
+// reading stores files: when none does, the report says so and names the
+// lines that were not read as entries. `program` and `words` make that command
 // line: the compiler's name and its arguments but the options.
 class CheckRunView final : public LinelessRunView {
  public:
@@ -181,6 +186,11 @@ class CheckRunView final : public LinelessRunView {
   void finish(bool complete, const CompileReport& report) override;
 
  private:
+  // Whether the command line --check would give stores files: the run's
+  // own count where it read with the field reader (`fields`), else for
+  // --layout auto (`auto_named`) a pattern found in some area.
+  bool advice_gives_files(const CompileReport& report, bool fields, bool auto_named) const;
+
   TextOutput& out_;
   std::string_view program_;
   std::vector<std::string> words_;

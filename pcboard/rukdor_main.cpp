@@ -24,7 +24,8 @@ constexpr ruk::CompilerAbout kAbout{
         "On a terminal a progress screen shows the run and Esc stops it; without one\n"
         "plain lines tell the area, with their counts, and the warnings go to standard\n"
         "error. Exit status: 0 after \"All done!\", 1 after \"Aborted.\", 2 after the\n"
-        "usage screen or a failure, 3 with --strict after warnings. See rukdor(1).\n"
+        "usage screen or a failure, 3 after an area kept (no entry read) or with\n"
+        "--strict after warnings. See rukdor(1).\n"
         "\n"
         "Example:\n"
         "  rukdor GAMES.TXT 5         Dir5a from GAMES.TXT",

@@ -175,7 +175,9 @@ TEST(FieldListings, CheckSaysWhenNoLayoutFits) {
             "line 3: line like an entry passed over: B.ZIP 01-02-91 x\n"
             "line 4: line like an entry passed over: C.ZIP 3 12-12-90 5k y\n"
             "Pattern seen: no layout fits: 3 of 5 lines look like entries\n"
-            "To compile it: rukdor --layout auto X.TXT 1\n");
+            "line 1: not read as an entry: Welcome\n"
+            "line 5: not read as an entry: bye\n"
+            "Nothing to compile: no reading finds an entry in the listing\n");
   r = run_like_main(run_rukdor, rukdor_usage(), console,
                     {"--check", "--strict", "--layout", "auto", "X.TXT", "1"});
   EXPECT_EQ(r.status, 3);

@@ -4,6 +4,8 @@
 // run to 8; they are left out of the tables here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "compiler_test_support.h"
 #include "rukdor_run.h"
 
@@ -123,6 +125,9 @@ TEST(PcboardRecords, HeaderLinesAreSkippedWhateverTheyHold) {
   write_file("Arealist.Dat", area_record("Uploads", 3));
   EXPECT_EQ(compile(header + entry + "\r\n", false),
             std::vector<std::string>{record("A.ZIP", "   1", "Mar 93", "a", 1)});
+  // An area that holds no files yet (one that holds files is kept:
+  // tests/compilers/kept_areas_test.cpp).
+  std::filesystem::remove("Dir1a");
   write_file("Arealist.Dat", area_record("Uploads", 9));
   EXPECT_TRUE(compile(header + entry + "\r\n", false).empty());
 }

@@ -63,12 +63,15 @@ TEST_F(RukmsRun, LWithoutACompilesTheLineAfterAMarkerAndLeavesTheAreaList) {
   write_file("MASTER.LST", kMaster + "**** Last, no entries\r\n");
   write_file("Dir9a", std::string(800, 'x'));
   const RunResult r = run({"master.lst", "7", "/l"});
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 3);  // area 9 kept (see below)
   // Lines before the first marker are dropped: it names area 7 itself.
   EXPECT_EQ(records_of("Dir7a"), (std::vector<std::string>{stored("CHESS.ZIP"), stored("GO.ZIP")}));
   EXPECT_EQ(records_of("Dir8a"),
             (std::vector<std::string>{stored("PKZIP.EXE"), stored("ARJ.EXE")}));
-  // A marker as the last line still starts its area, replacing what was there.
+  // A marker as the last line still starts its area; as it reads no entry,
+  // the area's files are kept, and only --force empties it.
+  EXPECT_EQ(read_file("Dir9a"), std::string(800, 'x'));
+  EXPECT_EQ(run({"--force", "master.lst", "7", "/l"}).status, 0);
   EXPECT_TRUE(exists("Dir9a"));
   EXPECT_TRUE(records_of("Dir9a").empty());
   // Without /A the area list is only read: a missing one is not created.
@@ -176,7 +179,8 @@ TEST_F(RukmsRun, EscStoresTheLineItIsSeenOnAndIsCompleteOnlyAtTheLast) {
   } cases[] = {
       {entry("A.ZIP") + entry("B.ZIP") + entry("C.ZIP"), {stored("A.ZIP")}, 1},
       {entry("A.ZIP"), {stored("A.ZIP")}, 0},
-      {headings + entry("B.ZIP"), {}, 1},
+      // Esc before the first entry: the area's files (A.ZIP) are kept.
+      {headings + entry("B.ZIP"), {stored("A.ZIP")}, 1},
   };
   for (const auto& c : cases) {
     write_file("L.LST", c.listing);

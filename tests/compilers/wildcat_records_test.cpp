@@ -3,6 +3,8 @@
 // test, the line ends, the last line and the header-line skip.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "compiler_test_support.h"
 #include "rukms_run.h"
 
@@ -95,6 +97,9 @@ TEST(WildcatRecords, HeaderLinesOfTheAreaAreSkippedWhateverTheyHold) {
   write_file("Arealist.Dat", area_record("Uploads", 3));
   EXPECT_EQ(compile("H.ONE\r\n" + entry + "\r\n\r\n" + entry + "\r\n", false),
             std::vector<std::string>{record("A.ZIP", "   1", "Mar 93", "a", 1)});
+  // Each compile of no entry in an area that holds none (one that holds
+  // files is kept: tests/compilers/kept_areas_test.cpp).
+  std::filesystem::remove("Dir1a");
   write_file("Arealist.Dat", area_record("Uploads", 9));
   EXPECT_TRUE(compile(entry + "\r\n", false).empty());
   write_file("Arealist.Dat", area_record("Uploads", -1));
