@@ -17,9 +17,12 @@ namespace ruk {
 
 namespace {
 
-// The write buffer, as the compiled listing's (record_writer.cpp): a file
-// system takes writes this large at a small cost per byte.
-constexpr std::size_t kBufferBytes = 256 * 1024;
+// The write buffer: large enough that a file system takes it at a small
+// cost per byte; half the compiled listing's (record_writer.cpp), so that
+// the two buffers of an area, freed at its end, stay below the heap's trim
+// threshold and a master listing's next area reuses them rather than
+// asking the system for memory again.
+constexpr std::size_t kBufferBytes = 128 * 1024;
 // The read-ahead, as the compiled listing's (record_reader.cpp).
 constexpr std::size_t kCacheBytes = 64 * 1024;
 // Entries a buffer holds, in bytes, and the buffer with the header's room
