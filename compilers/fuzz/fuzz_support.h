@@ -103,13 +103,23 @@ inline std::string read_bytes(const std::filesystem::path& p) {
   return std::string(std::istreambuf_iterator<char>(f), {});
 }
 
+// Whether a file name is that of a compiled listing: "Dir", the area
+// number, "a", and nothing after it (the full data beside it, "Dir1a.full",
+// is a file of another kind).
+inline bool is_compiled_listing_name(const std::string& name) {
+  if (name.size() < 5 || name.rfind("Dir", 0) != 0 || name.back() != 'a') return false;
+  for (std::size_t i = 3; i + 1 < name.size(); ++i)
+    if (name[i] < '0' || name[i] > '9') return false;
+  return true;
+}
+
 // Every compiled listing ("Dir...a") of the directory, as records of 80
 // bytes; a file whose length is not a whole number of records is broken.
 inline std::vector<std::pair<std::string, std::string>> compiled_listings() {
   std::vector<std::pair<std::string, std::string>> out;
   for (const auto& e : std::filesystem::directory_iterator(".")) {
     const std::string name = e.path().filename().string();
-    if (name.rfind("Dir", 0) != 0) continue;
+    if (!is_compiled_listing_name(name)) continue;
     std::string bytes = read_bytes(e.path());
     if (bytes.size() % 80 != 0) broken(name + " holds a partial record");
     out.emplace_back(name, std::move(bytes));
