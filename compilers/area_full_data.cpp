@@ -1,9 +1,12 @@
 #include "area_full_data.h"
 
+#include <cstring>
 #include <ctime>
 
+#include "entry_fields.h"
 #include "fixed_text.h"
 #include "short_name.h"
+#include "size_text.h"
 
 namespace ruk {
 
@@ -17,7 +20,29 @@ std::optional<CalendarDate> local_day(std::time_t seconds) {
   return calendar_date(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
 }
 
+bool blank(std::string_view field) {
+  return field.find_first_not_of(' ') == std::string_view::npos;
+}
+
 }  // namespace
+
+AreaFullData::DiskFill AreaFullData::fill_blanks(FileRecord& record) const {
+  const bool no_size = blank(view(record.size_text));
+  const bool no_date = blank(view(record.date));
+  if (!directory_ || (!no_size && !no_date)) return DiskFill::not_needed;
+  std::string on_disk;
+  const auto st = directory_->look_up(trim_right(view(record.filename)), on_disk);
+  if (!st) return DiskFill::not_found;
+  if (no_size) {
+    const SizeField s = size_field_of_bytes(static_cast<long long>(st->st_size));
+    std::memcpy(record.size_text, s.text, sizeof s.text);
+    record.dl_factor = s.dl_factor;
+  }
+  const std::optional<CalendarDate> day = local_day(st->st_mtim.tv_sec);
+  if (no_date && day)
+    assign(record.date, fields::record_date({day->month, day->year % 100, day->day, day->year}));
+  return DiskFill::taken;
+}
 
 AreaFullData::AreaFullData(const BoardConfig& config, long area, std::string& note) {
   const auto it = config.file_directories.find(area);

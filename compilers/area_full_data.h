@@ -37,6 +37,21 @@ class AreaFullData {
   /// what its line gives beyond it), as the rules above give it.
   FullData of_entry(const ReadLine& entry) const;
 
+  /// Whether the area's directory is known and could be read.
+  bool has_directory() const { return directory_.has_value(); }
+
+  /// What fill_blanks() did with an entry's record.
+  enum class DiskFill : char {
+    not_needed,  // its size and date are in the listing, or no directory is known
+    taken,       // its blank size or date was taken from its file
+    not_found,   // no regular file of its name lies in the directory
+  };
+  /// An entry of a listing that gives no size or no date (FILES.BBS): the
+  /// blank size (in K, as size_text.h writes it) and the blank date
+  /// ("Mon YY" of the file's mtime, local time) of `record` taken from the
+  /// file its name finds by the door's rule. Fields the listing gave stay.
+  DiskFill fill_blanks(FileRecord& record) const;
+
  private:
   std::optional<AreaDirectory> directory_;
 };

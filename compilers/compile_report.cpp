@@ -166,6 +166,12 @@ std::vector<std::string> CompileReport::warning_lines() const {
   return lines;
 }
 
+std::string CompileReport::disk_text() const {
+  if (taken_from_disk == 0 && not_on_disk == 0) return "";
+  return std::to_string(taken_from_disk) + " sizes and dates taken from the files on disk, " +
+         counted(not_on_disk, "file", "files") + " not found";
+}
+
 std::string CompileReport::summary() const {
   std::string line = areas > 1 ? std::to_string(areas) + " areas: " : "";
   return line + counts_text(totals);

@@ -123,6 +123,14 @@ class CompileReport {
   AreaCounts totals;
   long areas = 0;
   long areas_kept = 0;  // areas left as they were (keep_area())
+  // Entries of a listing without sizes or dates (FILES.BBS) in an area
+  // whose directory is known: those whose size or date was taken from the
+  // file on disk, and those whose file is not there.
+  long taken_from_disk = 0;
+  long not_on_disk = 0;
+  // "312 sizes and dates taken from the files on disk, 4 files not found",
+  // or "" when the run took none and missed none.
+  std::string disk_text() const;
   // The area titles the field reader found, as --check says them ("lines
   // like ... , 7 found"), or "".
   std::string titles_seen;

@@ -87,10 +87,8 @@ CompileRun::CompileRun(const CompilerRules& rules, const CompileRequest& request
       areas_(request.area_names && !request.options.check ? AreaList::open_for_update()
                                                           : AreaList::open_read_only()),
       reads_fields_(request.options.layout == LayoutChoice::fields) {
-  if (!checking()) {
-    names_.emplace();
-    read_board();
-  }
+  if (!checking()) names_.emplace();
+  read_board();
   read_ahead();
   if (reads_fields_ && plan_->titles.form != fields::TitleForm::none)
     report_.titles_seen = std::string(fields::title_form_text(plan_->titles.form)) + ", " +
@@ -131,12 +129,11 @@ void CompileRun::read_board() {
 void CompileRun::begin_area(RunView& view) {
   const long area = splitter_->area();
   counts_ = {};
-  if (!checking()) {
+  if (!checking())
     compiled_.emplace(CompiledListingWriter::replace(area, *names_, FullDataFile::written));
-    std::string note;
-    full_data_.emplace(board_, area, note);
-    if (!note.empty()) report_.note(note);
-  }
+  std::string note;
+  full_data_.emplace(board_, area, note);
+  if (!note.empty()) report_.note(note);
   if (reads_fields_) {
     reader_ = &field_reader_.emplace(plan_->area(splitter_->area_index()));
   } else {
@@ -224,9 +221,22 @@ void CompileRun::take(const ReadLine& read, std::string_view text) {
     ++counts_.continuations;
     return;
   }
-  if (!checking()) compiled_->append(read.record, full_data_->of_entry(read));
+  if (full_data_->has_directory()) {
+    take_from_disk(read);
+  } else if (!checking()) {
+    compiled_->append(read.record, full_data_->of_entry(read));
+  }
   ++counts_.entries;
   if (holding() && read.entry_like) hold_entry(text);
+}
+
+void CompileRun::take_from_disk(const ReadLine& read) {
+  FileRecord record = read.record;
+  const AreaFullData::DiskFill fill = full_data_->fill_blanks(record);
+  if (fill == AreaFullData::DiskFill::taken) ++report_.taken_from_disk;
+  if (fill == AreaFullData::DiskFill::not_found) ++report_.not_on_disk;
+  // The full data says what the listing gave, beside the file's own.
+  if (!checking()) compiled_->append(record, full_data_->of_entry(read));
 }
 
 void CompileRun::note_line(const ReadLine& read, std::string_view text) {

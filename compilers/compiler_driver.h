@@ -183,6 +183,9 @@ class CompileRun {
   int status(bool complete) const;
 
  private:
+  // An entry of an area whose directory is known: its blank size and date
+  // taken from its file there (area_full_data.h), counted, and stored.
+  void take_from_disk(const ReadLine& read);
   // The warnings of a line read.
   void note_line(const ReadLine& read, std::string_view text);
   // At the end of an area that read no entry, whose old compiled listing

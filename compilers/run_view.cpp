@@ -94,6 +94,8 @@ void PlainRunView::finish(bool complete, const CompileReport& report) {
   std::string warnings;
   for (const std::string& line : report.warning_lines()) warnings += line + "\n";
   if (!warnings.empty()) put(errors_, warnings);
+  const std::string disk = report.disk_text();
+  if (!disk.empty()) put(out_, disk + "\n");
   put(out_, complete ? "All done!\n" : "Aborted.\n");
 }
 
@@ -120,6 +122,7 @@ bool CheckRunView::advice_gives_files(const CompileReport& report, bool fields,
 void CheckRunView::finish(bool, const CompileReport& report) {
   std::string text;
   for (const std::string& line : report.warning_lines()) text += line + "\n";
+  if (!report.disk_text().empty()) text += report.disk_text() + "\n";
   std::string_view name = "auto";
   const bool fields = !seen_.empty() && seen_.front().second.fields;
   // One layout for the listing when every area has the same, else each

@@ -72,10 +72,11 @@ TEST(KeptAreas, MasterListingKeepsOnlyItsEmptyArea) {
   TestConsole console;
   const RunResult r = run_like_main(run_rukms, rukms_usage(), console, {"M.LST", "1", "/L"});
   EXPECT_EQ(r.status, 3);
-  EXPECT_EQ(records_of("Dir1a"), std::vector<std::string>{record("A.ZIP", "   1", "Mar 93", "a", 1)});
+  EXPECT_EQ(records_of("Dir1a"),
+            std::vector<std::string>{record("A.ZIP", "   1", "Mar 93", "a", 1)});
   EXPECT_EQ(read_file("Dir2a"), kHeld);
-  EXPECT_EQ(run_like_main(run_rukms, rukms_usage(), console, {"--force", "M.LST", "1", "/L"}).status,
-            0);
+  EXPECT_EQ(
+      run_like_main(run_rukms, rukms_usage(), console, {"--force", "M.LST", "1", "/L"}).status, 0);
   EXPECT_TRUE(records_of("Dir2a").empty());
 }
 
