@@ -2,14 +2,17 @@
 
 #include <dirent.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "compiled_listing.h"
+#include "figures.h"
 #include "file_names.h"
 #include "fixed_text.h"
+#include "full_data_file.h"
 #include "size_text.h"
 
 namespace ruk::area {
@@ -38,12 +41,16 @@ ListingSummary summarize_listing(long area) {
   s.exists = true;
   std::optional<CompiledListing> listing = CompiledListing::open_if_readable(area, s.unreadable);
   if (!listing) return s;
+  // The bytes the viewer sums (figures.h), its full data's where known.
+  FullDataReader full = FullDataReader::open_beside(*listing);
+  std::uint64_t bytes = 0;
   const long count = listing->count();
   for (long k = 1; k <= count; ++k) {
     const FileRecord r = listing->read(k);
-    s.total_kb += size_kilobytes(view(r.size_text), r.dl_factor);
+    bytes += file_bytes(r, full.read(k, r));
     if (starts_entry(r, s.files > 0)) ++s.files;
   }
+  s.total_kb = static_cast<long>(kilobytes_of_bytes(static_cast<long long>(bytes)));
   return s;
 }
 

@@ -10,7 +10,7 @@ namespace ruk::area {
 struct ListingSummary {
   bool exists = false;  // a compiled listing of the area is in the directory
   long files = 0;       // file entries: a continuation record is part of its entry
-  long total_kb = 0;    // the sizes of all records, in whole kilobytes
+  long total_kb = 0;    // the bytes of all records as the viewer sums them, in K rounded up
   // Why the listing cannot be read (files and size then 0); empty when it
   // can. The viewer says "Area cannot be opened" for such an area.
   std::string unreadable;

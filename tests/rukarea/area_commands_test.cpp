@@ -10,9 +10,11 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "file_records.h"
+#include "full_data.h"
 #include "run_program.h"
 #include "temp_dir.h"
 #include "test_files.h"
@@ -189,6 +191,26 @@ TEST(RukareaCommands, ListShowsAnUnreadableListingAndGoesOn) {
       << json.out;
   EXPECT_NE(json.out.find("\"size_k\": 12,\n      \"listing_error\": null"), std::string::npos)
       << json.out;
+}
+
+// Where the area's full data gives each file's bytes, the total is theirs,
+// as the viewer shows it: 386 + 900,000 bytes are 880 K, where the records
+// say 1 + 900.
+TEST(RukareaCommands, ListTotalsTheBytesOfTheFullData) {
+  TempDir dir;
+  write_file(kList, area_record("Games", 0));
+  auto out = CompiledListingWriter::replace(1, FullDataFile::written);
+  for (const auto& [name, k, bytes] :
+       {std::tuple{"SMALL.ZIP", 1, 386ULL}, std::tuple{"GAME.ZIP", 900, 900000ULL}}) {
+    FullData full;
+    full.bytes = bytes;
+    out.append(entry(name, std::to_string(k), "Jan 27", "a", static_cast<std::int16_t>(k)), full);
+  }
+  out.close();
+  const ProgramResult r = rukarea({"list"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("    1     0  Dir1a           2      880  Games\n"), std::string::npos)
+      << r.out;
 }
 
 TEST(RukareaCommands, ANonUtf8TerminalTypesAndSeesCodePage437Bytes) {

@@ -6,7 +6,7 @@
 #include "fixed_text.h"
 #include "size_text.h"
 
-namespace ruk::viewer {
+namespace ruk {
 
 namespace {
 
@@ -108,4 +108,4 @@ Figure time_left_figure(double seconds) {
   return {};
 }
 
-}  // namespace ruk::viewer
+}  // namespace ruk

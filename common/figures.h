@@ -1,6 +1,7 @@
-// One figure for a file's size and for its download time, on every screen
-// that shows one: the list and the results, the panels and their total,
-// the tag line, the "Sending" box, refusals and the download log.
+// One figure for a file's size and for its download time, wherever one is
+// shown: the viewer's list and results, its panels and their total, the
+// tag line, the "Sending" box, refusals and the download log, and the
+// total size rukarea lists for an area.
 //
 // A size is taken in bytes where they are known (the area's full data,
 // full_data.h; the file on disk when it is sent), else as the record's K of
@@ -25,7 +26,7 @@
 #include "compiled_listing.h"
 #include "full_data.h"
 
-namespace ruk::viewer {
+namespace ruk {
 
 /// A figure as the screens print it: the number and its unit ("879", "K";
 /// "7.9", "min"), and the two as one text ("879K", "7.9 min").
@@ -60,4 +61,4 @@ Figure time_figure(std::uint64_t bytes, long bps);
 /// A time left of `seconds` (0 or more), rounded down.
 Figure time_left_figure(double seconds);
 
-}  // namespace ruk::viewer
+}  // namespace ruk
