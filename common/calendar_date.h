@@ -26,10 +26,33 @@ struct CalendarDate {
 inline constexpr int kFirstTwoDigitYear = 1980;
 
 /// The whole year of a two-digit one (0 to 99), by the window above.
-int year_of_two_digits(int two_digits);
+/// Inline, as the compilers take a date per listing line.
+inline int year_of_two_digits(int two_digits) {
+  const int century_start = kFirstTwoDigitYear / 100 * 100;  // 1900
+  const int year = century_start + two_digits;
+  return year < kFirstTwoDigitYear ? year + 100 : year;
+}
+
+/// The number of days of `month` (1 to 12) in `year`.
+inline int days_in_month(int year, int month) {
+  constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (month != 2) return kDays[month - 1];
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return leap ? 29 : 28;
+}
+
+/// Whether `year`-`month`-`day` is a day of the calendar, the year from 1
+/// to 9999.
+inline bool is_calendar_day(int year, int month, int day) {
+  return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
+         day <= days_in_month(year, month);
+}
 
 /// The day `year`-`month`-`day`, or nullopt when there is no such day
 /// (month 13, 30 February, year 0) or the year lies outside 1 to 9999.
-std::optional<CalendarDate> calendar_date(int year, int month, int day);
+inline std::optional<CalendarDate> calendar_date(int year, int month, int day) {
+  if (!is_calendar_day(year, month, day)) return std::nullopt;
+  return CalendarDate{year, month, day};
+}
 
 }  // namespace ruk

@@ -321,25 +321,28 @@ int compile_listing(CompileRun& run, RunView& view) {
   ListingReader& listing = run.listing();
   AreaSplitter& areas = run.areas();
   ReadLine read;
+  const bool live = view.shows_lines();
   bool stopped = false;
   bool line_done = true;  // false when Esc stopped before the line was acted on
   for (AreaStep step = areas.next(); step != AreaStep::end && !stopped; step = areas.next()) {
     if (step == AreaStep::line) {
       run.count_line();
-      const std::uint64_t position = listing.position();
-      view.line_begun(position);
       run.reader().read(areas.text(), read);
-      if (read.role != LineRole::passed_over) {
-        view.entry_accepted(position);
-        view.show_entry(read.record, position);
-      }
       run.take(read, areas.text());
-      stopped = view.escape_pressed();
+      if (live) {
+        const std::uint64_t position = listing.position();
+        view.line_begun(position);
+        if (read.role != LineRole::passed_over) {
+          view.entry_accepted(position);
+          view.show_entry(read.record, position);
+        }
+        stopped = view.escape_pressed();
+      }
     } else if (step == AreaStep::marker || step == AreaStep::past_last) {
       run.count_line();
-      view.line_begun(listing.position());
+      if (live) view.line_begun(listing.position());
       // Esc on a marker line stops before the next area is touched.
-      if (view.escape_pressed()) {
+      if (live && view.escape_pressed()) {
         stopped = true;
         line_done = false;
       } else {

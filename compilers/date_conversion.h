@@ -35,6 +35,25 @@ namespace ruk {
 /// nothing for any other text or a day the calendar lacks.
 std::optional<CalendarDate> full_date_of(std::string_view date_text);
 
+/// `into` set to full_date_of(`t`), with the usual date, "MM/DD/YY" or
+/// "MM-DD-YY", read inline, as nearly every line of a listing has one (and
+/// the result put in place, not copied through a temporary).
+inline void full_date_into(std::string_view t, std::optional<CalendarDate>& into) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (t.size() != 8 || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]) ||
+      !digit(t[6]) || !digit(t[7]) || (t[2] != '/' && t[2] != '-') || t[5] != t[2]) {
+    into = full_date_of(t);
+    return;
+  }
+  const auto two = [&](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+  const int year = year_of_two_digits(two(6)), month = two(0), day = two(3);
+  // As calendar_date() makes it, each member stored in place.
+  if (is_calendar_day(year, month, day))
+    into.emplace(CalendarDate{year, month, day});
+  else
+    into.reset();
+}
+
 namespace detail {
 // The months' three letters, character i in byte i.
 constexpr std::uint64_t three_letters(const char (&text)[4]) {

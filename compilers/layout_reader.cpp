@@ -39,7 +39,10 @@ void LayoutReader::read(std::string_view line, ReadLine& out) {
     if (out.role == LineRole::passed_over) return;
   } else {
     out.bytes = fields.bytes;
-    out.full_date = fields.has_date ? full_date_of(fields.date_text) : std::nullopt;
+    if (fields.has_date)
+      full_date_into(fields.date_text, out.full_date);
+    else
+      out.full_date.reset();
   }
   layout_record(fields, dates_, out.record);
 }

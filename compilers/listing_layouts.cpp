@@ -57,13 +57,38 @@ bool kilo_mark(char c) {
   return c == 'k' || c == 'K';
 }
 
-// The download factor of a size text in units of `divisor` bytes or K:
-// its leading number divided by `divisor`, rounded down and saturated. A
-// whole number is divided as one (its quotient is the one rounded down in
-// floating point).
-std::int16_t size_factor(std::string_view text, long long divisor) {
-  long long whole;
-  if (leading_integer(text, whole)) return download_factor_of_whole(whole / divisor);
+// A size column read in one pass: its leading number as leading_integer()
+// reads it (`integer` false where that takes leading_number()), and
+// whether it is blanks, digits and blanks, with a digit.
+struct SizeScan {
+  bool integer = true;
+  long long whole = 0;
+  bool number = false;
+};
+
+SizeScan scan_size(std::string_view text) {
+  constexpr std::size_t kMostDigits = 18;  // as leading_integer() sums them
+  SizeScan scan;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  const std::size_t first = i;
+  for (; i < text.size() && is_digit(text[i]); ++i)
+    if (i - first < kMostDigits) scan.whole = scan.whole * 10 + (text[i] - '0');
+  const bool any = i > first;
+  scan.integer = i - first <= kMostDigits &&
+                 !(i < text.size() && (text[i] == '.' || text[i] == '+' || text[i] == '-'));
+  while (i < text.size() && text[i] == ' ') ++i;
+  scan.number = any && i == text.size();
+  return scan;
+}
+
+// The download factor of a size column whose scan is `scan`, in units of
+// `divisor` bytes or K: its leading number divided by `divisor`, rounded
+// down and saturated. A whole number is divided as one (its quotient is
+// the one rounded down in floating point).
+template <long long divisor>
+std::int16_t scanned_factor(const SizeScan& scan, std::string_view text) {
+  if (scan.integer) return download_factor_of_whole(scan.whole / divisor);
   return download_factor(leading_number(text) / static_cast<double>(divisor));
 }
 
@@ -121,8 +146,9 @@ void read_wildcat(std::string_view line, LayoutFields& f) {
   f.kind = LineRole::entry;
   f.name = name;
   f.size_text = columns(line, 14, 4);
-  f.dl_factor = size_factor(f.size_text, 1);
-  f.size_is_number = whole_number(f.size_text);
+  const SizeScan size = scan_size(f.size_text);
+  f.dl_factor = scanned_factor<1>(size, f.size_text);
+  f.size_is_number = size.number;
   f.date_text = columns(line, 20, 8);
   f.description = from_column(line, 29);
   f.fits = at(line, 1) != ' ' && at(line, 13) == ' ' && f.size_is_number &&
@@ -168,14 +194,22 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
   f.name = name;
   const std::string_view size_column = columns(line, 14, 7);
   f.size_text = columns(line, 15, 4);
-  f.dl_factor = size_factor(size_column, 100);
-  f.size_is_number = whole_number(columns(line, 14, 8));
   // The byte count stands right-aligned up to column 21: all of it is the
-  // size in bytes, of which the factor reads columns 14-20.
-  long long bytes;
-  if (f.size_is_number && leading_integer(columns(line, 14, 8), bytes))
-    f.bytes = static_cast<std::uint64_t>(bytes);
-  if (const long long kilobytes = unit_size_kilobytes(size_column); kilobytes >= 0) {
+  // size in bytes, of which the factor reads columns 14-20. Read once:
+  // where columns 14-21 are a number, the number of columns 14-20 is it
+  // less a last digit in column 21.
+  const std::string_view count_column = columns(line, 14, 8);
+  const SizeScan count = scan_size(count_column);
+  f.size_is_number = count.number;
+  if (count.number) {
+    f.bytes = static_cast<std::uint64_t>(count.whole);
+    const bool in_21 = count_column.size() == 8 && is_digit(count_column[7]);
+    f.dl_factor = download_factor_of_whole((in_21 ? count.whole / 10 : count.whole) / 100);
+  } else {
+    f.dl_factor = scanned_factor<100>(scan_size(size_column), size_column);
+  }
+  if (const long long kilobytes = count.number ? -1 : unit_size_kilobytes(size_column);
+      kilobytes >= 0) {
     const SizeField size = size_field_of_kilobytes(kilobytes);
     std::copy(size.text, size.text + 4, f.size_room);
     f.size_text = std::string_view(f.size_room, 4);
@@ -197,8 +231,9 @@ void read_wildcat_no_date(std::string_view line, LayoutFields& f) {
   f.kind = LineRole::entry;
   f.name = name;
   f.size_text = columns(line, 14, 4);
-  f.dl_factor = size_factor(f.size_text, 1);
-  f.size_is_number = whole_number(f.size_text);
+  const SizeScan size = scan_size(f.size_text);
+  f.dl_factor = scanned_factor<1>(size, f.size_text);
+  f.size_is_number = size.number;
   f.description = from_column(line, 20);
   // A line with a date's separators in columns 22 and 25 is one of the
   // dated layout, whatever its date holds.

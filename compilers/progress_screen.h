@@ -13,10 +13,10 @@
 // (a DL Factor of 1234 followed by 5 shows "5  4  ").
 //
 // The screen itself keeps what each value leaves of the ones before. A
-// compiler writes every entry's Size and DL Factor into it as the entry is
-// compiled, and draws the other values only as often as a terminal can show
-// them: those fields are of fixed width (Filename, Percent, Date, Desc #1)
-// and show the latest entry whole, or are worked out when drawn (Time Left).
+// compiler draws the values only as often as a terminal can show them,
+// those of the latest entry: Size and DL Factor over what the entries
+// drawn before left, the fixed-width fields (Filename, Percent, Date,
+// Desc #1) whole, and Time Left worked out when drawn.
 #pragma once
 
 #include <cstdint>

@@ -44,6 +44,10 @@ struct AreaSeen {
 class RunView {
  public:
   virtual ~RunView() = default;
+  /// False for a view that shows nothing per line and reads no keys: the
+  /// compile then makes none of the per-line calls (line_begun(),
+  /// entry_accepted(), show_entry(), escape_pressed()).
+  virtual bool shows_lines() const { return true; }
   // `compiled_name` is the compiled listing's file name ("Dir5a").
   virtual void start_area(const AreaHeader& header, std::string_view compiled_name) = 0;
   virtual void line_begun(std::uint64_t position) = 0;
@@ -65,9 +69,9 @@ class RunView {
 // drawn into the console's screen, and the console refreshed, at most every
 // kDrawIntervalMs (the clock is read once per kCheckBytes of listing, so a
 // line costs no clock reading of its own) and always at the end. Frames go
-// out at a thirtieth of a second, so every frame shows the screen as drawing
-// every line would have left it a moment before (the values keep the
-// overwrite rules of progress_screen.h exactly), while a fast run does not
+// out at a thirtieth of a second, so every frame shows the latest entry as
+// it stood a moment before (its values written over the ones drawn before
+// by the overwrite rules of progress_screen.h), while a fast run does not
 // spend its time drawing values nobody sees. The keyboard is polled by the
 // same clock: at the first line of the run, then at the first line read
 // kPollIntervalMs or more after the last poll, so Esc is seen within that
@@ -99,8 +103,9 @@ class ScreenRunView final : public RunView {
     poll_due_ = false;
     return console_.read_key() == key::kEsc;
   }
+  // The entry is kept; its fields, Size and DL Factor among them, are
+  // written into the screen when it is drawn.
   void show_entry(const FileRecord& record, std::uint64_t position) override {
-    progress_.write_numbers(record);
     shown_ = record;
     has_shown_ = true;
     shown_position_ = position;
@@ -136,6 +141,7 @@ class ScreenRunView final : public RunView {
 // tells per area and at the end.
 class LinelessRunView : public RunView {
  public:
+  bool shows_lines() const final { return false; }
   void line_begun(std::uint64_t) final {}
   void entry_accepted(std::uint64_t) final {}
   bool escape_pressed() final { return false; }

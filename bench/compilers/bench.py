@@ -14,10 +14,13 @@ stays flat. Each figure is the best of a few rounds, in each of which every
 command of a listing runs once in turn; peak resident memory comes from
 /usr/bin/time. The figures are printed as ratios.
 
-The targets, set by the job rather than by cp: within 1.5 x the bare record
-loop without a terminal and within 2 x on a pseudo-terminal (the progress
-screen's share), at least 8 x faster than awk, peak memory under 16 MB, and
-the same for the listing without a line end.
+The targets, set by the job rather than by cp: within 1.1 x the bare record
+loop without a terminal and within 1.3 x on a pseudo-terminal (the progress
+screen's share), at least 12 x faster than awk, peak memory under 16 MB, and
+the same for the listing without a line end. The field reader (--layout
+auto, no terminal) within 3 x the compiler's own layout on the same listing,
+under 16 MB, and linear: its time per line on the whole listing within 1.25 x
+its time per line on the listing's first half.
 """
 import fcntl
 import os
@@ -63,6 +66,12 @@ def run_once(cmd, on_pty=False, clean=()):
         sys.exit("%s ended with status %d" % (" ".join(cmd), code))
     with open(report) as f:
         return elapsed, int(f.read().split()[-1])
+
+
+def lines_of(path):
+    """The number of CR LF lines of the listing at `path`."""
+    with open(path, "rb") as f:
+        return f.read().count(b"\r\n")
 
 
 def timed(runs):
@@ -120,9 +129,16 @@ def main():
                 print("%s: not built, skipped" % name)
                 continue
             args = [program, listing, "1"]
+            half = "half-" + listing
+            with open(listing, "rb") as whole, open(half, "wb") as part:
+                data = whole.read()
+                cut = data.find(b"\r\n", len(data) // 2) + 2
+                part.write(data[:cut])
             runs = {"cp": (["cp", listing, "copy.lst"], False, ["copy.lst"]),
                     "plain": (args, False, ["Dir1a"]),
-                    "pty": (args, True, ["Dir1a"])}
+                    "pty": (args, True, ["Dir1a"]),
+                    "auto": ([program, "--layout", "auto", listing, "1"], False, ["Dir1a"]),
+                    "auto half": ([program, "--layout", "auto", half, "1"], False, ["Dir1a"])}
             if floor:
                 runs["floor"] = ([floor, listing, "floor.out"], False, ["floor.out"])
             runs["awk"] = ([awk, "-v", "out=awk.out", "-f", os.path.join(HERE, script), listing],
@@ -134,20 +150,31 @@ def main():
             rows = [("cp", cp, cp_rss), ("awk conversion", awk_s, awk_rss)]
             if floor:
                 rows.append(("bare 80-byte records (C)",) + best["floor"])
-            rows += [(name + ", no terminal",) + plain, (name + ", pseudo-terminal",) + on_pty]
+            rows += [(name + ", no terminal",) + plain, (name + ", pseudo-terminal",) + on_pty,
+                     (name + " --layout auto",) + best["auto"],
+                     (name + " --layout auto, half",) + best["auto half"]]
             print(name + ":")
             for label, seconds, rss in rows:
                 print("  %-32s %9.3f %9.2f %9s %10.1f %8.1f" % (
                     label, seconds, seconds / cp,
                     "%.2f" % (seconds / bare) if bare else "-", awk_s / seconds, rss / 1024))
-            for label, (seconds, rss), budget in (("no terminal", plain, 1.5),
-                                                  ("pseudo-terminal", on_pty, 2.0)):
-                verdicts = (bare is None or seconds <= budget * bare, awk_s >= 8 * seconds,
+            for label, (seconds, rss), budget in (("no terminal", plain, 1.1),
+                                                  ("pseudo-terminal", on_pty, 1.3)):
+                verdicts = (bare is None or seconds <= budget * bare, awk_s >= 12 * seconds,
                             rss < 16 * 1024)
                 ok = ok and all(verdicts)
-                print("  %s, %s: within %.1f x the bare loop %s, 8 x faster than awk %s, "
+                print("  %s, %s: within %.1f x the bare loop %s, 12 x faster than awk %s, "
                       "under 16 MB %s" % (name, label, budget,
                                           *("yes" if v else "NO" for v in verdicts)))
+            (auto_s, auto_rss), (half_s, _) = best["auto"], best["auto half"]
+            half_lines = lines_of("half-" + listing)
+            per_line = (auto_s / lines) / (half_s / half_lines)
+            verdicts = (auto_s <= 3 * plain[0], per_line <= 1.25, auto_rss < 16 * 1024)
+            ok = ok and all(verdicts)
+            print("  %s --layout auto: %.2f x its own layout, within 3 x %s; %.2f x the time per "
+                  "line of half the listing, linear %s; under 16 MB %s" % (
+                      name, auto_s / plain[0], "yes" if verdicts[0] else "NO", per_line,
+                      "yes" if verdicts[1] else "NO", "yes" if verdicts[2] else "NO"))
         for name, program in (("rukms", rukms), ("rukdor", rukdor)):
             if os.path.exists(program):
                 seconds, rss = timed({"noeol": ([program, "noeol.lst", "1"], False, ["Dir1a"])})["noeol"]
