@@ -46,12 +46,16 @@ bool banner_character(char c) {
 
 }  // namespace
 
-std::string page_line_text(std::string_view line) {
+std::string_view page_line_view(std::string_view line) {
   constexpr std::size_t kLength = 80;
   const std::size_t first = line.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};
   const std::size_t last = line.find_last_not_of(" \t");
-  return std::string(line.substr(first, last - first + 1).substr(0, kLength));
+  return line.substr(first, last - first + 1).substr(0, kLength);
+}
+
+std::string page_line_text(std::string_view line) {
+  return std::string(page_line_view(line));
 }
 
 bool banner_line(std::string_view line) {
@@ -94,8 +98,11 @@ std::string AreaPattern::report() const {
 }
 
 void PatternLearner::add(std::string_view line) {
+  add(line, read_freely(line, DateOrder::month_first));
+}
+
+void PatternLearner::add(std::string_view line, const FoundFields& f) {
   ++lines_;
-  const FoundFields f = read_freely(line, DateOrder::month_first);
   if (f.entry_like()) {
     ++entry_like_;
     ++signatures_[signature_of(f)];

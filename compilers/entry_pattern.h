@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -45,7 +46,7 @@ struct AreaPattern {
   // the kMaxPageLines most repeated, so that a listing of many areas full
   // of repeated lines costs no more memory than a listing of a few.
   static constexpr std::size_t kMaxPageLines = 8;
-  std::set<std::string> page_lines;
+  std::set<std::string, std::less<>> page_lines;
   // The pattern is the whole listing's: the area's own entry-like lines
   // had none (listing_plan.h).
   bool listing_pattern = false;
@@ -59,6 +60,9 @@ class PatternLearner {
  public:
   // One line of the area (without its line end).
   void add(std::string_view line);
+  /// The same, with the line's fields as read_freely(line, month first)
+  /// gives them: a line is classified once for all the learners it goes to.
+  void add(std::string_view line, const FoundFields& fields);
   // What the lines added since the last call show; the learner starts over.
   AreaPattern finish();
 
@@ -79,6 +83,8 @@ class PatternLearner {
 // The text a page header or footer is known by: `line` without blanks or
 // tabs at its ends, cut to its first 80 characters (page_lines holds these).
 std::string page_line_text(std::string_view line);
+// The same text, as a view into `line`.
+std::string_view page_line_view(std::string_view line);
 
 // The column (0-based) of the line's first character that is no blank or
 // tab, or npos for a blank line.

@@ -95,7 +95,7 @@ bool FieldReader::entry_like(std::string_view line) const {
 void FieldReader::read(std::string_view line, ReadLine& out) {
   const std::size_t indent = indent_of(line);
   if (indent == npos || fields::banner_line(line) ||
-      area_.page_lines.contains(fields::page_line_text(line))) {
+      (!area_.page_lines.empty() && area_.page_lines.contains(fields::page_line_view(line)))) {
     in_entry_ = false;
     no_entry(out, LineRole::passed_over,
              indent == npos              ? PassReason::blank

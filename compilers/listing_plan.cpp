@@ -28,8 +28,10 @@ ListingPlan plan_listing(ListingReader& listing, AreaList& areas, long first_are
     // The line /A passes over is the area's text all the same: an entry
     // there tells of the area's layout (and is reported as lost).
     if (step == AreaStep::line || step == AreaStep::after_marker) {
-      area.add(splitter.text());
-      whole.add(splitter.text());
+      const fields::FoundFields found =
+          fields::read_freely(splitter.text(), fields::DateOrder::month_first);
+      area.add(splitter.text(), found);
+      whole.add(splitter.text(), found);
     } else if (step == AreaStep::area_begun && splitter.area_index() > 0) {
       plan.areas.push_back(area.finish());
     }
