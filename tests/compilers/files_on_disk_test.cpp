@@ -2,8 +2,8 @@
 // directory rukanda.ini names: the blank sizes and dates are taken from the
 // files there, found by the door's rule (a regular file lying directly in
 // the directory); the others stay blank, and the run counts both.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,7 +71,8 @@ TEST(FilesOnDisk, FilesBbsTakesSizesAndDatesFromTheAreasDirectory) {
     EXPECT_EQ(records, expected) << program;
   }
   // --check says the same and writes nothing.
-  const auto check = run_program({RUKDOR_PATH, "--check", "--layout", "files-bbs", "FILES.BBS", "1"});
+  const auto check =
+      run_program({RUKDOR_PATH, "--check", "--layout", "files-bbs", "FILES.BBS", "1"});
   EXPECT_NE(check.out.find("\n2 sizes and dates taken from the files on disk, 2 files not found\n"),
             std::string::npos)
       << check.out;
@@ -87,7 +88,8 @@ TEST(FilesOnDisk, FieldsTheListingGivesStay) {
   const auto plain = run_program({RUKMS_PATH, "--layout", "wildcat-nodate", "L.TXT", "1"});
   ASSERT_EQ(plain.status, 0) << plain.err;
   EXPECT_EQ(plain.out.find("taken from the files"), std::string::npos) << plain.out;
-  EXPECT_EQ(records_of("Dir1a"), std::vector<std::string>{record("GAMES.ZIP", "  12", "", "Games", 12)});
+  EXPECT_EQ(records_of("Dir1a"),
+            std::vector<std::string>{record("GAMES.ZIP", "  12", "", "Games", 12)});
   write_file("rukanda.ini", "[area 1]\nfiles = files\n");
   ASSERT_EQ(run_program({RUKMS_PATH, "--layout", "wildcat-nodate", "L.TXT", "1"}).status, 0);
   EXPECT_EQ(records_of("Dir1a"),
