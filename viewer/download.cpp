@@ -145,12 +145,12 @@ void send_batch(Console& console, ViewerState& viewer, const std::string& sz_pat
            size_figure(unsigned_bytes(batch.bytes)).text() + ", by ZMODEM.",
        "Your terminal receives them on its own; if it does not,", "start a ZMODEM download now."});
   console.present();
-  std::vector<std::string> paths;
-  for (const FileToSend& f : batch.files) paths.push_back(f.path);
+  std::vector<SzProcess::File> files;
+  for (const FileToSend& f : batch.files) files.push_back({f.file.get(), f.name});
   int status = -1;
   TransferRelay::End end;
   {
-    SzProcess sz(sz_path, paths, door.on_telnet());
+    SzProcess sz(sz_path, files, door.on_telnet());
     end = door.relay(sz.to_child(), sz.from_child(), kStallMinutes * minute_seconds());
     status = end == TransferRelay::End::kChildDone ? sz.wait(10) : (sz.kill_and_reap(), -1);
   }

@@ -16,13 +16,6 @@ namespace ruk::viewer {
 
 namespace {
 
-struct Fd {
-  int fd = -1;
-  ~Fd() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
 // The entry's record as its listing holds it now; an area that can no
 // longer be read lists nothing.
 bool still_listed(const TaggedFile& tag) {
@@ -48,13 +41,12 @@ std::variant<FileToSend, std::string> check_download(const BoardConfig& config,
   const FoundName found = directory->find(tag.name);
   if (!found.refusal.empty()) return who + found.refusal;
   const std::string& name = found.name;
-  Fd file{::openat(directory->fd(), name.c_str(),
-                   O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
-  if (file.fd < 0)
-    return who + (errno == ELOOP ? "a link, which is never followed" : "cannot be opened");
+  UniqueFd file(::openat(directory->fd(), name.c_str(),
+                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  if (!file) return who + (errno == ELOOP ? "a link, which is never followed" : "cannot be opened");
   struct stat st {};
-  if (::fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode)) return who + "not a regular file";
-  return FileToSend{tag, directory->path() + "/" + name, static_cast<long long>(st.st_size)};
+  if (::fstat(file.get(), &st) != 0 || !S_ISREG(st.st_mode)) return who + "not a regular file";
+  return FileToSend{tag, name, std::move(file), static_cast<long long>(st.st_size)};
 }
 
 }  // namespace ruk::viewer

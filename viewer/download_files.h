@@ -11,8 +11,11 @@
 //   listings written before gave them (short_name.h), without regard to
 //   case (the spelling as listed first; two other spellings that both
 //   answer are refused as ambiguous);
-// - opened from the directory without following a link (openat with
-//   O_NOFOLLOW), it is a regular file.
+// - opened from the directory without following a link and without
+//   waiting (openat with O_NOFOLLOW and O_NONBLOCK), the open file is a
+//   regular file (fstat).
+// The file is kept open from the check on: that descriptor is what is
+// sent, whatever becomes of the name in the directory afterwards.
 // Nothing here opens anything for writing.
 #pragma once
 
@@ -21,12 +24,14 @@
 
 #include "board_config.h"
 #include "tags.h"
+#include "unique_fd.h"
 
 namespace ruk::viewer {
 
 struct FileToSend {
   TaggedFile tag;
-  std::string path;  // the directory, resolved, then "/" and the name on disk
+  std::string name;  // the name on disk, which the caller receives it by
+  UniqueFd file;     // the file as checked, open for reading: what is sent
   long long bytes = 0;
 };
 

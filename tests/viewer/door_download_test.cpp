@@ -11,11 +11,14 @@
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -128,6 +131,33 @@ class DoorDownload : public ::testing::Test {
 
   std::string log() const { return read_file(dir.path() / "downloads.log"); }
 
+  // rz receives into received/ what the door sends, until it ends or
+  // `limit` passes; rz's exit status (-1: still running at the limit).
+  int receive(DoorLink& d, std::chrono::seconds limit = 30s) {
+    Receiver rz(dir.path() / "received");
+    d.divert([&](std::string_view bytes) { rz.feed(bytes); });
+    int status = -1;
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!rz.ended(status) && std::chrono::steady_clock::now() < until) {
+      d.pump(milliseconds(5));
+      if (const std::string out = rz.take(); !out.empty()) d.send_data(out);
+    }
+    d.divert({});
+    return status;
+  }
+
+  // After a transfer: `text` on the door's screen. What the door drew just
+  // as rz ended can have gone to rz: Ctrl-L has the door draw it again.
+  static bool shown_after_transfer(DoorLink& d, std::string_view text) {
+    for (int tries = 0; tries < 10; ++tries) {
+      if (d.wait_until([&] { return d.screen_dump().find(text) != std::string::npos; },
+                       milliseconds(1000)))
+        return true;
+      d.send("\x0c");
+    }
+    return false;
+  }
+
   TempDir dir;
 };
 
@@ -139,21 +169,8 @@ TEST_F(DoorDownload, TaggedFilesArriveByteForByteAndAreLogged) {
   d.send("D");
   ASSERT_TRUE(d.wait_until([&] { return d.screen_dump().find("by ZMODEM") != std::string::npos; }))
       << d.screen_dump();
-  {
-    Receiver rz(dir.path() / "received");
-    d.divert([&](std::string_view bytes) { rz.feed(bytes); });
-    int status = -1;
-    const auto until = std::chrono::steady_clock::now() + 30s;
-    while (!rz.ended(status) && std::chrono::steady_clock::now() < until) {
-      d.pump(milliseconds(5));
-      if (const std::string out = rz.take(); !out.empty()) d.send_data(out);
-    }
-    d.divert({});
-    ASSERT_EQ(status, 0) << "rz";
-  }
-  ASSERT_TRUE(d.wait_until([&] {
-    return d.screen_dump().find("2 files sent.") != std::string::npos;
-  })) << d.screen_dump();
+  ASSERT_EQ(receive(d), 0) << "rz";
+  ASSERT_TRUE(shown_after_transfer(d, "2 files sent.")) << d.screen_dump();
   EXPECT_EQ(read_file(dir.path() / "received/ALLBYTES.BIN"),
             read_file(dir.path() / "files/ALLBYTES.BIN"));
   EXPECT_EQ(read_file(dir.path() / "received" / kLongName),
@@ -172,6 +189,90 @@ TEST_F(DoorDownload, TaggedFilesArriveByteForByteAndAreLogged) {
       << d.screen_dump();
   ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
   EXPECT_EQ(d.row_text(15)[2], ' ');
+  d.send("\x1b\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+}
+
+// The listed file is swapped, again and again while callers download it,
+// for a link out of the directory, a named pipe and the file itself. What
+// the door checked is what is sent: nothing from outside ever arrives, a
+// pipe never stalls a download, and the log's size is what was sent.
+TEST_F(DoorDownload, AFileSwappedAfterTheCheckIsNeverSentThroughTheSwap) {
+  const std::string legit(3000, 'L');
+  write_file("secret.txt", std::string(3000, 'S'));
+  fs::create_directory("keep");
+  write_file("keep/GAME.ZIP", legit);
+  fs::remove("files/GAME.ZIP");
+  ASSERT_EQ(::link("keep/GAME.ZIP", "files/GAME.ZIP"), 0);
+  ruk::testing::write_listing(1, {entry("GAME.ZIP", "   3", "Mar 93", "swapped", 3)});
+  const fs::path area = dir.path() / "files";
+  std::atomic<bool> stop{false};
+  std::thread swapper([&] {
+    const std::string game = (area / "GAME.ZIP").string(), spare = (area / ".spare").string();
+    for (unsigned i = 0; !stop; ++i) {
+      switch (i % 3) {
+        case 0:
+          (void)::symlink((dir.path() / "secret.txt").c_str(), spare.c_str());
+          break;
+        case 1:
+          (void)::mkfifo(spare.c_str(), 0644);
+          break;
+        default:
+          (void)::link((dir.path() / "keep/GAME.ZIP").c_str(), spare.c_str());
+      }
+      (void)::rename(spare.c_str(), game.c_str());
+      std::this_thread::sleep_for(std::chrono::microseconds(300 + 700 * (i % 5)));
+    }
+  });
+  struct StopSwapper {
+    std::atomic<bool>& stop;
+    std::thread& thread;
+    ~StopSwapper() {
+      stop = true;
+      thread.join();
+    }
+  } stop_swapper{stop, swapper};
+
+  DoorLink d(on_tcp(600, 115200));
+  enter_games(d);
+  const auto shown = [&](const char* text) {
+    return d.screen_dump().find(text) != std::string::npos;
+  };
+  int sent = 0, refused = 0;
+  const fs::path received = dir.path() / "received/GAME.ZIP";
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    if (d.row_text(15)[2] != '\xFE') {
+      d.send(" ");
+      ASSERT_TRUE(d.wait_until([&] { return d.row_text(15)[2] == '\xFE'; })) << d.screen_dump();
+    }
+    d.send("D");
+    ASSERT_TRUE(d.wait_until([&] { return shown("by ZMODEM") || shown("Nothing can be sent"); }))
+        << d.screen_dump();
+    if (shown("by ZMODEM")) {
+      ASSERT_EQ(receive(d, 20s), 0) << "rz";
+      ASSERT_TRUE(shown_after_transfer(d, "1 file sent.")) << d.screen_dump();
+      const std::string got = read_file(received);
+      ASSERT_TRUE(got == legit) << "not the file that was checked: " << got.substr(0, 16);
+      fs::remove(received);
+      ++sent;
+    } else {
+      ++refused;
+    }
+    d.send("\r");
+    ASSERT_TRUE(d.wait_until([&] { return !shown("sent.") && !shown("Nothing can be sent"); }))
+        << d.screen_dump();
+  }
+  EXPECT_GT(sent, 0);
+  EXPECT_GT(refused, 0);
+  std::istringstream lines(log());
+  int logged_sent = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.find("result=\"sent\"") == std::string::npos) continue;
+    ++logged_sent;
+    EXPECT_NE(line.find("file=\"GAME.ZIP\" bytes=3000 "), std::string::npos) << line;
+  }
+  EXPECT_EQ(logged_sent, sent);
   d.send("\x1b\x1b");
   EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
 }

@@ -46,7 +46,7 @@ TEST(DownloadNames, AFileOutsideAsciiIsFoundByEitherForm) {
     ruk::testing::write_listing(1, {entry(c.entry, "   1", "Jan 27", "", 1)});
     const auto checked = check_download(config, {1, 1, c.entry, 1, ""});
     ASSERT_TRUE(std::holds_alternative<FileToSend>(checked)) << std::get<std::string>(checked);
-    EXPECT_EQ(fs::path(std::get<FileToSend>(checked).path).filename(), c.sent) << c.entry;
+    EXPECT_EQ(std::get<FileToSend>(checked).name, c.sent) << c.entry;
   }
 }
 

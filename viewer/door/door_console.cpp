@@ -28,6 +28,13 @@ constexpr double kPollInterval = 0.005;
 
 constexpr int kRow = Screen::kRows;  // the notices' row
 
+// After a transfer the receiver's last bytes (the rest of its closing
+// header) can still come: what the caller sends until it has been quiet
+// this long (at most kTailLongest) is no key, so that it cannot answer the
+// door's next question.
+constexpr double kTailQuiet = 0.3;
+constexpr double kTailLongest = 2.0;
+
 // The repaint keys.
 constexpr std::uint8_t kCtrlL = 0x0C, kCtrlR = 0x12;
 
@@ -427,10 +434,35 @@ TransferRelay::End DoorConsole::relay(int to_child, int from_child, double stall
   } else if (end != End::kChildDone && !send_raw(kZmodemCancel)) {
     carrier_ = false;
   }
+  if (end == End::kChildDone && carrier_) discard_transfer_tail();
   follow_window_size();
   limits_->key_pressed(now());  // the idle limit starts again
   presenter_.invalidate();      // the caller's screen is unknown now
   return end;
+}
+
+void DoorConsole::discard_transfer_tail() {
+  const double t0 = now();
+  const double until = t0 + kTailLongest;
+  double quiet_until = t0 + kTailQuiet;
+  char buffer[4096];
+  for (double t = t0; t < quiet_until && t < until; t = now()) {
+    const short events = wait_for(true, std::min(quiet_until, until) - t);
+    if (termination::pending() != 0) return;
+    if (events == 0) continue;
+    const ssize_t n = input_->read_some(buffer, sizeof buffer);
+    if (n > 0) {
+      quiet_until = now() + kTailQuiet;
+      if (options_.telnet) {
+        std::string data, replies;
+        telnet_.take(std::string_view(buffer, static_cast<std::size_t>(n)), data, replies);
+        if (!replies.empty() && !send_raw(replies)) carrier_ = false;
+      }
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+      carrier_ = false;  // the next call reports it
+    }
+    if (!carrier_) return;
+  }
 }
 
 void DoorConsole::tone(double, double) {

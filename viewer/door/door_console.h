@@ -107,6 +107,8 @@ class DoorConsole : public Console {
   // Blocks until input, a signal or `timeout` seconds (negative: none).
   short wait_for(bool watch_input, double timeout);
   [[noreturn]] void carrier_lost();
+  // Reads and drops what the caller sends just after a transfer.
+  void discard_transfer_tail();
   double now() const;
   // The next key for the program: Ctrl-L and Ctrl-R repaint and are taken
   // out, as is every key but Esc while the window is too small.

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "failure.h"
+#include "unique_fd.h"
 
 extern char** environ;
 
@@ -75,8 +76,18 @@ std::string sz_program() {
   return {};
 }
 
-SzProcess::SzProcess(const std::string& program, const std::vector<std::string>& paths,
-                     bool escape) {
+SzProcess::SzProcess(const std::string& program, const std::vector<File>& files, bool escape) {
+  std::vector<std::string> names;
+  for (const File& f : files) names.push_back(f.name);
+  names_.emplace(names);
+  // Each checked descriptor first above every number it goes to in sz, so
+  // that no placing overwrites a descriptor still to be placed.
+  const int above = SendNames::kFirstFd + static_cast<int>(files.size());
+  std::vector<UniqueFd> placed;
+  for (const File& f : files) {
+    placed.emplace_back(::fcntl(f.fd, F_DUPFD_CLOEXEC, above));
+    if (!placed.back()) fail_errno(errno, "passing a file to sz");
+  }
   int in[2], out[2];
   if (::pipe2(in, O_CLOEXEC) != 0) fail_errno(errno, "creating a pipe for sz");
   if (::pipe2(out, O_CLOEXEC) != 0) {
@@ -91,7 +102,7 @@ SzProcess::SzProcess(const std::string& program, const std::vector<std::string>&
   std::vector<std::string> args = {"sz", "--restricted", "--quiet", "--binary"};
   if (escape) args.emplace_back("--escape");
   args.emplace_back("--");
-  args.insert(args.end(), paths.begin(), paths.end());
+  args.insert(args.end(), names_->paths().begin(), names_->paths().end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -100,7 +111,10 @@ SzProcess::SzProcess(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_adddup2(&setup.actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&setup.actions, out[1], 1);
   posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addclosefrom_np(&setup.actions, 3);
+  for (std::size_t i = 0; i < placed.size(); ++i)
+    posix_spawn_file_actions_adddup2(&setup.actions, placed[i].get(),
+                                     SendNames::kFirstFd + static_cast<int>(i));
+  posix_spawn_file_actions_addclosefrom_np(&setup.actions, above);
   sigset_t none, defaults;
   sigemptyset(&none);
   sigemptyset(&defaults);
@@ -123,6 +137,7 @@ SzProcess::SzProcess(const std::string& program, const std::vector<std::string>&
 SzProcess::~SzProcess() {
   kill_and_reap();
   close_pipes();
+  names_.reset();
 }
 
 void SzProcess::close_pipes() {

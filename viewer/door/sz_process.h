@@ -1,14 +1,19 @@
 // Debian's ZMODEM sender `sz` (lrzsz) as a child of the door: started with
 // an argument list (posix_spawn, never a shell), its standard input and
 // output on pipes the door relays to the caller, standard error on
-// /dev/null, no other descriptor of the door's, the default signal
-// dispositions. It is the only program the door ever starts.
+// /dev/null, the files to send as the descriptors the door checked (and
+// names in a private directory that lead to them, send_names.h), no other
+// descriptor of the door's, the default signal dispositions. It is the
+// only program the door ever starts.
 #pragma once
 
 #include <sys/types.h>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "send_names.h"
 
 namespace ruk::viewer {
 
@@ -21,11 +26,17 @@ std::string sz_program();
 
 class SzProcess {
  public:
-  /// Starts the program `program` (sz_program()) on `paths` (absolute; sent under their last
-  /// component), in restricted mode, quiet, binary, with every control character escaped when
-  /// `escape` (a telnet link). A Failure when it cannot be started (ENOENT: lrzsz is not
-  /// installed).
-  SzProcess(const std::string& program, const std::vector<std::string>& paths, bool escape);
+  /// A file to send: the descriptor the door checked (not taken over) and
+  /// the name the caller receives it by.
+  struct File {
+    int fd = -1;
+    std::string name;
+  };
+
+  /// Starts the program `program` (sz_program()) on `files`, in restricted mode, quiet,
+  /// binary, with every control character escaped when `escape` (a telnet link). A Failure
+  /// when it cannot be started (ENOENT: lrzsz is not installed).
+  SzProcess(const std::string& program, const std::vector<File>& files, bool escape);
   /// Ends a child still running (kill_and_reap()).
   ~SzProcess();
   SzProcess(const SzProcess&) = delete;
@@ -44,6 +55,7 @@ class SzProcess {
  private:
   void close_pipes();
 
+  std::optional<SendNames> names_;  // removed once sz has ended
   pid_t pid_ = -1;
   int to_child_ = -1;
   int from_child_ = -1;
