@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "door_link.h"
+#include "door_transfer.h"
 #include "file_records.h"
 #include "pty_session.h"
 #include "temp_dir.h"
@@ -332,6 +333,47 @@ TEST_F(Door, ACallerWhoStopsReadingCannotHangTheNode) {
     std::this_thread::sleep_for(milliseconds(20));
   ASSERT_TRUE(WIFEXITED(st)) << "the door still waits for the caller";
   EXPECT_EQ(WEXITSTATUS(st), 0);
+}
+
+// A caller whose TCP window is shut (a small receive buffer, never read)
+// is given up once the door's writes have waited the give-up time (half a
+// minute, here 4 s of a shortened clock), however the kernel trickles
+// some bytes into its buffers meanwhile.
+TEST_F(Door, ACallerWhoReadsNothingIsGivenUpAtTheGiveUpTime) {
+  DoorLink::Start start = on_socket(60);
+  ::close(start.fds[kHandle]);
+  ::close(start.read_fd);
+  const auto [caller, door] = ruk::testing::tcp_pair();
+  const int small = 2048;
+  ::setsockopt(caller, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+  ::setsockopt(door, SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+  start.fds[kHandle] = door;
+  start.read_fd = start.write_fd = caller;
+  start.env["RUK_MINUTE_SECONDS"] = "8";
+  constexpr double kGiveUp = 4;
+  DoorLink d(std::move(start));
+  wait_for_picker(d);
+  d.send("\r");
+  ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
+  // From here on nothing is read; Ctrl-L asks for the whole screen again
+  // and again, as long as the door takes keys.
+  const auto stopped = std::chrono::steady_clock::now();
+  int st = 0;
+  bool exited = false;
+  while (!(exited = ::waitpid(d.pid(), &st, WNOHANG) == d.pid()) &&
+         std::chrono::steady_clock::now() < stopped + std::chrono::seconds(30)) {
+    try {
+      (void)d.send("\x0c");
+    } catch (const std::runtime_error&) {
+      // The door has closed the connection.
+    }
+    std::this_thread::sleep_for(milliseconds(10));
+  }
+  const std::chrono::duration<double> took = std::chrono::steady_clock::now() - stopped;
+  ASSERT_TRUE(exited && WIFEXITED(st)) << "the door still waits for the caller";
+  EXPECT_EQ(WEXITSTATUS(st), 0);
+  EXPECT_GE(took.count(), kGiveUp);
+  EXPECT_LT(took.count(), kGiveUp + 2.5) << "given up late";
 }
 
 TEST_F(Door, TimeAndIdleLimitsOnAShortenedClock) {

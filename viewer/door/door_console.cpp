@@ -220,12 +220,14 @@ void DoorConsole::show() {
 bool DoorConsole::send_raw(std::string_view bytes) noexcept {
   if (!output_) return false;
   const int fd = options_.output_fd;
-  double give_up_at = now() + options_.write_give_up;
+  // The give-up time runs from the first write that found no room, and
+  // what the kernel takes meanwhile does not set it back: its buffers can
+  // take a few bytes now and then from a caller who reads nothing.
+  double give_up_at = -1;
   while (!bytes.empty()) {
     const ssize_t n = output_->write_some(bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
-      give_up_at = now() + options_.write_give_up;
       continue;
     }
     const int err = n < 0 ? errno : EIO;
@@ -235,6 +237,7 @@ bool DoorConsole::send_raw(std::string_view bytes) noexcept {
     }
     if (err != EAGAIN && err != EWOULDBLOCK) return false;  // carrier loss, or worse
     // The caller's side is full: wait for room, a signal, or the end.
+    if (give_up_at < 0) give_up_at = now() + options_.write_give_up;
     const double left = give_up_at - now();
     if (left <= 0) return false;
     pollfd fds[2] = {{fd, POLLOUT, 0}, {wake_->fd(), POLLIN, 0}};

@@ -7,9 +7,9 @@
 //   made.
 // - Output goes through the presenter in its BBS terminal mode, as code page
 //   437 bytes (or UTF-8), through the telnet codec on a telnet socket. The
-//   descriptors are made non-blocking for the session (and put back), and a
-//   write that takes nothing for `write_give_up` seconds is carrier loss: a
-//   caller who stops reading cannot hang the node.
+//   descriptors are never changed, and output that has not all gone out
+//   `write_give_up` seconds after a write first found no room is carrier
+//   loss: a caller who stops reading cannot hang the node.
 // - Keys come through the key decoder with the BBS key forms.
 // - Carrier loss (end of input, EIO, EPIPE, ECONNRESET, a write given up,
 //   SIGHUP) throws SessionEnd(kCarrierLost) from the next call, as does the
