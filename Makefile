@@ -44,11 +44,12 @@ view: demo
 test: deps-test
 	sh tools/test-all $(JOBS) $(FUZZ_SECONDS)
 
-# The normal build's tests only.
+# The normal build's tests only, but those labelled slow (minutes of a
+# slow line's real time; `make test` runs them).
 test-fast: deps-test
 	cmake -S . -B $(TESTS) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TESTS) -j $(JOBS)
-	ctest --test-dir $(TESTS) --output-on-failure -j $(JOBS) --timeout 120
+	ctest --test-dir $(TESTS) --output-on-failure -j $(JOBS) --timeout 120 -LE slow
 
 # The Debian package of the programs, man pages and documents, from the
 # release build (CPack; its Depends line from dpkg-shlibdeps).

@@ -1,5 +1,7 @@
 #include "download.h"
 
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "door_session.h"
 #include "download_files.h"
 #include "download_log.h"
+#include "failure.h"
+#include "fd_write.h"
 #include "figures.h"
 #include "message_box.h"
 #include "session_end.h"
@@ -106,6 +110,21 @@ bool within_daily_limits(Console& console, const ViewerState& viewer, Batch& bat
   return false;
 }
 
+// A problem of the board's set-up, in full for the sysop: the door's
+// standard error is the BBS's log of it. Nothing more can be done when
+// that write fails.
+void tell_sysop(const std::string& problem) {
+  (void)write_all(STDERR_FILENO, "ruk: note: " + problem + "\n");
+}
+
+// Downloads refused because the log cannot be written: the caller is told
+// why in short, the sysop in full.
+void tell_log_closed(Console& console, const DownloadLog& log) {
+  tell_sysop(log.problem() + "; downloads are refused");
+  show_message(console, {"Downloads are closed: the board's download log cannot be written",
+                         "(" + log.reason() + "). Please tell the sysop."});
+}
+
 void tell_refusals(Console& console, const Batch& batch) {
   if (batch.refusals.empty()) return;
   std::vector<std::string> lines = {
@@ -145,6 +164,14 @@ void send_batch(Console& console, ViewerState& viewer, const std::string& sz_pat
            size_figure(unsigned_bytes(batch.bytes)).text() + ", by ZMODEM.",
        "Your terminal receives them on its own; if it does not,", "start a ZMODEM download now."});
   console.present();
+  // No transfer goes unrecorded: without its first line it does not start.
+  for (const FileToSend& f : batch.files) {
+    if (!log.write(viewer.door_caller->name, f.tag.area, f.tag.name, f.bytes, "started")) {
+      console.screen() = before;
+      tell_log_closed(console, log);
+      return;
+    }
+  }
   std::vector<SzProcess::File> files;
   for (const FileToSend& f : batch.files) files.push_back({f.file.get(), f.name});
   int status = -1;
@@ -155,8 +182,11 @@ void send_batch(Console& console, ViewerState& viewer, const std::string& sz_pat
     status = end == TransferRelay::End::kChildDone ? sz.wait(10) : (sz.kill_and_reap(), -1);
   }
   const std::string result = result_of(end, status);
+  // The result line; a log that fails now costs the caller nothing.
+  bool logged = true;
   for (const FileToSend& f : batch.files)
-    log.write(viewer.door_caller->name, f.tag.area, f.tag.name, f.bytes, result);
+    logged = log.write(viewer.door_caller->name, f.tag.area, f.tag.name, f.bytes, result) && logged;
+  if (!logged) tell_sysop(log.problem() + "; the result of a download went unrecorded: " + result);
   if (end == TransferRelay::End::kCarrierLost) throw SessionEnd(SessionEnd::Cause::kCarrierLost);
   if (end == TransferRelay::End::kTimeUp) throw SessionEnd(SessionEnd::Cause::kTimeUp);
   if (end == TransferRelay::End::kSignal) termination::throw_if_pending();
@@ -195,15 +225,25 @@ void download_tagged(Console& console, ViewerState& viewer) {
   try {
     config = read_board_config();
   } catch (const BoardConfigError& e) {
+    tell_sysop(std::string(e.what()) + "; downloads are refused");
     show_message(console, {"Downloads are not set up on this board:", e.what()});
+    return;
+  } catch (const Failure& f) {
+    tell_sysop(std::string(f.what()) + "; downloads are refused");
+    show_message(console, {"Downloads are not set up on this board:",
+                           "its settings (rukanda.ini) cannot be read."});
     return;
   }
   DownloadLog log(config.log_file);
   if (!log.ok()) {
-    show_message(console, {"Downloads are closed: the board's download log cannot be written."});
+    tell_log_closed(console, log);
     return;
   }
   Batch batch = check_all(viewer, config, log, viewer.door_caller->console->time_left());
+  if (!log.ok()) {
+    tell_log_closed(console, log);
+    return;
+  }
   tell_refusals(console, batch);
   if (!within_daily_limits(console, viewer, batch, log)) return;
   if (!batch.files.empty()) send_batch(console, viewer, sz, batch, log);

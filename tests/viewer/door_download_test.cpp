@@ -131,33 +131,6 @@ class DoorDownload : public ::testing::Test {
 
   std::string log() const { return read_file(dir.path() / "downloads.log"); }
 
-  // rz receives into received/ what the door sends, until it ends or
-  // `limit` passes; rz's exit status (-1: still running at the limit).
-  int receive(DoorLink& d, std::chrono::seconds limit = 30s) {
-    Receiver rz(dir.path() / "received");
-    d.divert([&](std::string_view bytes) { rz.feed(bytes); });
-    int status = -1;
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!rz.ended(status) && std::chrono::steady_clock::now() < until) {
-      d.pump(milliseconds(5));
-      if (const std::string out = rz.take(); !out.empty()) d.send_data(out);
-    }
-    d.divert({});
-    return status;
-  }
-
-  // After a transfer: `text` on the door's screen. What the door drew just
-  // as rz ended can have gone to rz: Ctrl-L has the door draw it again.
-  static bool shown_after_transfer(DoorLink& d, std::string_view text) {
-    for (int tries = 0; tries < 10; ++tries) {
-      if (d.wait_until([&] { return d.screen_dump().find(text) != std::string::npos; },
-                       milliseconds(1000)))
-        return true;
-      d.send("\x0c");
-    }
-    return false;
-  }
-
   TempDir dir;
 };
 
@@ -169,16 +142,22 @@ TEST_F(DoorDownload, TaggedFilesArriveByteForByteAndAreLogged) {
   d.send("D");
   ASSERT_TRUE(d.wait_until([&] { return d.screen_dump().find("by ZMODEM") != std::string::npos; }))
       << d.screen_dump();
-  ASSERT_EQ(receive(d), 0) << "rz";
-  ASSERT_TRUE(shown_after_transfer(d, "2 files sent.")) << d.screen_dump();
+  ASSERT_EQ(receive_all(d, dir.path() / "received"), 0) << "rz";
+  ASSERT_TRUE(d.wait_until([&] {
+    return d.screen_dump().find("2 files sent.") != std::string::npos;
+  })) << d.screen_dump();
   EXPECT_EQ(read_file(dir.path() / "received/ALLBYTES.BIN"),
             read_file(dir.path() / "files/ALLBYTES.BIN"));
   EXPECT_EQ(read_file(dir.path() / "received" / kLongName),
             read_file(dir.path() / "files" / kLongName));
   const std::string lines = log();
-  EXPECT_NE(lines.find("caller=\"Ann Caller\" area=1 file=\"ALLBYTES.BIN\" bytes=300000 "
+  // A line when the transfer starts, one with its result.
+  const std::size_t started = lines.find(
+      "caller=\"Ann Caller\" area=1 file=\"ALLBYTES.BIN\" bytes=300000 result=\"started\"\n");
+  EXPECT_NE(started, std::string::npos) << lines;
+  EXPECT_GT(lines.find("caller=\"Ann Caller\" area=1 file=\"ALLBYTES.BIN\" bytes=300000 "
                        "result=\"sent\"\n"),
-            std::string::npos)
+            started)
       << lines;
   EXPECT_NE(lines.find("file=\"" + ruk::listed_name(kLongName) + "\" bytes=68769 result=\"sent\""),
             std::string::npos)
@@ -190,6 +169,35 @@ TEST_F(DoorDownload, TaggedFilesArriveByteForByteAndAreLogged) {
   ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
   EXPECT_EQ(d.row_text(15)[2], ' ');
   d.send("\x1b\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+}
+
+// A caller whose line takes 2,400 bytes a second, for a file that needs
+// more than 90 s: the sender's view of the transfer follows what the
+// caller has taken (it would give up waiting for an answer to data still
+// held in buffers on the way), the file arrives whole and is logged sent.
+// Long (about two minutes): labelled slow, it runs in the whole suite.
+TEST_F(DoorDownload, SlowCallerAtTwentyFourHundredBytesASecondGetsTheFile) {
+  write_file("files/ALLBYTES.BIN", every_byte(200000));
+  DoorLink d(on_tcp(600, 115200));
+  enter_games(d);
+  tag(d, {1});
+  d.send("D");
+  ASSERT_TRUE(d.wait_until([&] { return d.screen_dump().find("by ZMODEM") != std::string::npos; }))
+      << d.screen_dump();
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(receive_all(d, dir.path() / "received", 300s, 2400), 0) << "rz";
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(seconds, 90) << "the line was not as slow as meant";
+  ASSERT_TRUE(d.wait_until([&] {
+    return d.screen_dump().find("1 file sent.") != std::string::npos;
+  })) << d.screen_dump();
+  EXPECT_TRUE(read_file(dir.path() / "received/ALLBYTES.BIN") ==
+              read_file(dir.path() / "files/ALLBYTES.BIN"));
+  EXPECT_NE(log().find("file=\"ALLBYTES.BIN\" bytes=200000 result=\"sent\""), std::string::npos)
+      << log();
+  d.send("\r\x1b\x1b");
   EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
 }
 
@@ -250,18 +258,25 @@ TEST_F(DoorDownload, AFileSwappedAfterTheCheckIsNeverSentThroughTheSwap) {
     ASSERT_TRUE(d.wait_until([&] { return shown("by ZMODEM") || shown("Nothing can be sent"); }))
         << d.screen_dump();
     if (shown("by ZMODEM")) {
-      ASSERT_EQ(receive(d, 20s), 0) << "rz";
-      ASSERT_TRUE(shown_after_transfer(d, "1 file sent.")) << d.screen_dump();
+      // Under load rz can take three of its 10 s waits for sz's last "OO"
+      // (sz repeats its ZFIN on a stray header; rz's purge of its input
+      // can take the "OO" away), so its end is waited for long.
+      ASSERT_EQ(receive_all(d, dir.path() / "received", 45s), 0) << "rz";
       const std::string got = read_file(received);
       ASSERT_TRUE(got == legit) << "not the file that was checked: " << got.substr(0, 16);
       fs::remove(received);
       ++sent;
+      // The door's words, unless such a repeated header of rz's came
+      // late enough to answer them.
+      d.wait_until([&] { return shown("1 file sent."); }, milliseconds(3000));
     } else {
       ++refused;
     }
-    d.send("\r");
-    ASSERT_TRUE(d.wait_until([&] { return !shown("sent.") && !shown("Nothing can be sent"); }))
-        << d.screen_dump();
+    // Home takes a message away, and does nothing in a list of one entry.
+    if (shown("1 file sent.") || shown("Nothing can be sent")) d.send("\x1b[H");
+    ASSERT_TRUE(d.wait_until([&] {
+      return !shown("sent.") && !shown("Nothing can be sent") && !shown("by ZMODEM");
+    })) << d.screen_dump();
   }
   EXPECT_GT(sent, 0);
   EXPECT_GT(refused, 0);
@@ -275,6 +290,89 @@ TEST_F(DoorDownload, AFileSwappedAfterTheCheckIsNeverSentThroughTheSwap) {
   EXPECT_EQ(logged_sent, sent);
   d.send("\x1b\x1b");
   EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+}
+
+// A log that cannot be written (a full disk, a directory, settings that
+// do not read) refuses the download before anything is sent and tells the
+// caller why; the sysop reads the whole of it on the door's standard
+// error, the BBS's log; and the door goes on.
+TEST_F(DoorDownload, AnUnwritableLogOrBadSettingsRefuseAndSayWhy) {
+  fs::create_directory("adir");
+  const struct {
+    const char* ini;
+    const char* caller_reads;
+    const char* sysop_reads;
+  } cases[] = {
+      {"[door]\nlog = /dev/full\n[area 1]\nfiles = files\n", "(No space left on device)",
+       "the download log /dev/full: cannot write it: No space left on device; downloads are "
+       "refused"},
+      {"[door]\nlog = adir\n[area 1]\nfiles = files\n", "(Is a directory)",
+       "the download log adir: cannot open it: Is a directory"},
+      {"[door]\nlog = downloads.log\n[area 1]\nfiles = files\nnot a setting at all\n",
+       "Downloads are not set up on this board:",
+       "rukanda.ini: line 5: not a [section] heading, a name = value line or a comment; "
+       "downloads are refused"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ini);
+    write_file("rukanda.ini", c.ini);
+    DoorLink::Start start = on_tcp(60, 115200);
+    const int errors = ::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    start.fds[2] = errors;
+    DoorLink d(std::move(start));
+    enter_games(d);
+    tag(d, {1});
+    d.send("D");
+    ASSERT_TRUE(d.wait_until([&] {
+      return d.screen_dump().find(c.caller_reads) != std::string::npos;
+    })) << d.screen_dump();
+    EXPECT_EQ(d.received().find("**\x18"), std::string::npos) << "no ZMODEM header was sent";
+    EXPECT_TRUE(sz_children(d.pid()).empty());
+    d.send("\r");
+    ASSERT_TRUE(d.wait_for_text(8, "Viewing Area: Games")) << d.screen_dump();
+    d.send("\x1b\x1b");
+    EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+    EXPECT_NE(read_file(dir.path() / "errors.txt").find(c.sysop_reads), std::string::npos)
+        << read_file(dir.path() / "errors.txt");
+  }
+}
+
+// The log fails only once the transfer has begun (its reader goes away):
+// the file still arrives, the caller's session goes on, and the sysop is
+// told on standard error what went unrecorded.
+TEST_F(DoorDownload, ALogFailingAfterTheStartNeverEndsTheSession) {
+  ASSERT_EQ(::mkfifo("pipe.log", 0600), 0);
+  write_file("rukanda.ini", "[door]\nlog = pipe.log\n[area 1]\nfiles = files\n");
+  const int reader = ::open("pipe.log", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  DoorLink::Start start = on_tcp(60, 115200);
+  start.fds[2] = ::open("errors.txt", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  DoorLink d(std::move(start));
+  enter_games(d);
+  tag(d, {1});
+  d.send("D");
+  std::string lines;
+  ASSERT_TRUE(d.wait_until([&] {
+    char buffer[4096];
+    const ssize_t n = ::read(reader, buffer, sizeof buffer);
+    if (n > 0) lines.append(buffer, static_cast<std::size_t>(n));
+    return lines.find("file=\"ALLBYTES.BIN\" bytes=300000 result=\"started\"\n") !=
+           std::string::npos;
+  })) << lines;
+  ::close(reader);  // from here on every write of the log fails
+  ASSERT_EQ(ruk::testing::receive_all(d, dir.path() / "received"), 0) << "rz";
+  ASSERT_TRUE(d.wait_until([&] {
+    return d.screen_dump().find("1 file sent.") != std::string::npos;
+  })) << d.screen_dump();
+  EXPECT_TRUE(read_file(dir.path() / "received/ALLBYTES.BIN") ==
+              read_file(dir.path() / "files/ALLBYTES.BIN"));
+  d.send("\r\x1b\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+  EXPECT_NE(read_file(dir.path() / "errors.txt")
+                .find("the download log pipe.log: cannot write it: Broken pipe; the result of a "
+                      "download went unrecorded: sent"),
+            std::string::npos)
+      << read_file(dir.path() / "errors.txt");
 }
 
 TEST_F(DoorDownload, WhatIsNotListedOrNotInTheDirectoryIsRefusedAndNothingSent) {

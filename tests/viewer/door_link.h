@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vterm.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -156,6 +157,22 @@ class DoorLink {
     return any;
   }
 
+  // As pump(), but reads at most `most` bytes: a caller whose line is
+  // slow. The number of bytes read.
+  std::size_t pump_at_most(std::size_t most, milliseconds wait = milliseconds{0}) {
+    if (start_.read_fd < 0 || eof_ || most == 0) return 0;
+    pollfd p{start_.read_fd, POLLIN, 0};
+    ::poll(&p, 1, static_cast<int>(wait.count()));
+    char buffer[65536];
+    const ssize_t n = ::read(start_.read_fd, buffer, std::min(most, sizeof buffer));
+    if (n > 0) {
+      feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      return static_cast<std::size_t>(n);
+    }
+    if (n == 0 || (errno != EAGAIN && errno != EINTR)) eof_ = true;
+    return 0;
+  }
+
   bool wait_until(const std::function<bool()>& done, milliseconds timeout = pty::kDefaultTimeout) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     for (;;) {
@@ -217,6 +234,22 @@ class DoorLink {
   // screen. For a file transfer, which the test hands to a receiver.
   void divert(std::function<void(std::string_view)> sink) { sink_ = std::move(sink); }
 
+  // Data bytes (telnet commands taken out) onto the screen: for a sink
+  // that hands back what follows a transfer.
+  void show_data(std::string_view data) {
+    std::string translated;
+    for (const char ch : data) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (b == 0x07) ++bells_;
+      if (b < 0x80 || start_.utf8) {
+        translated += ch;
+      } else {
+        append_utf8(translated, cp437_to_unicode(b));
+      }
+    }
+    vterm_input_write(vt_, translated.data(), translated.size());
+  }
+
   // Sends data bytes through telnet (0xFF doubled) on a telnet link.
   bool send_data(std::string_view bytes) {
     if (!start_.telnet) return send(bytes);
@@ -249,7 +282,7 @@ class DoorLink {
 
   void feed(std::string_view bytes) {
     received_ += bytes;
-    std::string translated;
+    std::string data;
     for (const char ch : bytes) {
       const auto b = static_cast<unsigned char>(ch);
       if (start_.telnet && telnet_ != Telnet::kData) {
@@ -287,22 +320,14 @@ class DoorLink {
         telnet_ = Telnet::kIac;
         continue;
       }
-      if (sink_) {
-        translated += ch;
-        continue;
-      }
-      if (b == 0x07) ++bells_;
-      if (b < 0x80 || start_.utf8) {
-        translated += ch;
-      } else {
-        append_utf8(translated, cp437_to_unicode(b));
-      }
+      data += ch;
     }
+    if (data.empty()) return;
     if (sink_) {
-      if (!translated.empty()) sink_(translated);
-      return;
+      sink_(data);
+    } else {
+      show_data(data);
     }
-    vterm_input_write(vt_, translated.data(), translated.size());
   }
 
   enum class Telnet { kData, kIac, kOption, kSub, kSubIac };

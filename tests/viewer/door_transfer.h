@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -60,6 +61,9 @@ inline std::pair<int, int> tcp_pair() {
 class Receiver {
  public:
   explicit Receiver(const fs::path& dir) {
+    // rz ending early is a failure the test reports, not the end of the
+    // test program by SIGPIPE.
+    std::signal(SIGPIPE, SIG_IGN);
     int in[2], out[2];
     if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
       throw std::runtime_error("pipe");
@@ -111,15 +115,62 @@ class Receiver {
   int to_ = -1, from_ = -1;
 };
 
+// Where the sender's session ends in the door's stream: its ZFIN header
+// (hex, never inside a data subpacket, where ZDLE is escaped) and the
+// "OO" after it. What follows is the door's screen again, as a terminal
+// program shows it once its ZMODEM session is over.
+class SessionEnd {
+ public:
+  // How much of `bytes` still belongs to the session.
+  std::size_t session_part(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      if (over_) return i;
+      tail_ += bytes[i];
+      if (tail_.size() > 8) tail_.erase(0, 1);
+      if (!fin_ && tail_.size() >= 4 &&
+          tail_.compare(tail_.size() - 4, 4,
+                        "\x18"
+                        "B08") == 0)
+        fin_ = true;
+      if (fin_ && tail_.size() >= 2 && tail_.compare(tail_.size() - 2, 2, "OO") == 0) over_ = true;
+    }
+    return bytes.size();
+  }
+
+ private:
+  std::string tail_;
+  bool fin_ = false;
+  bool over_ = false;
+};
+
 // The door's whole batch received into `dir` by rz; rz's exit status
-// (-1 when it did not end within 30 seconds).
-inline int receive_all(DoorLink& d, const fs::path& dir) {
+// (-1 when it did not end within `limit`). With `bytes_per_second`, the
+// caller's line takes no more than that from the door.
+inline int receive_all(DoorLink& d, const fs::path& dir, std::chrono::seconds limit = 30s,
+                       double bytes_per_second = 0) {
   Receiver rz(dir);
-  d.divert([&](std::string_view bytes) { rz.feed(bytes); });
+  SessionEnd end;
+  d.divert([&](std::string_view bytes) {
+    const std::size_t n = end.session_part(bytes);
+    rz.feed(bytes.substr(0, n));
+    if (n < bytes.size()) d.show_data(bytes.substr(n));
+  });
   int status = -1;
-  const auto until = std::chrono::steady_clock::now() + 30s;
-  while (!rz.ended(status) && std::chrono::steady_clock::now() < until) {
-    d.pump(std::chrono::milliseconds(5));
+  const auto start = std::chrono::steady_clock::now();
+  std::size_t taken = 0;
+  while (!rz.ended(status) && std::chrono::steady_clock::now() < start + limit) {
+    if (bytes_per_second <= 0) {
+      d.pump(std::chrono::milliseconds(5));
+    } else {
+      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      const double allowed = bytes_per_second * elapsed.count();
+      if (static_cast<double>(taken) < allowed) {
+        const auto most = static_cast<std::size_t>(allowed - static_cast<double>(taken)) + 1;
+        taken += d.pump_at_most(most, std::chrono::milliseconds(10));
+      } else {
+        ::usleep(10000);
+      }
+    }
     if (const std::string out = rz.take(); !out.empty()) d.send_data(out);
   }
   d.divert({});

@@ -23,6 +23,14 @@ namespace ruk::viewer {
 
 namespace {
 
+// The most sz sends before the receiver has acknowledged it. Without a
+// window sz streams the whole file, then waits a minute for the receiver's
+// answer to its end of file: on a slow line, with the file still held in
+// buffers on the way (the connection's, a proxy's), it gives up while the
+// caller is still receiving. 16K is gone in under 7 s at 2,400 bytes a
+// second, and still allows 320K a second at a round trip of 50 ms.
+constexpr int kWindow = 16 * 1024;
+
 // Reaps the child if it has ended; true then, with `status` set.
 bool reaped(pid_t pid, int& status) {
   int st = 0;
@@ -99,7 +107,8 @@ SzProcess::SzProcess(const std::string& program, const std::vector<File>& files,
   to_child_ = in[1];
   from_child_ = out[0];
 
-  std::vector<std::string> args = {"sz", "--restricted", "--quiet", "--binary"};
+  std::vector<std::string> args = {"sz",       "--restricted", "--quiet",
+                                   "--binary", "--windowsize", std::to_string(kWindow)};
   if (escape) args.emplace_back("--escape");
   args.emplace_back("--");
   args.insert(args.end(), names_->paths().begin(), names_->paths().end());
