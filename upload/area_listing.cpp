@@ -13,6 +13,7 @@
 #include "rukdor_run.h"
 #include "scan_run.h"
 #include "text_output.h"
+#include "upload_room.h"
 
 namespace ruk::upload {
 
@@ -72,6 +73,12 @@ AreaUpdate list_and_compile(const UploadSettings& settings, const std::string& d
       console, {settings.listing, std::to_string(settings.area)}, lines, lines);
   update.compile_lines = lines.text();
   return update;
+}
+
+std::optional<AreaUpdate> recover_killed_uploads(const UploadSettings& settings,
+                                                 const std::string& directory) {
+  if (remove_stale_rooms(directory) == 0) return std::nullopt;
+  return list_and_compile(settings, directory, {});
 }
 
 }  // namespace ruk::upload

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,5 +39,13 @@ struct AreaUpdate {
 /// fails; the lock is let go on every way out.
 AreaUpdate list_and_compile(const UploadSettings& settings, const std::string& directory,
                             const std::map<std::string, std::vector<std::string>>& given);
+
+/// What the next upload does after a session killed mid-upload: the rooms
+/// no session holds are removed with what they hold (upload_room.h), and
+/// when there was one, the area is listed and compiled, so that a file the
+/// killed session had moved into the area but not yet listed is listed
+/// now. Nullopt when no room was left over.
+std::optional<AreaUpdate> recover_killed_uploads(const UploadSettings& settings,
+                                                 const std::string& directory);
 
 }  // namespace ruk::upload

@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <ctime>
 #include <string_view>
 
+#include "area_list.h"
 #include "failure.h"
 
 namespace ruk::upload {
@@ -18,9 +18,6 @@ namespace ruk::upload {
 namespace {
 
 constexpr std::string_view kPrefix = ".ruk-upload-";
-// A session holds its room within microseconds of making it; a room this
-// young is never taken for stale.
-constexpr long kYoungSeconds = 10;
 
 // The directory `path` lies in: "." for a bare name.
 std::string parent_of(const std::string& path) {
@@ -71,6 +68,10 @@ bool is_room_name(const std::string& name) {
 }
 
 UploadRoom::UploadRoom(const std::string& area_directory) {
+  // Made and held under the area list's lock, which remove_stale_rooms()
+  // takes too: a room is never seen between its making and its holding.
+  AreaListLock lock;
+  lock.lock();
   std::string templ = parent_of(area_directory) + "/" + std::string(kPrefix) + "XXXXXX";
   if (::mkdtemp(templ.data()) == nullptr)
     fail_errno(errno, "make the upload directory " + templ, templ);
@@ -118,6 +119,8 @@ void UploadRoom::empty() {
 }
 
 int remove_stale_rooms(const std::string& area_directory) {
+  AreaListLock lock;
+  lock.lock();
   const std::string parent = parent_of(area_directory);
   const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return 0;
@@ -126,13 +129,13 @@ int remove_stale_rooms(const std::string& area_directory) {
     if (!is_room_name(name)) continue;
     const int room = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     if (room < 0) continue;
-    // Held: a session of another node is receiving there. One made in the
-    // last seconds may not be held yet by the session that made it.
-    struct stat st {};
-    const bool settled = ::fstat(room, &st) == 0 && ::time(nullptr) - st.st_ctime > kYoungSeconds;
-    if (settled && ::flock(room, LOCK_EX | LOCK_NB) == 0) {
+    // Held: a session of another node is receiving there.
+    if (::flock(room, LOCK_EX | LOCK_NB) == 0) {
+      // A killed door's receiver may still write its last bytes into it:
+      // whatever is left then is removed the next time.
       remove_all_in(room);
-      if (::unlinkat(dir, name.c_str(), AT_REMOVEDIR) == 0) ++removed;
+      ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+      ++removed;
     }
     ::close(room);
   }

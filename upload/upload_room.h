@@ -6,7 +6,9 @@
 //
 // A session ends it whole (the destructor removes what is left in it). A
 // room that no session holds is left over from a killed one: the next
-// session's remove_stale_rooms() removes it with everything in it.
+// session's remove_stale_rooms() removes it with everything in it. Rooms
+// are made, and stale ones looked for, under the area list's lock
+// (area_list.h), in the data directory.
 #pragma once
 
 #include <string>
@@ -44,7 +46,7 @@ class UploadRoom {
 };
 
 /// Removes the rooms beside `area_directory` that no session holds, with
-/// what they hold; the number removed.
+/// what they hold; the number of such rooms found.
 int remove_stale_rooms(const std::string& area_directory);
 
 }  // namespace ruk::upload

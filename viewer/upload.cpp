@@ -42,6 +42,8 @@ using upload::Verdict;
 constexpr double kStallMinutes = 5;
 // rz writes its last file and ends within this of its last answer.
 constexpr double kEndSeconds = 10;
+// A sender has sent its last bytes this long after the receiver's end.
+constexpr double kSenderQuietSeconds = 0.5;
 // Told per refused file; the rest are counted.
 constexpr std::size_t kListed = 10;
 
@@ -120,6 +122,13 @@ bool receive(Console& console, ViewerState& viewer, const std::string& rz, uploa
     if (end == TransferRelay::End::kChildDone) child.wait_for(kEndSeconds);
     child.end();
     status = child.status();
+  }
+  // What the caller's sender still sends after rz's end (its "OO", over
+  // and out, or the rest of a batch rz gave up) is no key of the caller's.
+  if (end == TransferRelay::End::kChildDone) {
+    console.sleep(kSenderQuietSeconds);
+    while (!console.read_key().is_none()) {
+    }
   }
   const std::string result = result_of(end, status, up.settings);
   up.note("", 0, "upload " + result);
@@ -215,11 +224,11 @@ std::pair<long, std::int64_t> take_in(Console& console, upload::UploadRoom& room
 // A killed session's room removed; what it had moved into the area but
 // not yet listed is listed now.
 void clean_after_killed_sessions(const Upload& up) {
-  if (upload::remove_stale_rooms(up.directory) == 0) return;
-  const upload::AreaUpdate update = upload::list_and_compile(up.settings, up.directory, {});
-  up.note("", 0,
-          "a killed session's upload cleaned up; listed and compiled: " +
-              std::to_string(update.entries) + " entries");
+  const auto update = upload::recover_killed_uploads(up.settings, up.directory);
+  if (update)
+    up.note("", 0,
+            "a killed session's upload cleaned up; listed and compiled: " +
+                std::to_string(update->entries) + " entries");
 }
 
 // The upload's steps; the lines the caller is told at the end, when

@@ -13,10 +13,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "area_listing.h"
 #include "door_link.h"
 #include "door_transfer.h"
 #include "door_upload_peer.h"
@@ -59,6 +62,22 @@ std::vector<pid_t> children_named(pid_t parent, const std::string& name) {
     if (ppid == parent && state != 'Z') found.push_back(std::stoi(pid));
   }
   return found;
+}
+
+// True while an rz (of any parent: a killed door's is init's) works in a
+// directory under `dir`.
+bool receivers_in(const fs::path& dir) {
+  for (const auto& e : fs::directory_iterator("/proc")) {
+    const std::string pid = e.path().filename();
+    if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream comm(e.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    std::error_code ec;
+    const fs::path cwd = fs::read_symlink(e.path() / "cwd", ec);
+    if (name == "rz" && !ec && cwd.string().rfind(dir.string(), 0) == 0) return true;
+  }
+  return false;
 }
 
 class DoorUpload : public ::testing::Test {
@@ -120,12 +139,23 @@ class DoorUpload : public ::testing::Test {
     return shows(d, text);
   }
 
-  // For a batch the door gives up: the exchange ends once the door has no
-  // rz running, without waiting for sz's own time-out.
-  static std::function<bool(ruk::testing::Sender&)> until_rz_gone(DoorLink& d) {
-    return [&d, rounds = 0](ruk::testing::Sender&) mutable {
-      return ++rounds < 20 || rounds % 20 != 0 || !children_named(d.pid(), "rz").empty();
+  // For a batch the door gives up: the exchange ends once the door has
+  // logged the receiver's end, without waiting for sz's own time-out.
+  std::function<bool(ruk::testing::Sender&)> until_receiver_ended() const {
+    const std::size_t before = receiver_ends();
+    return [this, before, rounds = 0](ruk::testing::Sender&) mutable {
+      return ++rounds % 10 != 0 || receiver_ends() == before;
     };
+  }
+
+  // The log's lines telling how a receiver ended.
+  std::size_t receiver_ends() const {
+    const std::string lines = log();
+    std::size_t n = 0;
+    for (auto at = lines.find("result=\"upload "); at != std::string::npos;
+         at = lines.find("result=\"upload ", at + 1))
+      ++n;
+    return n;
   }
 
   // The message dismissed, and U again in the picker.
@@ -261,11 +291,11 @@ TEST_F(DoorUpload, HostileNamesAndAFileTooLargeLeaveNothing) {
     // batch is not kept.
     start_upload(d);
     send_all(d, dir.path() / "caller/a/b", {"../../X.TXT", dir.path().string() + "/caller/X.TXT"},
-             {"--full-path"}, until_rz_gone(d));
-    ASSERT_TRUE(shows_after_transfer(d, "Nothing was kept")) << d.screen_dump();
+             {"--full-path"}, until_receiver_ended());
+    ASSERT_TRUE(shows_after_transfer(d, "Nothing was kept")) << d.screen_dump() << log();
     next_upload(d);
     // A hidden name: rz refuses it too.
-    send_all(d, dir.path() / "caller/a/b", {".hidden"}, {}, until_rz_gone(d));
+    send_all(d, dir.path() / "caller/a/b", {".hidden"}, {}, until_receiver_ended());
     ASSERT_TRUE(shows_after_transfer(d, "Nothing was kept")) << d.screen_dump();
     next_upload(d);
     // A name with a control byte arrives, and is refused.
@@ -276,7 +306,7 @@ TEST_F(DoorUpload, HostileNamesAndAFileTooLargeLeaveNothing) {
     next_upload(d);
     // One file of 2,000 bytes: rz is ended as it writes past 1,000.
     write_file("caller/BIG.BIN", std::string(2000, 'b'));
-    send_all(d, dir.path() / "caller", {"BIG.BIN"}, {}, until_rz_gone(d));
+    send_all(d, dir.path() / "caller", {"BIG.BIN"}, {}, until_receiver_ended());
     ASSERT_TRUE(
         shows_after_transfer(d, "The upload did not finish (a file was larger than the 1000 bytes"))
         << d.screen_dump();
@@ -316,6 +346,69 @@ TEST_F(DoorUpload, ADroppedLineMidFileLeavesNothingAndNoRz) {
   EXPECT_TRUE(fs::is_empty(dir.path() / "up"));
   EXPECT_TRUE(rooms().empty());
   EXPECT_NE(log().find("result=\"upload carrier lost\""), std::string::npos) << log();
+}
+
+// Kills of the door or of rz at random moments of an upload, each followed
+// by what the next session does first (recover_killed_uploads): the file
+// is then in the area, listed and compiled, or nowhere; no room is left.
+TEST_F(DoorUpload, KillsAtRandomMomentsLeaveEveryFileInOnePlace) {
+  ruk::UploadSettings settings;
+  settings.area = 1;
+  settings.listing = "UP.TXT";
+  std::mt19937 random(31);
+  const auto deadline = std::chrono::steady_clock::now() + 60s;
+  // How long a whole upload takes here, for the moments to kill at.
+  auto whole = milliseconds(0);
+  int runs = 0;
+  for (int i = 0; i < 100 && std::chrono::steady_clock::now() < deadline; ++i, ++runs) {
+    const std::string name = "K" + std::to_string(i) + ".ZIP";
+    write_file("FILE_ID.DIZ", "Upload number " + std::to_string(i) + "\r\n");
+    write_file("PAYLOAD.BIN", every_byte(200000) + std::to_string(i));
+    const auto zip = ruk::testing::run_program(
+        {ZIP_PATH, "-q", "-0", "caller/" + name, "FILE_ID.DIZ", "PAYLOAD.BIN"});
+    ASSERT_EQ(zip.status, 0) << zip.err;
+    DoorLink d(on_tcp());
+    start_upload(d);
+    const auto start = std::chrono::steady_clock::now();
+    const auto kill_at = start + (i == 0 ? 1h : whole * (random() % 120) / 100);
+    const bool kill_rz = random() % 4 == 0;
+    bool killed = false;
+    const auto kill_one = [&] {
+      const auto rz = children_named(d.pid(), "rz");
+      ::kill(kill_rz && !rz.empty() ? rz.front() : d.pid(), SIGKILL);
+      killed = true;
+    };
+    send_all(d, dir.path() / "caller", {name}, {}, [&](ruk::testing::Sender&) {
+      if (std::chrono::steady_clock::now() >= kill_at) kill_one();
+      return !killed;
+    });
+    if (!killed) {
+      d.wait_until([&] {
+        d.send("\x0c");
+        return std::chrono::steady_clock::now() >= kill_at ||
+               d.screen_dump().find("was taken") != std::string::npos;
+      });
+      if (i == 0)
+        whole = std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
+      kill_one();
+    }
+    d.hang_up();
+    ::kill(d.pid(), SIGKILL);
+    d.wait_for_exit(milliseconds(10000));
+    // A killed rz is reaped by the door; one whose door was killed ends at
+    // the end of its input, before the next session comes.
+    for (int wait = 0; wait < 500 && receivers_in(dir.path()); ++wait)
+      std::this_thread::sleep_for(milliseconds(10));
+    ruk::upload::recover_killed_uploads(settings, "up");
+    const bool in_area = fs::exists(dir.path() / "up" / name);
+    const bool listed = read_file(dir.path() / "UP.TXT").find(name) != std::string::npos;
+    const bool compiled = read_file(dir.path() / "Dir1a").find(name) != std::string::npos;
+    EXPECT_EQ(listed, in_area) << name;
+    EXPECT_EQ(compiled, in_area) << name;
+    EXPECT_TRUE(rooms().empty()) << name;
+    if (i == 0) ASSERT_TRUE(in_area) << "the upload without a kill";
+  }
+  EXPECT_GE(runs, 10);
 }
 
 }  // namespace
