@@ -53,8 +53,10 @@ struct Upload {
   const std::string& directory;  // the upload area's
   DownloadLog& log;
   const std::string& caller;
-  void note(const std::string& file, long long bytes, const std::string& result) const {
-    log.write(caller, settings.area, file, bytes, result);
+  // One line of the log; false when it could not be written. After the
+  // transfer has begun a failed line ends nothing: the upload goes on.
+  bool note(const std::string& file, long long bytes, const std::string& result) const {
+    return log.write(caller, settings.area, file, bytes, result);
   }
 };
 
@@ -91,6 +93,11 @@ std::vector<std::string> receiver_words(const std::string& rz, bool telnet) {
 bool receive(Console& console, ViewerState& viewer, const std::string& rz, upload::UploadRoom& room,
              const Upload& up) {
   DoorConsole& door = *viewer.door_caller->console;
+  // No upload goes unrecorded: one that cannot be logged is not begun.
+  if (!up.note("", 0, "upload started")) {
+    show_message(console, {"Uploads are closed: the board's log cannot be written."});
+    return false;
+  }
   draw_message(console.screen(),
                {"Send your files now by ZMODEM: up to " + std::to_string(up.settings.max_files) +
                     " files, each up to " + std::to_string(up.settings.max_bytes / 1024) + "K.",

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -346,6 +348,39 @@ TEST_F(DoorUpload, ADroppedLineMidFileLeavesNothingAndNoRz) {
   EXPECT_TRUE(fs::is_empty(dir.path() / "up"));
   EXPECT_TRUE(rooms().empty());
   EXPECT_NE(log().find("result=\"upload carrier lost\""), std::string::npos) << log();
+}
+
+// A small tmpfs holds the upload area (as root): a file larger than the
+// disk ends rz and nothing is kept; one that fits but leaves less than
+// min_free free is refused.
+TEST_F(DoorUpload, AFullDiskKeepsNothing) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a small tmpfs needs root";
+  fs::create_directory("small");
+  const std::string small = (dir.path() / "small").string();
+  if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=256k") != 0)
+    GTEST_SKIP() << "no tmpfs can be mounted here";
+  struct Unmount {
+    std::string path;
+    ~Unmount() { ::umount2(path.c_str(), MNT_DETACH); }
+  } unmount{small};
+  fs::create_directory("small/up");
+  write_file("rukanda.ini",
+             "[door]\nlog = door.log\n\n[area 1]\nfiles = small/up\n\n"
+             "[uploads]\narea = 1\nlisting = UP.TXT\nmin_free = 160K\n");
+  write_file("caller/HUGE.BIN", every_byte(1'000'000));
+  write_file("caller/FITS.BIN", every_byte(120'000));
+  DoorLink d(on_tcp());
+  start_upload(d);
+  send_all(d, dir.path() / "caller", {"HUGE.BIN"}, {}, until_receiver_ended());
+  ASSERT_TRUE(shows_after_transfer(d, "Nothing was kept")) << d.screen_dump() << log();
+  EXPECT_TRUE(children_named(d.pid(), "rz").empty());
+  next_upload(d);
+  send_all(d, dir.path() / "caller", {"FITS.BIN"}, {}, until_receiver_ended());
+  ASSERT_TRUE(shows_after_transfer(d, "FITS.BIN: the board's disk is full")) << d.screen_dump();
+  d.send("\r\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+  EXPECT_TRUE(fs::is_empty(dir.path() / "small/up"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1);
 }
 
 // Kills of the door or of rz at random moments of an upload, each followed
