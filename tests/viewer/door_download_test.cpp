@@ -10,9 +10,11 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -135,7 +137,22 @@ class DoorDownload : public ::testing::Test {
 };
 
 TEST_F(DoorDownload, TaggedFilesArriveByteForByteAndAreLogged) {
-  DoorLink d(on_tcp(60, 115200));
+  // In the door's temporary directory, what doors left: one killed with its
+  // names for sz (old, held by nobody), one still at work (held), one just
+  // made (young). Only the first is removed.
+  const fs::path tmp = dir.path() / "tmp";
+  for (const char* left : {"ruk-send-dead", "ruk-send-held", "ruk-send-young"}) {
+    fs::create_directories(tmp / left / "0");
+    fs::create_symlink("/proc/self/fd/3", tmp / left / "0" / "GAME.ZIP");
+  }
+  const timespec old_times[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 120, 0}};
+  for (const char* old : {"ruk-send-dead", "ruk-send-held"})
+    ASSERT_EQ(::utimensat(AT_FDCWD, (tmp / old).c_str(), old_times, 0), 0);
+  const int held = ::open((tmp / "ruk-send-held").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  DoorLink::Start start = on_tcp(60, 115200);
+  start.env["TMPDIR"] = tmp.string();
+  DoorLink d(std::move(start));
   enter_games(d);
   tag(d, {1, 2});
   ASSERT_TRUE(d.wait_for_text(25, "Tagged: 2 files, 361K")) << d.screen_dump();
@@ -170,6 +187,11 @@ TEST_F(DoorDownload, TaggedFilesArriveByteForByteAndAreLogged) {
   EXPECT_EQ(d.row_text(15)[2], ' ');
   d.send("\x1b\x1b");
   EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+  ::close(held);
+  std::vector<std::string> left;
+  for (const auto& e : fs::directory_iterator(tmp)) left.push_back(e.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"ruk-send-held", "ruk-send-young"}));
 }
 
 // A caller whose line takes 2,400 bytes a second, for a file that needs

@@ -9,13 +9,22 @@
 // become of the area's directory since the check, and sz sends it under
 // NAME, its last component. Nobody but the door's own user can change the
 // directory, and nothing in it but NAME (a name on disk that passed the
-// check) comes from outside. The destructor removes it whole.
+// check) comes from outside. The destructor removes it whole. The door
+// holds a lock (flock) on the directory while it lives; one that no door
+// holds and that is over a minute old was left by a door that was killed,
+// and making a new one removes it.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "unique_fd.h"
+
 namespace ruk::viewer {
+
+/// Removes the directories of killed doors (see above) from the door's
+/// temporary directory; what cannot be removed stays.
+void remove_leftover_send_names();
 
 class SendNames {
  public:
@@ -36,6 +45,7 @@ class SendNames {
   void remove() noexcept;
 
   std::string directory_;
+  UniqueFd lock_;  // the directory, locked while it lives
   std::vector<std::string> paths_;
 };
 
