@@ -57,6 +57,9 @@ bool kilo_mark(char c) {
   return c == 'k' || c == 'K';
 }
 
+// The size text of the least size a listed file has.
+constexpr std::string_view kOneKilobyte = "   1";
+
 // A size column read in one pass: its leading number as leading_integer()
 // reads it (`integer` false where that takes leading_number()), and
 // whether it is blanks, digits and blanks, with a digit.
@@ -176,7 +179,7 @@ long long unit_size_kilobytes(std::string_view size_column) {
 // columns 15-18 of the size column 14-20; the factor is that column's
 // leading number (after leading blanks; signs, points, letters or inner
 // blanks end it, so "325,224" reads 325) divided by 100 and rounded down,
-// saturated at 32767. A size column in the unit form (see
+// saturated at 32767; a byte count of 1 to 999 is 1 K. A size column in the unit form (see
 // unit_size_kilobytes) gives the record's own size fields of that size
 // (size_text.h). A continuation
 // line is read by the same columns as an entry, so its date column carries
@@ -205,6 +208,14 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
     f.bytes = static_cast<std::uint64_t>(count.whole);
     const bool in_21 = count_column.size() == 8 && is_digit(count_column[7]);
     f.dl_factor = download_factor_of_whole((in_21 ? count.whole / 10 : count.whole) / 100);
+    // The columns give whole thousands of bytes, so a file of fewer than
+    // 1,000 would read as no size and a factor of 0, shown as no size and
+    // taking no time: a listed file of a byte or more is at least 1 K.
+    if (count.whole >= 1 && f.dl_factor == 0) {
+      std::copy(kOneKilobyte.begin(), kOneKilobyte.end(), f.size_room);
+      f.size_text = std::string_view(f.size_room, 4);
+      f.dl_factor = 1;
+    }
   } else {
     f.dl_factor = scanned_factor<100>(scan_size(size_column), size_column);
   }
