@@ -441,7 +441,9 @@ TEST_F(DoorUpload, KillsAtRandomMomentsLeaveEveryFileInOnePlace) {
     EXPECT_EQ(listed, in_area) << name;
     EXPECT_EQ(compiled, in_area) << name;
     EXPECT_TRUE(rooms().empty()) << name;
-    if (i == 0) ASSERT_TRUE(in_area) << "the upload without a kill";
+    if (i == 0) {
+      ASSERT_TRUE(in_area) << "the upload without a kill";
+    }
   }
   EXPECT_GE(runs, 10);
 }
