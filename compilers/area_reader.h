@@ -53,6 +53,7 @@ struct EntryDoubts {
   bool no_month = false;         // a date that is not blank and names no month number
   bool size_not_number = false;  // a size column that is no number
   bool name_cut = false;         // a name longer than the record's 12 characters
+  bool field_blank = false;      // a size, date or counter broken or a placeholder: left blank
 };
 
 // One line as an area reader read it. Every member is set anew by each
@@ -70,6 +71,10 @@ struct ReadLine {
   std::optional<std::uint64_t> bytes;         // the size in bytes (a size in K gives none)
   std::optional<CalendarDate> full_date;      // the entry's (first) date
   std::optional<std::string_view> full_name;  // the name, where 12 characters cut it
+  // A continuation line that is the description of the entry above, which
+  // left none: the entry's record takes it, and the line is no record of
+  // its own.
+  bool fills_description = false;
 };
 
 class AreaReader {

@@ -50,6 +50,8 @@ std::string_view warning_text(Warning kind) {
       return "line like an entry passed over";
     case Warning::no_size_no_date:
       return "stored as a file with no size and no date";
+    case Warning::field_blank:
+      return "size, date or counter not readable: left blank";
   }
   return "";
 }

@@ -38,8 +38,9 @@ enum class Warning {
   name_cut,
   passed_over,
   no_size_no_date,
+  field_blank,
 };
-inline constexpr std::size_t kWarningKinds = 9;
+inline constexpr std::size_t kWarningKinds = 10;
 
 // "entry dropped before the first area marker" and so on.
 std::string_view warning_text(Warning kind);

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "command_line.h"
 #include "compiler_main.h"
@@ -170,6 +171,7 @@ const Layout* CompileRun::seen_layout() const {
 }
 
 void CompileRun::end_area(bool stopped, RunView& view) {
+  release_held();
   if (keeps_area()) {
     // Dropped unwritten: the area's old compiled listing stays in place.
     compiled_.reset();
@@ -216,27 +218,38 @@ void CompileRun::take(const ReadLine& read, std::string_view text) {
     pass_over();
     return;
   }
+  if (read.fills_description && held_) {
+    std::memcpy(held_->record.description, read.record.description, sizeof read.record.description);
+    release_held();
+    return;
+  }
+  release_held();
   if (read.role == LineRole::continuation) {
     if (!checking()) compiled_->append(read.record);
     ++counts_.continuations;
     return;
   }
-  if (full_data_->has_directory()) {
-    take_from_disk(read);
-  } else if (!checking()) {
-    compiled_->append(read.record, full_data_->of_entry(read));
-  }
   ++counts_.entries;
   if (holding() && read.entry_like) hold_entry(text);
-}
-
-void CompileRun::take_from_disk(const ReadLine& read) {
-  FileRecord record = read.record;
-  const AreaFullData::DiskFill fill = full_data_->fill_blanks(record);
+  const bool no_description = reads_fields_ && trim_right(view(read.record.description)).empty();
+  if (!full_data_->has_directory() && !no_description) {
+    if (!checking()) compiled_->append(read.record, full_data_->of_entry(read));
+    return;
+  }
+  HeldEntry entry{read.record, full_data_->of_entry(read)};
+  const AreaFullData::DiskFill fill = full_data_->fill_blanks(entry.record);
   if (fill == AreaFullData::DiskFill::taken) ++report_.taken_from_disk;
   if (fill == AreaFullData::DiskFill::not_found) ++report_.not_on_disk;
-  // The full data says what the listing gave, beside the file's own.
-  if (!checking()) compiled_->append(record, full_data_->of_entry(read));
+  held_ = entry;
+  // An entry without a description waits for the line under it, which may
+  // be its description.
+  if (!no_description) release_held();
+}
+
+void CompileRun::release_held() {
+  if (!held_) return;
+  if (!checking()) compiled_->append(held_->record, held_->data);
+  held_.reset();
 }
 
 void CompileRun::note_line(const ReadLine& read, std::string_view text) {
@@ -267,6 +280,7 @@ void CompileRun::note_line(const ReadLine& read, std::string_view text) {
   if (read.doubts.no_month) report_.warn(Warning::no_month, line_number_, text);
   if (read.doubts.size_not_number) report_.warn(Warning::size_not_number, line_number_, text);
   if (read.doubts.name_cut) report_.warn(Warning::name_cut, line_number_, text);
+  if (read.doubts.field_blank) report_.warn(Warning::field_blank, line_number_, text);
 }
 
 void CompileRun::marker(RunView& view, std::string_view title, bool past_last) {
@@ -277,6 +291,7 @@ void CompileRun::marker(RunView& view, std::string_view title, bool past_last) {
     report_.drop_held();
     // Dropped unwritten: the area's old compiled listing is only ever
     // replaced by the new one.
+    held_.reset();
     compiled_.reset();
   } else {
     end_area(false, view);

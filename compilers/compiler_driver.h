@@ -183,9 +183,8 @@ class CompileRun {
   int status(bool complete) const;
 
  private:
-  // An entry of an area whose directory is known: its blank size and date
-  // taken from its file there (area_full_data.h), counted, and stored.
-  void take_from_disk(const ReadLine& read);
+  // The entry held back (see HeldEntry) stored, if there is one.
+  void release_held();
   // The warnings of a line read.
   void note_line(const ReadLine& read, std::string_view text);
   // At the end of an area that read no entry, whose old compiled listing
@@ -210,6 +209,16 @@ class CompileRun {
   std::optional<CompiledListingWriter> compiled_;
   BoardConfig board_;                      // the areas' directories, for the full data
   std::optional<AreaFullData> full_data_;  // the current area's
+  // An entry whose record is not yet stored: one of an area whose
+  // directory is known has its blank size and date taken from its file
+  // there (area_full_data.h, counted in the report); one that left no
+  // description waits for the next line, which may be it
+  // (ReadLine::fills_description).
+  struct HeldEntry {
+    FileRecord record;
+    FullData data;  // what the listing gave, beside the file's own
+  };
+  std::optional<HeldEntry> held_;
   std::vector<const Layout*> detected_;    // per area, with --check and no --layout auto
   std::optional<ListingPlan> plan_;        // with --layout auto and with --check
   bool reads_fields_ = false;              // --layout auto: the field reader reads every area

@@ -108,7 +108,9 @@ bool word_of_name_characters(std::string_view word) {
 // A dotted name: a stem, a dot and an extension of at most three.
 bool dotted_name(std::string_view word) {
   const std::size_t dot = word.rfind('.');
-  if (dot == npos || dot == 0 || dot > kMaxStem || word.size() - dot - 1 > 3) return false;
+  // "Note." or "Mr." in prose has no extension: no name.
+  const std::size_t extension = word.size() - dot - 1;
+  if (dot == npos || dot == 0 || dot > kMaxStem || extension == 0 || extension > 3) return false;
   if (!word_of_name_characters(word)) return false;
   bool other = false;  // not a number such as "1.5"
   for (char c : word) other = other || (!is_digit(c) && c != '.');
@@ -187,10 +189,12 @@ bool day_number(long long day) {
   return day >= 1 && day <= 31;
 }
 
-// A date word without its parentheses.
+// A date word without its parentheses, and without a new-file flag glued
+// to its end ("03-18-92*", "19-May-92" and 0xFB).
 std::string_view unwrapped(std::string_view word) {
   if (!word.empty() && word.front() == '(') word.remove_prefix(1);
-  while (!word.empty() && (word.back() == ')' || word.back() == ',' || word.back() == ';'))
+  while (!word.empty() && (word.back() == ')' || word.back() == ',' || word.back() == ';' ||
+                           is_flag(word.back())))
     word.remove_suffix(1);
   return word;
 }
@@ -412,6 +416,83 @@ std::optional<Field> read_kind(std::string_view line, std::size_t pos, FieldKind
   return std::nullopt;
 }
 
+// --- fields a line lacks, or holds broken --------------------------------
+
+// What a board wrote where a file's size stands when it had none to give.
+bool size_placeholder(std::string_view word) {
+  static constexpr std::string_view kWords[] = {"missing", "offline", "off-line", "deleted",
+                                                "n/a",     "none",    "<dir>",    "unknown"};
+  for (const std::string_view w : kWords)
+    if (same_word(word, w)) return true;
+  return false;
+}
+
+// A run of "?", "-" or "*" only: a field left unfilled ("???", "--/--/--"
+// is a date's).
+bool unfilled(std::string_view word, std::string_view also) {
+  if (word.size() < 2) return false;
+  for (char c : word)
+    if (c != '?' && c != '-' && c != '*' && also.find(c) == npos) return false;
+  return true;
+}
+
+// A date with a digit lost or a separator missing ("09-21-4", "0607-94"):
+// digits and date separators only, at least kBrokenDateDigits digits.
+bool broken_date(std::string_view word) {
+  constexpr std::size_t kBrokenDateDigits = 4;  // fewer is a number, not a date
+  std::size_t digits = 0, separators = 0;
+  for (char c : word) {
+    if (is_digit(c))
+      ++digits;
+    else if (c == '-' || c == '/' || c == '.')
+      ++separators;
+    else
+      return false;
+  }
+  return separators > 0 && digits >= kBrokenDateDigits;
+}
+
+// A word standing where the pattern's field of `kind` does that is no
+// such field but plainly was meant as one: the field is blank, with a
+// warning.
+bool broken_field(std::string_view word, FieldKind kind) {
+  if (word.empty()) return false;
+  switch (kind) {
+    case FieldKind::size:
+      return size_placeholder(word) || unfilled(word, "");
+    case FieldKind::date:
+      return broken_date(unwrapped(word)) || unfilled(word, "/.");
+    case FieldKind::counter:  // "[12" without its bracket, "[]"
+      return word == "[]" || (word.front() == '[' && all_digits(word.substr(1)));
+  }
+  return false;
+}
+
+// A field the area's pattern lacks, in a form no description's first word
+// takes: a date, a counter in brackets, a size with a unit or with
+// thousands separators (not bare digits, which descriptions start with).
+std::optional<Field> extra_field(std::string_view line, std::size_t at, DateOrder order, int dates,
+                                 std::size_t& end) {
+  if (dates < 2)
+    if (auto d = read_date(line, at, order, end)) return d;
+  if (read_bracket_counter(line, at, end)) {
+    Field f;
+    f.kind = FieldKind::counter;
+    return f;
+  }
+  const std::size_t e = word_end(line, at);
+  const std::string_view word = line.substr(at, e - at);
+  if (all_digits(word)) return std::nullopt;
+  Field f;
+  f.kind = FieldKind::size;
+  if (const auto kb = size_word(word, f.bytes)) {
+    f.kilobytes = *kb;
+    end = e;
+    return f;
+  }
+  return std::nullopt;
+}
+
 std::size_t trimmed_end(std::string_view line) {
   std::size_t end = line.size();
   while (end > 0 && is_blank(line[end - 1])) --end;
@@ -562,6 +643,61 @@ bool read_by_pattern(std::string_view line, NameForm form, std::string_view kind
     while (out.description_end > out.description_at && is_blank(line[out.description_end - 1]))
       --out.description_end;
     if (out.description_at > out.description_end) out.description_at = out.description_end;
+  }
+  return true;
+}
+
+bool read_optional(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
+                   DateOrder order, FoundFields& out) {
+  out = FoundFields{};
+  std::size_t pos = 0;
+  if (!read_lead_and_name(line, out, pos)) return false;
+  if (out.name_form == NameForm::plain && form != NameForm::plain) return false;
+  std::size_t next = 0;  // the pattern's next field
+  int dates = 0;
+  while (out.field_count < FoundFields::kMaxFields) {
+    std::size_t at = skip_separators(line, pos);
+    if (at >= line.size()) break;
+    std::size_t end = at;
+    char labelled = read_label(line, at, end);
+    if (labelled != 0) at = end;
+    // The first of the pattern's fields still to come that reads here: the
+    // ones before it are missing from the line.
+    std::optional<Field> f;
+    for (std::size_t k = next; k < kinds.size() && !f; ++k) {
+      if (labelled != 0 && labelled != kinds[k]) continue;
+      f = read_kind(line, at, static_cast<FieldKind>(kinds[k]), order, true, end);
+      if (f) next = k + 1;
+    }
+    if (!f && labelled != 0)
+      f = read_kind(line, at, static_cast<FieldKind>(labelled), order, true, end);
+    if (!f) f = extra_field(line, at, order, dates, end);
+    if (!f) {
+      const std::size_t e = word_end(line, at);
+      if (next < kinds.size() &&
+          broken_field(line.substr(at, e - at), static_cast<FieldKind>(kinds[next]))) {
+        out.broken = true;
+        ++next;
+        pos = e;
+        continue;
+      }
+      break;
+    }
+    if (f->kind == FieldKind::date) ++dates;
+    out.labelled = out.labelled || labelled != 0;
+    f->at = at;
+    out.fields[out.field_count++] = *f;
+    pos = end;
+  }
+  finish_description(line, pos, out);
+  if (date_last && dates == 0) {
+    const std::size_t start = date_at_end(line, out.description_at, order, out.last_date);
+    if (start != npos) {
+      out.date_last = true;
+      out.description_end = start;
+      while (out.description_end > out.description_at && is_blank(line[out.description_end - 1]))
+        --out.description_end;
+    }
   }
   return true;
 }

@@ -79,6 +79,9 @@ struct FoundFields {
   Field last_date;                  // that date
   std::size_t description_at = 0;   // the description's first character
   std::size_t description_end = 0;  // past its last (before a date at the end)
+  // read_optional(): a field of the pattern stood there broken or as a
+  // placeholder ("MISSING", "09-21-4", "[12"), and is left blank.
+  bool broken = false;
 
   // The first field of `kind`, or null.
   const Field* find(FieldKind kind) const;
@@ -97,6 +100,16 @@ FoundFields read_freely(std::string_view line, DateOrder order);
 // 'N' for the name).
 bool read_by_pattern(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
                      DateOrder order, FoundFields& out, char& why);
+
+// The fields of `line` read with every field optional but the name: the
+// name (one without a dot only where `form` is plain), then of the fields
+// `kinds` names whichever stand there in their order (those a line lacks
+// are passed by), a field the pattern lacks where its form is plain (a
+// date, "[03]", "12k", "1,024"), a pattern's field written broken or as a
+// placeholder passed over (out.broken), and the description from the first
+// word that is none of these. False only for a line without a name.
+bool read_optional(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
+                   DateOrder order, FoundFields& out);
 
 // "Jan" to "Dec" for 1 to 12.
 std::string_view month_abbreviation(int month);

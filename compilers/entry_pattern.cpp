@@ -97,13 +97,48 @@ std::string AreaPattern::report() const {
   return text;
 }
 
+bool PatternLearner::Repeat::page_line() const {
+  if (count < 3) return false;
+  if (page_place) return true;
+  return shortest_gap >= kShortestPage && longest_gap - shortest_gap <= kPageGapSlack;
+}
+
+void PatternLearner::add_repeat(std::string_view line, std::size_t indent) {
+  std::string text = page_line_text(line);
+  if (text.size() < 3 || banner_line(text)) return;
+  auto it = repeats_.find(text);
+  if (it == repeats_.end()) {
+    if (repeats_.size() >= kMaxRepeatTexts) return;
+    const auto lead = static_cast<unsigned char>(line[indent]);
+    Repeat r;
+    r.page_place = indent == 0 || (lead >= 0xB0 && lead <= 0xDF);
+    it = repeats_.emplace(std::move(text), r).first;
+  }
+  Repeat& r = it->second;
+  if (r.count > 0) {
+    const long gap = lines_ - r.last;
+    r.shortest_gap = r.count == 1 ? gap : std::min(r.shortest_gap, gap);
+    r.longest_gap = std::max(r.longest_gap, gap);
+  }
+  ++r.count;
+  r.last = lines_;
+}
+
 void PatternLearner::add(std::string_view line) {
   add(line, read_freely(line, DateOrder::month_first));
 }
 
 void PatternLearner::add(std::string_view line, const FoundFields& f) {
   ++lines_;
+  if (f.has_name && !f.entry_like() && f.name_form != NameForm::plain && f.field_count == 0 &&
+      indent_of(line) == 0) {
+    ++named_only_;
+    ++name_columns_[f.name_at];
+    after_entry_ = true;
+    return;
+  }
   if (f.entry_like()) {
+    ++name_columns_[f.name_at];
     ++entry_like_;
     ++signatures_[signature_of(f)];
     for (std::size_t i = 0; i < f.field_count; ++i) {
@@ -127,13 +162,7 @@ void PatternLearner::add(std::string_view line, const FoundFields& f) {
     return;
   }
   if (indent == 0 || banner_line(line)) after_entry_ = false;
-  std::string text = page_line_text(line);
-  if (text.size() < 3 || banner_line(text)) return;
-  auto it = repeats_.find(text);
-  if (it != repeats_.end())
-    ++it->second;
-  else if (repeats_.size() < kMaxRepeatTexts)
-    repeats_.emplace(std::move(text), 1);
+  add_repeat(line, indent);
 }
 
 AreaPattern PatternLearner::finish() {
@@ -166,19 +195,28 @@ AreaPattern PatternLearner::finish() {
       best_plain = plain_ok;
     }
   }
-  if (best_lines > 0 && (best_lines >= 2 || entry_like_ == 1) && best_lines * 4 >= entry_like_) {
-    const DateOrder order =
-        day_first_ > month_first_ ? DateOrder::day_first : DateOrder::month_first;
+  const DateOrder order = day_first_ > month_first_ ? DateOrder::day_first : DateOrder::month_first;
+  if (named_only_ > best_lines && named_only_ * 2 >= filled) {
+    // A name and a description, and no more (FILES.BBS): the lines with a
+    // size or a date are few, and their "fields" the first words of
+    // descriptions ("800 service ...").
+    area.pattern = pattern_of("", named_only_ + entry_like_, order);
+  } else if (best_lines > 0 && (best_lines >= 2 || entry_like_ == 1) &&
+             best_lines * 4 >= entry_like_) {
     area.pattern =
         pattern_of((best_plain ? std::string(1, kPlainName) : "") + best, best_lines, order);
   }
+  const auto name = std::max_element(
+      name_columns_.begin(), name_columns_.end(),
+      [](const auto& a, const auto& b) { return a.second < b.second; });
+  if (name != name_columns_.end()) area.name_column = name->first;
   const auto mark =
       std::max_element(mark_columns_.begin(), mark_columns_.end(),
                        [](const auto& a, const auto& b) { return a.second < b.second; });
   if (mark != mark_columns_.end()) area.mark_column = mark->first;
   std::vector<std::pair<long, const std::string*>> repeated;
-  for (const auto& [text, count] : repeats_)
-    if (count >= 3) repeated.emplace_back(count, &text);
+  for (const auto& [text, repeat] : repeats_)
+    if (repeat.page_line()) repeated.emplace_back(repeat.count, &text);
   // The most repeated first; of equal counts, the first in text order.
   std::stable_sort(repeated.begin(), repeated.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });

@@ -50,6 +50,12 @@ struct AreaPattern {
   // The pattern is the whole listing's: the area's own entry-like lines
   // had none (listing_plan.h).
   bool listing_pattern = false;
+  // The column (0-based) where most entries' names start: a line whose
+  // name starts within kNameColumnSlack of it, or left of it, is an
+  // entry, whatever fields it lacks; an indented line right of it
+  // continues the entry above.
+  static constexpr std::size_t kNameColumnSlack = 1;
+  std::size_t name_column = 0;
 
   // What --check says of the area: the pattern and where continuation
   // marks stand, or "no layout fits: 12 of 480 lines look like entries".
@@ -68,10 +74,29 @@ class PatternLearner {
 
  private:
   static constexpr std::size_t kMaxRepeatTexts = 4096;
+  // A text repeated under entries is a page header or footer only where it
+  // stands as one: in column 1, boxed, or at a page's interval (its gaps
+  // within kPageGapSlack lines of each other and at least kShortestPage
+  // lines). Elsewhere it is a description that several files share.
+  static constexpr long kPageGapSlack = 2;
+  static constexpr long kShortestPage = 10;
+  struct Repeat {
+    long count = 0;
+    long last = 0;  // the line it was last seen on
+    long shortest_gap = 0;
+    long longest_gap = 0;
+    bool page_place = false;  // in column 1 or boxed
+    bool page_line() const;
+  };
+  void add_repeat(std::string_view line, std::size_t indent);
 
   std::map<std::string, long> signatures_;
   std::map<long, long> mark_columns_;
-  std::map<std::string, long> repeats_;
+  std::map<std::size_t, long> name_columns_;
+  // Lines of a name and a description only (FILES.BBS), which show no
+  // field sequence.
+  long named_only_ = 0;
+  std::map<std::string, Repeat> repeats_;
   long lines_ = 0;
   long blank_lines_ = 0;
   long entry_like_ = 0;

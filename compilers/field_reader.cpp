@@ -1,6 +1,7 @@
 #include "field_reader.h"
 
 #include <cstring>
+#include <utility>
 
 #include "fixed_text.h"
 #include "size_text.h"
@@ -41,6 +42,7 @@ void no_entry(ReadLine& out, LineRole role, PassReason reason) {
   out.bytes.reset();
   out.full_date.reset();
   out.full_name.reset();
+  out.fills_description = false;
 }
 
 }  // namespace
@@ -53,6 +55,7 @@ void FieldReader::entry(std::string_view line, const fields::FoundFields& f, Rea
   out.bytes.reset();
   out.full_date.reset();
   out.full_name.reset();
+  out.fills_description = false;
   FileRecord& r = out.record;
   r = blank_file_record();
   assign(r.filename, f.name);
@@ -72,9 +75,10 @@ void FieldReader::entry(std::string_view line, const fields::FoundFields& f, Rea
     out.full_date = calendar_date(date->date.full_year, date->date.month, date->date.day);
   }
   assign(r.description, line.substr(f.description_at, f.description_end - f.description_at));
+  out.doubts.field_blank = f.broken;
   in_entry_ = true;
-  after_labelled_ = f.labelled;
-  description_column_ = f.description_at;
+  name_column_ = f.name_at;
+  description_due_ = f.description_at >= f.description_end;
 }
 
 bool FieldReader::continues(std::string_view line, std::size_t indent) const {
@@ -85,7 +89,13 @@ bool FieldReader::continues(std::string_view line, std::size_t indent) const {
     return column >= area_.mark_column - kMarkTolerance &&
            column <= area_.mark_column + kMarkTolerance;
   }
-  return after_labelled_ || indent >= description_column_;
+  // Any indent past the entry's name: lists indent their continuation
+  // lines short of the description's column as often as to it.
+  return indent > name_column_;
+}
+
+bool FieldReader::at_name_column(std::size_t indent) const {
+  return indent <= area_.name_column + fields::AreaPattern::kNameColumnSlack;
 }
 
 bool FieldReader::entry_like(std::string_view line) const {
@@ -93,6 +103,7 @@ bool FieldReader::entry_like(std::string_view line) const {
 }
 
 void FieldReader::read(std::string_view line, ReadLine& out) {
+  const bool description_due = std::exchange(description_due_, false);
   const std::size_t indent = indent_of(line);
   if (indent == npos || fields::banner_line(line) ||
       (!area_.page_lines.empty() && area_.page_lines.contains(fields::page_line_view(line)))) {
@@ -109,9 +120,20 @@ void FieldReader::read(std::string_view line, ReadLine& out) {
     char why = 0;
     if (fields::read_by_pattern(line, p->name_form, p->kinds, p->date_last, p->order, f, why))
       return entry(line, f, out);
+    // A name without a dot in an area of dotted names, where the rest fits
+    // the pattern (IRC_RFC, FDIR).
+    if (!p->kinds.empty() && p->name_form != fields::NameForm::plain &&
+        fields::read_by_pattern(line, fields::NameForm::plain, p->kinds, p->date_last, p->order, f,
+                                why))
+      return entry(line, f, out);
+    if (at_name_column(indent) &&
+        fields::read_optional(line, p->name_form, p->kinds, p->date_last, p->order, f))
+      return entry(line, f, out);
     if (continues(line, indent)) {
       no_entry(out, LineRole::continuation, PassReason::none);
       out.record = continuation_record(continuation_text(line, indent));
+      // The first line under an entry that left no description is its own.
+      out.fills_description = description_due;
       return;
     }
     in_entry_ = false;

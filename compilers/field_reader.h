@@ -2,17 +2,22 @@
 // (entry_pattern.h), each an entry, a continuation line or a line passed
 // over.
 //
-// - An entry is a line that holds exactly the pattern's fields. Its record:
+// - An entry is a line that holds the pattern's fields, or (every field
+//   optional but the name) a line whose name starts at the area's name
+//   column, with whichever of the fields it holds (entry_fields.h,
+//   read_optional()); a name without a dot in an area of dotted names is
+//   one where the rest holds every field of the pattern. Its record:
 //   the name as written (cut at 12, with a warning when longer), the size
 //   in K through the size field (size_text.h: bytes / 1024 rounded up,
 //   "700M" beyond 9,999 K), the first date as "Mon YY" (blank when the
 //   pattern has none), the description from its first character.
 // - A continuation line follows an entry (or another continuation line) and
 //   starts with "|", "+" or ":" within two columns of where the area's
-//   marks stand, or is indented to the entry's description column or
-//   beyond, or (two-line "Size:/Date:" entries) is any indented line after
-//   such an entry. Its record holds only the description (the mark and one
-//   blank after it taken off).
+//   marks stand, or is indented past the entry's name. Its record holds
+//   only the description (the mark and one blank after it taken off). The
+//   first one under an entry that left no description ("NAME  Size: n
+//   Date: d" with the description on the next line) is that entry's
+//   description (ReadLine::fills_description).
 // - Every other line is passed over and ends the entry: a blank line, a
 //   banner, a page header or footer, a heading in column 1. One that looks
 //   like an entry (a name and a size or a date) but does not fit the
@@ -41,11 +46,13 @@ class FieldReader final : public AreaReader {
  private:
   void entry(std::string_view line, const fields::FoundFields& f, ReadLine& out);
   bool continues(std::string_view line, std::size_t indent) const;
+  // A line indented no further than the area's names start.
+  bool at_name_column(std::size_t indent) const;
 
   const fields::AreaPattern& area_;
   bool in_entry_ = false;
-  std::size_t description_column_ = 0;
-  bool after_labelled_ = false;
+  std::size_t name_column_ = 0;  // of the entry read last
+  bool description_due_ = false;  // the entry read last left no description
   std::string full_name_;  // of the entry read last, where 12 characters cut it
 };
 

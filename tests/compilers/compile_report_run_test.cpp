@@ -201,8 +201,11 @@ TEST(CompilerReportRun, LayoutAutoReadsEveryRealListing) {
        "Area 2:  -> Dir2a: 71 files, 234 continuation lines, 26 lines passed over\n", 1,
        record("", "", "", "receipts, customers, invoice types, terms, ", 0)},
       {"pcb-style-variant-sample4.txt", RUKDOR_PATH, "2",
-       "Area 2:  -> Dir2a: 48 files, 116 continuation lines, 17 lines passed over\n", 4,
-       record("1ST-101A.ARJ", " 318", "Nov 92", "", 318)},
+       // Each entry line leaves no description: the first line under it is
+       // the entry's own, the rest continue it.
+       "Area 2:  -> Dir2a: 48 files, 70 continuation lines, 17 lines passed over\n", 3,
+       record("1ST-101A.ARJ", " 318", "Nov 92",
+              "File #1 of 2. Release 1.01 of a totally new concept i", 318)},
       {"pcb-dir-capture-sample5.txt", RUKDOR_PATH, "2",
        "Area 2:  -> Dir2a: 99 files, 0 continuation lines, 7 lines passed over\n", 20,
        record("CARGORUN.ARC", "  51", "Jan 89", "A GAME LIKE TRADEWAR.", 51)},

@@ -42,7 +42,7 @@ const std::vector<std::string> kBoxedGames = {
 const std::vector<std::string> kBoxedRecords = {
     record("ALDO.ZIP", "  27", "Jan 89", "A Great EGA", 27),  record("", "", "", "ladders game", 0),
     record("BJ.ZIP", "  65", "Jan 89", "Black Jack", 65),     record("", "", "", "and more", 0),
-    record("BIG.ISO", "700M", "Jan 89", "A CD image", 32767),
+    record("BIG.ISO", "700M", "Jan 89", "A CD image", 32767), record("", "", "", "see the bulletins", 0),
 };
 
 TEST(FieldListings, EveryLineEndThroughBothCompilers) {
@@ -59,11 +59,11 @@ TEST(FieldListings, EveryLineEndThroughBothCompilers) {
       std::vector<std::string> records = records_of("Dir3a");
       if (rukdor) {  // padded to eight with filler records
         ASSERT_EQ(records.size(), 8U);
-        records.resize(5);
+        records.resize(6);
       }
       EXPECT_EQ(records, kBoxedRecords) << rukdor << " " << end.size();
       EXPECT_EQ(console.text(23).substr(0, 50),
-                "3 files, 2 continuation lines, 9 lines passed over");
+                "3 files, 3 continuation lines, 8 lines passed over");
     }
   }
 }

@@ -140,20 +140,24 @@ TEST(FieldReader, ContinuationLinesAndWhatEndsAnEntry) {
       "                              | for two",        //
       "BJ.ZIP       66560  01-12-89  Black Jack",       //
       "                              and more",         // indented to the description
-      "  see the bulletin",                             // indented, short of it: ends it
+      "  see the bulletin",                             // indented short of it, past the name
+      "                              | stray",          //
+      "NAME          SIZE     DATE    DESCRIPTION",     // column 1: ends the entry
       "                              | stray",          // continues nothing
-      "NAME          SIZE     DATE    DESCRIPTION",     //
-      "BRAIN.ZIP   101376  13-45-89  nosurgery",        // a date not read
+      "BRAIN.ZIP   101376  13-45-89  nosurgery",        // a broken date: left blank
       "ASTRO.ZIP    13312  02-01-89  Astroid game",     //
       "",                                               // blank
       "                              | after a blank",  //
       "NAME          SIZE     DATE    DESCRIPTION",     //
       "----------------------------------------",       // ruler
   });
-  EXPECT_EQ(kinds_of(a), (std::vector<LineRole>{O, O, E, C, C, E, C, O, O, O, O, E, O, O, O, O}));
+  EXPECT_EQ(kinds_of(a),
+            (std::vector<LineRole>{O, O, E, C, C, E, C, C, C, O, O, E, E, O, O, O, O}));
   EXPECT_EQ(shown(a.lines[3].record), "|     ||ladders game|0");
   EXPECT_EQ(shown(a.lines[6].record), "|     ||and more|0");
-  EXPECT_EQ(a.lines[10].reason, PassReason::date_not_read);
+  EXPECT_EQ(shown(a.lines[7].record), "|     ||see the bulletin|0");
+  EXPECT_EQ(shown(a.lines[11].record), "BRAIN.ZIP|  99 ||nosurgery|99");
+  EXPECT_TRUE(a.lines[11].doubts.field_blank);
   EXPECT_EQ(a.area.mark_column, 30);
 }
 
@@ -183,9 +187,9 @@ TEST(FieldReader, TwoLineEntriesContinueOnTheNextLine) {
   EXPECT_EQ(shown(a.lines[2].record), "ALARM.ZIP|  12 |May 91||12");
 }
 
-// Lines that look like entries but do not fit the area's pattern are passed
-// over whole and reported; a description starting with a number is no
-// download counter where the area's entries have none.
+// A line with a name where the area's names stand is an entry, whatever
+// field it lacks; a description starting with a number is no download
+// counter where the area's entries have none.
 TEST(FieldReader, LinesNotFittingThePatternArePassedOverAndReported) {
   const AreaRead a = read_area({
       "A.ZIP    1024  01-02-91  first",
@@ -194,10 +198,10 @@ TEST(FieldReader, LinesNotFittingThePatternArePassedOverAndReported) {
       "D.ZIP    3072  01-05-91  third",
       "Total   12 files",
   });
-  EXPECT_EQ(kinds_of(a), (std::vector<LineRole>{E, E, O, E, O}));
+  EXPECT_EQ(kinds_of(a), (std::vector<LineRole>{E, E, E, E, O}));
   EXPECT_EQ(shown(a.lines[1].record), "B.ZIP|   2 |Jan 91|2 disk set|2");
-  EXPECT_EQ(a.lines[2].reason, PassReason::size_not_read);  // a date, but no size
-  EXPECT_EQ(a.lines[4].reason, PassReason::not_an_entry);   // no name of this listing's form
+  EXPECT_EQ(shown(a.lines[2].record), "C.ZIP|     |Jan 91|no size|0");  // the size is optional
+  EXPECT_EQ(a.lines[4].reason, PassReason::not_an_entry);  // no name of this listing's form
 }
 
 TEST(FieldReader, NoPatternFitsLinesThatShareNoFields) {
@@ -222,12 +226,12 @@ TEST(FieldReader, ThePatternReportSaysWhereTheFieldsStand) {
 // line it stands: passed over, never taken for a continuation line.
 TEST(FieldReader, PageLinesEndingInATabArePassedOver) {
   std::vector<std::string> lines;
-  for (const char* name : {"A.ZIP", "B.ZIP", "C.ZIP"}) {
-    lines.push_back(std::string(name) + "     1024  01-02-91  a file");
+  for (int page = 0; page < 3; ++page) {
     lines.push_back("                          Page header\t");
+    for (int i = 0; i < 20; ++i) lines.push_back("A" + std::to_string(i) + ".ZIP     1024  01-02-91  a file");
   }
   const AreaRead read = read_area(lines);
-  for (std::size_t i = 1; i < lines.size(); i += 2)
+  for (std::size_t i = 21; i < lines.size(); i += 21)
     EXPECT_EQ(read.lines[i].role, LineRole::passed_over) << i;
 }
 
@@ -237,7 +241,7 @@ TEST(FieldReader, AnAreaKeepsItsMostRepeatedPageLinesOnly) {
   std::vector<std::string> lines;
   for (int text = 0; text < 40; ++text)
     for (int i = 0; i < 3 + (text == 39 ? 5 : 0); ++i)
-      lines.push_back("   repeated line " + std::to_string(text));
+      lines.push_back("repeated line " + std::to_string(text));
   const AreaRead read = read_area(lines);
   EXPECT_EQ(read.area.page_lines.size(), fields::AreaPattern::kMaxPageLines);
   EXPECT_TRUE(read.area.page_lines.contains("repeated line 39"));
