@@ -219,9 +219,9 @@ class CompileRun {
     FullData data;  // what the listing gave, beside the file's own
   };
   std::optional<HeldEntry> held_;
-  std::vector<const Layout*> detected_;    // per area, with --check and no --layout auto
-  std::optional<ListingPlan> plan_;        // with --layout auto and with --check
-  bool reads_fields_ = false;              // --layout auto: the field reader reads every area
+  std::vector<const Layout*> detected_;  // per area, with --check and no --layout auto
+  std::optional<ListingPlan> plan_;      // with --layout auto and with --check
+  bool reads_fields_ = false;            // --layout auto: the field reader reads every area
   std::optional<AreaSplitter> splitter_;
   std::optional<LayoutReader> layout_reader_;
   std::optional<FieldReader> field_reader_;

@@ -193,8 +193,8 @@ bool day_number(long long day) {
 // to its end ("03-18-92*", "19-May-92" and 0xFB).
 std::string_view unwrapped(std::string_view word) {
   if (!word.empty() && word.front() == '(') word.remove_prefix(1);
-  while (!word.empty() && (word.back() == ')' || word.back() == ',' || word.back() == ';' ||
-                           is_flag(word.back())))
+  while (!word.empty() &&
+         (word.back() == ')' || word.back() == ',' || word.back() == ';' || is_flag(word.back())))
     word.remove_suffix(1);
   return word;
 }

@@ -38,6 +38,14 @@ EntryPattern pattern_of(const std::string& signature, long lines, DateOrder orde
   return p;
 }
 
+// Whether `part` is `whole` with some of its fields left out.
+bool subsequence(std::string_view part, std::string_view whole) {
+  std::size_t i = 0;
+  for (const char c : whole)
+    if (i < part.size() && part[i] == c) ++i;
+  return i == part.size();
+}
+
 bool banner_character(char c) {
   const auto u = static_cast<unsigned char>(c);
   return c == '=' || c == '-' || c == '*' || c == '_' || c == '~' || c == '#' ||
@@ -186,29 +194,43 @@ AreaPattern PatternLearner::finish() {
   long best_lines = 0;
   bool best_plain = false;
   for (const auto& [sequence, counts] : merged) {
-    const auto [dotted, plain] = counts;
+    // A sequence shown by too few lines of its own is no pattern: at least
+    // two of them, or the only entry-like line.
+    const long own = counts.first + counts.second;
+    if (own < kFewestOwnLines && entry_like_ != 1) continue;
+    // Every field is optional but the name: a sequence is borne out by the
+    // lines of its own and by those that lack some of its fields (the
+    // counter most lines have, a section without the date column).
+    long dotted = 0;
+    for (const auto& [other, other_counts] : merged)
+      if (subsequence(other, sequence)) dotted += other_counts.first;
+    // A field that only some lines show is the start of their description
+    // ("3 Bach Fugues", "800 bbs numbers"), not a field the others lack.
+    if (own * kOwnShare < dotted + counts.second) continue;
+    // Names without a dot count where the sequence's own lines have them.
+    const long plain = counts.second;
     const bool plain_ok = plain > 0 && (dotted + plain) * 2 >= filled && plain * 3 >= dotted;
     const long lines = dotted + (plain_ok ? plain : 0);
-    if (lines > best_lines) {
+    // Of sequences borne out by as many lines, the one of more fields.
+    if (lines > best_lines || (lines == best_lines && sequence.size() > best.size())) {
       best = sequence;
       best_lines = lines;
       best_plain = plain_ok;
     }
   }
   const DateOrder order = day_first_ > month_first_ ? DateOrder::day_first : DateOrder::month_first;
-  if (named_only_ > best_lines && named_only_ * 2 >= filled) {
+  if (named_only_ > best_lines && (named_only_ + entry_like_) * 2 >= filled) {
     // A name and a description, and no more (FILES.BBS): the lines with a
     // size or a date are few, and their "fields" the first words of
     // descriptions ("800 service ...").
     area.pattern = pattern_of("", named_only_ + entry_like_, order);
-  } else if (best_lines > 0 && (best_lines >= 2 || entry_like_ == 1) &&
-             best_lines * 4 >= entry_like_) {
+  } else if (best_lines > 0 && best_lines * 4 >= entry_like_) {
     area.pattern =
         pattern_of((best_plain ? std::string(1, kPlainName) : "") + best, best_lines, order);
   }
-  const auto name = std::max_element(
-      name_columns_.begin(), name_columns_.end(),
-      [](const auto& a, const auto& b) { return a.second < b.second; });
+  const auto name =
+      std::max_element(name_columns_.begin(), name_columns_.end(),
+                       [](const auto& a, const auto& b) { return a.second < b.second; });
   if (name != name_columns_.end()) area.name_column = name->first;
   const auto mark =
       std::max_element(mark_columns_.begin(), mark_columns_.end(),

@@ -4,10 +4,16 @@
 // as page headers or footers.
 //
 // The pattern is the field sequence most of the area's entry-like lines
-// share (entry_fields.h): at least two of them, or the only one, and at
-// least a quarter of all (for names without a dot, at least half of the
-// lines that are not blank). When no sequence has that, no pattern fits
-// and the area's lines are all passed over.
+// bear out (entry_fields.h): a line bears out a sequence that holds all of
+// its fields, in order (every field is optional but the name). A sequence
+// needs kFewestOwnLines lines of exactly it (or the area's only entry-like
+// line), a fair share of the lines bearing it out (kOwnShare), and a
+// quarter of all entry-like lines (for names without a dot, at least half
+// of the lines that are not blank). Where lines of a name and a
+// description only outnumber those, and with the entry-like lines make
+// half of the area's lines that are not blank, the pattern is a name and
+// a description (FILES.BBS). Else no pattern fits and the area's lines are
+// all passed over.
 #pragma once
 
 #include <cstddef>
@@ -74,6 +80,12 @@ class PatternLearner {
 
  private:
   static constexpr std::size_t kMaxRepeatTexts = 4096;
+  // A field sequence is a pattern only where this many lines hold exactly
+  // it (or the area has a single entry-like line): one line is an accident.
+  static constexpr long kFewestOwnLines = 2;
+  // And where at least 1 / kOwnShare of the lines that bear it out (its own
+  // and those lacking some of its fields) hold exactly it.
+  static constexpr long kOwnShare = 2;
   // A text repeated under entries is a page header or footer only where it
   // stands as one: in column 1, boxed, or at a page's interval (its gaps
   // within kPageGapSlack lines of each other and at least kShortestPage

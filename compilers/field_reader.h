@@ -51,9 +51,9 @@ class FieldReader final : public AreaReader {
 
   const fields::AreaPattern& area_;
   bool in_entry_ = false;
-  std::size_t name_column_ = 0;  // of the entry read last
+  std::size_t name_column_ = 0;   // of the entry read last
   bool description_due_ = false;  // the entry read last left no description
-  std::string full_name_;  // of the entry read last, where 12 characters cut it
+  std::string full_name_;         // of the entry read last, where 12 characters cut it
 };
 
 }  // namespace ruk

@@ -40,9 +40,12 @@ const std::vector<std::string> kBoxedGames = {
 };
 
 const std::vector<std::string> kBoxedRecords = {
-    record("ALDO.ZIP", "  27", "Jan 89", "A Great EGA", 27),  record("", "", "", "ladders game", 0),
-    record("BJ.ZIP", "  65", "Jan 89", "Black Jack", 65),     record("", "", "", "and more", 0),
-    record("BIG.ISO", "700M", "Jan 89", "A CD image", 32767), record("", "", "", "see the bulletins", 0),
+    record("ALDO.ZIP", "  27", "Jan 89", "A Great EGA", 27),
+    record("", "", "", "ladders game", 0),
+    record("BJ.ZIP", "  65", "Jan 89", "Black Jack", 65),
+    record("", "", "", "and more", 0),
+    record("BIG.ISO", "700M", "Jan 89", "A CD image", 32767),
+    record("", "", "", "see the bulletins", 0),
 };
 
 TEST(FieldListings, EveryLineEndThroughBothCompilers) {
@@ -116,6 +119,55 @@ TEST(FieldListings, AreaTitlesStartAreasWithSlashL) {
             "Area 2: fields name, size, date, description, 3 of 4 lines\n"
             "Area titles: lines like \"=====[ Title ]=====\", 2 found\n"
             "To compile it: rukms --layout auto M.TXT 1 /L /A\n");
+}
+
+// Listings in shapes no layout of the table describes, each compiled by
+// both programs: the records they give (rukdor's filler records aside).
+TEST(FieldListings, UndescribedShapesThroughBothCompilers) {
+  const struct {
+    const char* shape;
+    std::vector<std::string> lines;
+    std::vector<std::string> records;
+  } shapes[] = {
+      {"FILES.BBS: a name, then the description",
+       {"GAMES.ZIP  800 service numbers", "CHESS.ZIP  Chess against the machine",
+        "           with an opening book", "GO.ZIP     Go for two", "DRAW.ZIP   A drawing board"},
+       {record("GAMES.ZIP", "", "", "800 service numbers", 0),
+        record("CHESS.ZIP", "", "", "Chess against the machine", 0),
+        record("", "", "", "with an opening book", 0), record("GO.ZIP", "", "", "Go for two", 0),
+        record("DRAW.ZIP", "", "", "A drawing board", 0)}},
+      {"labelled fields, the description on the next line",
+       {"800NMBRS.ZIP  Size:    5073  Date: 05/18/91  D/L:   76", "    More tollfree numbers",
+        "    and a second line", "ALARM.ZIP  Size:   12000  Date: 05/19/91", "    An alarm clock",
+        "CLOCK.ZIP  Size:   13000  Date: 05/20/91  D/L:    3"},
+       {record("800NMBRS.ZIP", "   5", "May 91", "More tollfree numbers", 5),
+        record("", "", "", "and a second line", 0),
+        record("ALARM.ZIP", "  12", "May 91", "An alarm clock", 12),
+        record("CLOCK.ZIP", "  13", "May 91", "", 13)}},
+      {"optional fields, flags glued to dates, placeholders",
+       {"A.ZIP   1024  01-02-91  [03] first", "B.ZIP   2048  03-18-92* [10] flagged",
+        "C.ZIP   MISSING  01-04-91  [01] gone", "D.ZIP   4096  first of the rest",
+        "E.ZIP   1024  01-07-91  [05] fifth", "F.ZIP   1024  01-08-91  [06] sixth"},
+       {record("A.ZIP", "   1", "Jan 91", "first", 1),
+        record("B.ZIP", "   2", "Mar 92", "flagged", 2), record("C.ZIP", "", "Jan 91", "gone", 0),
+        record("D.ZIP", "   4", "", "first of the rest", 4),
+        record("E.ZIP", "   1", "Jan 91", "fifth", 1),
+        record("F.ZIP", "   1", "Jan 91", "sixth", 1)}},
+  };
+  for (const auto& shape : shapes) {
+    for (const bool rukdor : {false, true}) {
+      TempDir dir;
+      write_file("L.TXT", listing_of(shape.lines, "\r\n"));
+      TestConsole console;
+      const std::vector<std::string> args = {"--layout", "auto", "L.TXT", "1"};
+      const RunResult r = rukdor ? run_like_main(run_rukdor, rukdor_usage(), console, args)
+                                 : run_like_main(run_rukms, rukms_usage(), console, args);
+      EXPECT_EQ(r.status, 0) << shape.shape;
+      std::vector<std::string> records = records_of("Dir1a");
+      while (!records.empty() && records.back() == filler()) records.pop_back();
+      EXPECT_EQ(records, shape.records) << shape.shape << (rukdor ? " (rukdor)" : " (rukms)");
+    }
+  }
 }
 
 // An area's header lines (its skip_lines in the area list) are passed over

@@ -228,7 +228,8 @@ TEST(FieldReader, PageLinesEndingInATabArePassedOver) {
   std::vector<std::string> lines;
   for (int page = 0; page < 3; ++page) {
     lines.push_back("                          Page header\t");
-    for (int i = 0; i < 20; ++i) lines.push_back("A" + std::to_string(i) + ".ZIP     1024  01-02-91  a file");
+    for (int i = 0; i < 20; ++i)
+      lines.push_back("A" + std::to_string(i) + ".ZIP     1024  01-02-91  a file");
   }
   const AreaRead read = read_area(lines);
   for (std::size_t i = 21; i < lines.size(); i += 21)

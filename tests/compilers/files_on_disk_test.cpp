@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_records.h"
@@ -60,15 +61,20 @@ TEST(FilesOnDisk, FilesBbsTakesSizesAndDatesFromTheAreasDirectory) {
       record("LINK.TXT", "", "", "A link out of the directory", 0),
       record("GONE.ZIP", "", "", "Not on disk", 0),
   };
-  for (const char* program : {RUKMS_PATH, RUKDOR_PATH}) {
-    const auto r = run_program({program, "--layout", "files-bbs", "FILES.BBS", "1"});
+  // The field reader learns the same shape: a name, then the description.
+  const std::pair<const char*, const char*> runs[] = {{RUKMS_PATH, "files-bbs"},
+                                                      {RUKDOR_PATH, "files-bbs"},
+                                                      {RUKMS_PATH, "auto"},
+                                                      {RUKDOR_PATH, "auto"}};
+  for (const auto& [program, layout] : runs) {
+    const auto r = run_program({program, "--layout", layout, "FILES.BBS", "1"});
     ASSERT_EQ(r.status, 0) << program << r.err;
     EXPECT_NE(r.out.find("\n2 sizes and dates taken from the files on disk, 2 files not found\n"),
               std::string::npos)
-        << program << r.out;
+        << program << layout << r.out;
     std::vector<std::string> records = records_of("Dir1a");
     records.resize(expected.size());  // rukdor's filler records
-    EXPECT_EQ(records, expected) << program;
+    EXPECT_EQ(records, expected) << program << layout;
   }
   // --check says the same and writes nothing.
   const auto check =
