@@ -281,7 +281,10 @@ void DoorConsole::take_input() {
         data = decoded;
         follow_window_size();
       }
-      for (const char c : data) decoder_.feed(static_cast<std::uint8_t>(c), ms);
+      for (const char c : data) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (!cancel_filter_.drops(byte)) decoder_.feed(byte, ms);
+      }
       if (static_cast<std::size_t>(n) < sizeof buffer) break;
     } else if (n == 0) {
       carrier_lost();  // end of input: the caller has gone

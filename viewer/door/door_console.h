@@ -19,6 +19,8 @@
 // - Notices of the session limits cover row 25 (which the viewer leaves
 //   blank) while they are due; the screen itself is never changed.
 // - Ctrl-L and Ctrl-R repaint the whole screen; they reach no program.
+// - A ZMODEM cancel from the caller's program (CAN bytes and the
+//   backspaces after them) is no key (ZmodemCancelFilter).
 // - On telnet the client's window size reports (NAWS) count: a window
 //   smaller than 80 x 25 shows a notice to enlarge it instead of the
 //   screen, and keys but Esc do nothing meanwhile; a larger one repaints.
@@ -39,6 +41,7 @@
 #include "signal_wake.h"
 #include "telnet_codec.h"
 #include "transfer_relay.h"
+#include "zmodem_cancel_filter.h"
 
 namespace ruk::viewer {
 
@@ -120,6 +123,7 @@ class DoorConsole : public Console {
   Options options_;
   Presenter presenter_;
   KeyDecoder decoder_;
+  ZmodemCancelFilter cancel_filter_;  // a sender's cancel is no key
   TelnetCodec telnet_;
   std::optional<SessionLimits> limits_;
   bool active_ = false;
