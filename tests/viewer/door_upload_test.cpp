@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "area_listing.h"
+#include "door_console.h"
 #include "door_link.h"
 #include "door_transfer.h"
 #include "door_upload_peer.h"
@@ -125,8 +126,9 @@ class DoorUpload : public ::testing::Test {
   static void start_upload(DoorLink& d) {
     ASSERT_TRUE(d.wait_for_text(12, "Uploads")) << d.screen_dump();
     d.send("U");
+    // Its last line: what comes after it is rz's, for sz.
     ASSERT_TRUE(d.wait_until([&] {
-      return d.screen_dump().find("Send your files now by ZMODEM") != std::string::npos;
+      return d.screen_dump().find("start a ZMODEM upload now.") != std::string::npos;
     })) << d.screen_dump();
   }
 
@@ -295,6 +297,14 @@ TEST_F(DoorUpload, HostileNamesAndAFileTooLargeLeaveNothing) {
     send_all(d, dir.path() / "caller/a/b", {"../../X.TXT", dir.path().string() + "/caller/X.TXT"},
              {"--full-path"}, until_receiver_ended());
     ASSERT_TRUE(shows_after_transfer(d, "Nothing was kept")) << d.screen_dump() << log();
+    // The cancel sz sends once rz has gone, come late, is no key: after it,
+    // Ctrl-L repaints the message, not the picker.
+    const std::size_t before = d.received().size();
+    d.send_data(std::string(ruk::viewer::DoorConsole::kZmodemCancel) + "\x0c");
+    EXPECT_TRUE(d.wait_until([&] {
+      return d.received().size() > before &&
+             d.screen_dump().find("Nothing was kept") != std::string::npos;
+    })) << d.screen_dump();
     next_upload(d);
     // A hidden name: rz refuses it too.
     send_all(d, dir.path() / "caller/a/b", {".hidden"}, {}, until_receiver_ended());
