@@ -14,6 +14,7 @@
 #include <string_view>
 #include <thread>
 
+#include "child_process.h"
 #include "failure.h"
 #include "unique_fd.h"
 
@@ -66,22 +67,7 @@ struct SpawnSetup {
 }  // namespace
 
 std::string sz_program() {
-  const char* path = std::getenv("PATH");
-  const std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
-  std::size_t from = 0;
-  while (from <= dirs.size()) {
-    std::size_t to = dirs.find(':', from);
-    if (to == std::string_view::npos) to = dirs.size();
-    const std::string_view dir = dirs.substr(from, to - from);
-    from = to + 1;
-    if (dir.empty() || dir[0] != '/') continue;
-    const std::string program = std::string(dir) + "/sz";
-    struct stat st;
-    if (::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::access(program.c_str(), X_OK) == 0)
-      return program;
-  }
-  return {};
+  return program_in_path("sz");
 }
 
 SzProcess::SzProcess(const std::string& program, const std::vector<File>& files, bool escape) {
