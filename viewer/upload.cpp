@@ -159,6 +159,14 @@ void open_hashes(std::optional<CallerDatabase>& db, const BoardConfig& config, c
   }
 }
 
+// The file of `passed` that holds the bytes of `v`, if one does.
+const FileVerdict* same_bytes(const std::vector<FileVerdict>& passed, const FileVerdict& v) {
+  if (v.verdict != Verdict::kPassed) return nullptr;
+  for (const FileVerdict& p : passed)
+    if (p.bytes == v.bytes && p.hash && p.hash == v.hash) return &p;
+  return nullptr;
+}
+
 // Every file of the room checked; those that passed, the refusals told.
 std::vector<FileVerdict> check_all(upload::UploadRoom& room, const upload::Intake& intake,
                                    const Upload& up, std::vector<std::string>& told) {
@@ -168,6 +176,13 @@ std::vector<FileVerdict> check_all(upload::UploadRoom& room, const upload::Intak
   for (const std::string& received : room.files()) {
     FileVerdict v = upload::check_received(room, received, ++position, names, intake);
     const std::string shown = v.name.name.empty() ? received : v.name.name;
+    // The same bytes twice in one batch: the area is not yet there to
+    // tell, so the batch is.
+    if (const FileVerdict* first = same_bytes(passed, v); first != nullptr) {
+      room.remove(v.received);
+      v.verdict = Verdict::kRefused;
+      v.reason = "the same bytes as " + first->name.name + ", sent with it";
+    }
     if (v.verdict == Verdict::kPassed) {
       up.note(shown, v.bytes, "checked" + (v.detail.empty() ? "" : ": " + v.detail));
       names.push_back(v.name.name);

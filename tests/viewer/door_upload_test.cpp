@@ -239,19 +239,20 @@ TEST_F(DoorUpload, TheChecksRefuseOrHoldWhatMustNotEnter) {
   write_file("check.sh",
              "#!/bin/sh\ncase \"$1\" in OK*) exit 0 ;; BAD*) exit 1 ;; *) exit 3 ;; esac\n");
   fs::permissions("check.sh", fs::perms::owner_all);
-  settings("max_files = 4\ncheck = " + (dir.path() / "check.sh").string() +
+  settings("max_files = 5\ncheck = " + (dir.path() / "check.sh").string() +
            " {name} {size} {caller}\nquarantine = held\n");
   write_file("caller/BAD.TXT", "refused by the check");
   write_file("caller/DUP.ZIP", read_file(dir.path() / "games/CHESS.ZIP"));
   write_file("caller/ODD.TXT", "held by the check");
   write_file("caller/OK1.TXT", "taken");
+  write_file("caller/OK2.TXT", "taken");  // the same bytes again
   write_file("caller/ZZ.TXT", "past the batch");
 
   DoorLink d(on_tcp());
   start_upload(d);
-  ASSERT_EQ(
-      send_all(d, dir.path() / "caller", {"BAD.TXT", "DUP.ZIP", "ODD.TXT", "OK1.TXT", "ZZ.TXT"}),
-      0);
+  ASSERT_EQ(send_all(d, dir.path() / "caller",
+                     {"BAD.TXT", "DUP.ZIP", "ODD.TXT", "OK1.TXT", "OK2.TXT", "ZZ.TXT"}),
+            0);
   ASSERT_TRUE(shows_after_transfer(d, "Describe OK1.TXT")) << d.screen_dump();
   d.send("\r");
   ASSERT_TRUE(shows(d, "1 file was taken")) << d.screen_dump();
@@ -259,10 +260,11 @@ TEST_F(DoorUpload, TheChecksRefuseOrHoldWhatMustNotEnter) {
   for (const char* why : {"BAD.TXT: refused by the board's check",
                           "DUP.ZIP: the board has it already: area 2, CHESS.ZIP",
                           "ODD.TXT: held for the sysop by the board's check",
-                          "ZZ.TXT: past the 4 files a batch may hold"})
+                          "OK2.TXT: the same bytes as OK1.TXT, sent with it",
+                          "ZZ.TXT: past the 5 files a batch may hold"})
     EXPECT_NE(screen.find(why), std::string::npos) << why << "\n" << screen;
   EXPECT_EQ(read_file(dir.path() / "up/OK1.TXT"), "taken");
-  for (const char* name : {"BAD.TXT", "DUP.ZIP", "ODD.TXT", "ZZ.TXT"})
+  for (const char* name : {"BAD.TXT", "DUP.ZIP", "ODD.TXT", "OK2.TXT", "ZZ.TXT"})
     EXPECT_FALSE(fs::exists(dir.path() / "up" / name)) << name;
   EXPECT_EQ(read_file(dir.path() / "held/BAD.TXT"), "refused by the check");
   EXPECT_EQ(read_file(dir.path() / "held/ODD.TXT"), "held by the check");
