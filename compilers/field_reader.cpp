@@ -94,6 +94,29 @@ bool FieldReader::continues(std::string_view line, std::size_t indent) const {
   return indent > name_column_;
 }
 
+bool FieldReader::read_entry(std::string_view line, std::size_t indent,
+                             const fields::EntryPattern& p, ReadLine& out, char& why) {
+  fields::FoundFields f;
+  if (fields::read_by_pattern(line, p.name_form, p.kinds, p.date_last, p.order, f, why)) {
+    entry(line, f, out);
+    return true;
+  }
+  // A name without a dot in an area of dotted names, where the rest fits
+  // the pattern (IRC_RFC, FDIR).
+  char plain_why = 0;
+  if (!p.kinds.empty() && p.name_form != fields::NameForm::plain &&
+      fields::read_by_pattern(line, fields::NameForm::plain, p.kinds, p.date_last, p.order, f,
+                              plain_why)) {
+    entry(line, f, out);
+    return true;
+  }
+  if (!at_name_column(indent) ||
+      !fields::read_optional(line, p.name_form, p.kinds, p.date_last, p.order, f))
+    return false;
+  entry(line, f, out);
+  return true;
+}
+
 bool FieldReader::at_name_column(std::size_t indent) const {
   return indent <= area_.name_column + fields::AreaPattern::kNameColumnSlack;
 }
@@ -116,19 +139,8 @@ void FieldReader::read(std::string_view line, ReadLine& out) {
   }
   const fields::EntryPattern* p = area_.pattern ? &*area_.pattern : nullptr;
   if (p != nullptr) {
-    fields::FoundFields f;
     char why = 0;
-    if (fields::read_by_pattern(line, p->name_form, p->kinds, p->date_last, p->order, f, why))
-      return entry(line, f, out);
-    // A name without a dot in an area of dotted names, where the rest fits
-    // the pattern (IRC_RFC, FDIR).
-    if (!p->kinds.empty() && p->name_form != fields::NameForm::plain &&
-        fields::read_by_pattern(line, fields::NameForm::plain, p->kinds, p->date_last, p->order, f,
-                                why))
-      return entry(line, f, out);
-    if (at_name_column(indent) &&
-        fields::read_optional(line, p->name_form, p->kinds, p->date_last, p->order, f))
-      return entry(line, f, out);
+    if (read_entry(line, indent, *p, out, why)) return;
     if (continues(line, indent)) {
       no_entry(out, LineRole::continuation, PassReason::none);
       out.record = continuation_record(continuation_text(line, indent));

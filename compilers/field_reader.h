@@ -46,6 +46,12 @@ class FieldReader final : public AreaReader {
  private:
   void entry(std::string_view line, const fields::FoundFields& f, ReadLine& out);
   bool continues(std::string_view line, std::size_t indent) const;
+  // `line` read as an entry of pattern `p` into `out`: by the pattern, by
+  // it with a name without a dot, or with every field optional but the
+  // name where the name stands at the area's name column. False when it is
+  // none, with `why` the field the pattern missed.
+  bool read_entry(std::string_view line, std::size_t indent, const fields::EntryPattern& p,
+                  ReadLine& out, char& why);
   // A line indented no further than the area's names start.
   bool at_name_column(std::size_t indent) const;
 
