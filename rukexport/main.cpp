@@ -1,35 +1,22 @@
 // rukexport: writes the board's file areas out as JSON, CSV, FILES.BBS,
-// DESCRIPT.ION, a master listing or web pages. This is the program's single
-// failure handler.
+// DESCRIPT.ION, a master listing or web pages. Its single failure handler
+// is tool_main().
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
-#include <exception>
 #include <filesystem>
-#include <new>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "command_line.h"
 #include "export_run.h"
 #include "failure.h"
-#include "failure_words.h"
 #include "fd_write.h"
-#include "standard_descriptors.h"
+#include "tool_main.h"
 
 namespace {
 
 using namespace ruk::exporter;
-
-constexpr int kFailureStatus = 2;
-
-// Best effort: a diagnostic on standard error has nowhere else to go when
-// the write fails.
-void report(std::string_view text) {
-  (void)ruk::write_all(STDERR_FILENO, text);
-}
 
 int run(ExportOptions options) {
   // -o is taken from where the program started, -C or not.
@@ -55,18 +42,9 @@ int run(ExportOptions options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!ruk::make_standard_descriptors_valid()) return kFailureStatus;
-  std::setlocale(LC_ALL, "");
-  try {
+  return ruk::tool_main("rukexport", [&] {
     const auto parsed = read_command_line(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     return run(std::get<ExportOptions>(parsed));
-  } catch (const ruk::Failure& f) {
-    report(ruk::failure_line("rukexport", f.subject(), f.number()));
-  } catch (const std::bad_alloc&) {
-    report("rukexport: out of memory\n");
-  } catch (const std::exception& e) {
-    report(std::string("rukexport: internal error: ") + e.what() + "\n");
-  }
-  return kFailureStatus;
+  });
 }

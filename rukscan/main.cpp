@@ -1,14 +1,11 @@
 // rukscan: writes the listing of a directory of downloads for the
-// compilers. This is the program's single failure handler.
+// compilers. Its single failure handler is tool_main().
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
 #include <cstdint>
-#include <exception>
-#include <new>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -16,18 +13,16 @@
 #include "atomic_file.h"
 #include "command_line.h"
 #include "failure.h"
-#include "failure_words.h"
 #include "fd_write.h"
 #include "listing_file.h"
 #include "regular_file.h"
 #include "scan_run.h"
-#include "standard_descriptors.h"
+#include "tool_main.h"
 
 namespace {
 
 using namespace ruk::scan;
 
-constexpr int kFailureStatus = 2;
 constexpr int kWarningsStatus = 3;
 
 // Best effort: a diagnostic on standard error has nowhere else to go when
@@ -76,18 +71,9 @@ int run(const ScanOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!ruk::make_standard_descriptors_valid()) return kFailureStatus;
-  std::setlocale(LC_ALL, "");
-  try {
+  return ruk::tool_main("rukscan", [&] {
     const auto parsed = read_command_line(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     return run(std::get<ScanOptions>(parsed));
-  } catch (const ruk::Failure& f) {
-    report(ruk::failure_line("rukscan", f.subject(), f.number()));
-  } catch (const std::bad_alloc&) {
-    report("rukscan: out of memory\n");
-  } catch (const std::exception& e) {
-    report(std::string("rukscan: internal error: ") + e.what() + "\n");
-  }
-  return kFailureStatus;
+  });
 }
