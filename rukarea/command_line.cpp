@@ -1,18 +1,13 @@
 #include "command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <sstream>
 #include <string>
 
-#include "failure.h"
-#include "fd_write.h"
+#include "cli_app.h"
 #include "help_formatter.h"
-#include "version.h"
 
 namespace ruk::area {
 namespace {
-
-constexpr int kUsageStatus = 2;
 
 constexpr const char* kDescription =
     "rukarea - manages the area list (Arealist.Dat) of a directory of compiled\n"
@@ -36,10 +31,6 @@ constexpr const char* kFooter =
     "  rukarea set 1 Games --skip-from DIR1.TXT\n"
     "  rukdor DIR1.TXT 1\n"
     "  ruk\n";
-
-void print_out(const std::string& text, int fd) {
-  if (!text.empty() && !write_all(fd, text)) fail_errno(errno, "write error");
-}
 
 void add_layout_flags(CLI::App* app, Command& c, const char* what) {
   auto* pcb = app->add_flag_callback(
@@ -69,10 +60,7 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
   CLI::App app(kDescription, "rukarea");
   // Set first: the commands take the formatter and the help flag over.
   use_help_formatter(app, 14);
-  // The same version line as every program's, without CLI11's line end.
-  std::string version = version_line("rukarea");
-  version.pop_back();
-  app.set_version_flag("--version", version, "print the program's name and version and exit");
+  use_version_flag(app, "rukarea");
   app.add_option("-C", c.directory, "work in DIR instead of the current directory")
       ->option_text("DIR");
   app.require_subcommand(0, 1);
@@ -163,16 +151,7 @@ std::variant<Command, int> read_command_line(int argc, char** argv) {
 
   app.footer(kFooter);  // after the commands, which would take it over
 
-  std::ostringstream out, err;
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e, out, err);
-    print_out(out.str(), 1);
-    if (code == 0) return 0;
-    print_out("rukarea: " + err.str(), 2);
-    return kUsageStatus;
-  }
+  if (const auto status = parse_command_line(app, argc, argv, "rukarea")) return *status;
 
   if (*list) c.kind = CommandKind::kList;
   if (*set) c.kind = CommandKind::kSet;

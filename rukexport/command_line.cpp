@@ -1,22 +1,16 @@
 #include "command_line.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "area_list.h"
-#include "fd_write.h"
+#include "cli_app.h"
 #include "help_formatter.h"
-#include "version.h"
 
 namespace ruk::exporter {
 
 namespace {
-
-constexpr int kUsageStatus = 2;
 
 constexpr const char* kDescription =
     "rukexport - writes the board's file areas out for other tools, scripts and the\n"
@@ -60,9 +54,7 @@ std::variant<ExportOptions, int> read_command_line(int argc, char** argv) {
   ExportOptions o;
   CLI::App app(kDescription, "rukexport");
   use_help_formatter(app, 20);
-  std::string version = version_line("rukexport");
-  version.pop_back();  // the same line as every program's, without CLI11's line end
-  app.set_version_flag("--version", version, "print the program's name and version and exit");
+  use_version_flag(app, "rukexport");
   app.add_option("--format", o.format,
                  "json, csv, files-bbs, descript-ion, master or html (default json)")
       ->transform(CLI::CheckedTransformer(kFormats, CLI::ignore_case).description(""))
@@ -82,16 +74,7 @@ std::variant<ExportOptions, int> read_command_line(int argc, char** argv) {
       ->option_text("DIR");
   app.footer(kFooter);
 
-  std::ostringstream out, err;
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e, out, err);
-    if (!out.str().empty() && !write_answer("rukexport", out.str())) return kUsageStatus;
-    if (code == 0) return 0;
-    (void)write_all(STDERR_FILENO, "rukexport: " + err.str());  // nowhere else to tell
-    return kUsageStatus;
-  }
+  if (const auto status = parse_command_line(app, argc, argv, "rukexport")) return *status;
   return o;
 }
 

@@ -4,19 +4,16 @@
 
 #include <CLI/CLI.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 
+#include "cli_app.h"
 #include "fd_write.h"
 #include "help_formatter.h"
-#include "version.h"
 
 namespace ruk::scan {
 
 namespace {
-
-constexpr int kUsageStatus = 2;
 
 constexpr const char* kDescription =
     "rukscan - writes the PCBoard-style listing of a directory of downloads, one\n"
@@ -61,9 +58,7 @@ std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
   ScanOptions o;
   CLI::App app(kDescription, "rukscan");
   use_help_formatter(app, 20);
-  std::string version = version_line("rukscan");
-  version.pop_back();  // the same line as every program's, without CLI11's line end
-  app.set_version_flag("--version", version, "print the program's name and version and exit");
+  use_version_flag(app, "rukscan");
   // Required, but checked after the parse, so that an unknown option is
   // what a command line with one is refused for.
   app.add_option("DIRECTORY", o.directories, "the directory of downloads (one or more)");
@@ -95,16 +90,7 @@ std::variant<ScanOptions, int> read_command_line(int argc, char** argv) {
   app.add_flag("-v,--verbose", o.verbose, "name in the report every file passed over, and why");
   app.footer(kFooter);
 
-  std::ostringstream out, err;
-  try {
-    app.parse(argc, argv);
-  } catch (const CLI::ParseError& e) {
-    const int code = app.exit(e, out, err);
-    if (!out.str().empty() && !write_answer("rukscan", out.str())) return kUsageStatus;
-    if (code == 0) return 0;
-    (void)write_all(STDERR_FILENO, "rukscan: " + err.str());  // nowhere else to tell
-    return kUsageStatus;
-  }
+  if (const auto status = parse_command_line(app, argc, argv, "rukscan")) return *status;
   if (o.directories.empty()) {
     (void)write_all(STDERR_FILENO,
                     "rukscan: DIRECTORY is required\nRun with --help for more information.\n");
