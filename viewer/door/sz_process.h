@@ -17,11 +17,8 @@
 
 namespace ruk::viewer {
 
-/// Where the program `sz` stands: the first directory of PATH that holds
-/// one that can be run, looked for in absolute directories only (an empty
-/// or relative entry of PATH would name the data directory the door serves,
-/// or one below it). Empty when there is none: a board without lrzsz tells
-/// the caller so, and the door goes on.
+/// Where the program `sz` stands (program_in_path()). Empty when there is
+/// none: a board without lrzsz tells the caller so, and the door goes on.
 std::string sz_program();
 
 class SzProcess {
