@@ -18,6 +18,7 @@ constexpr const char* kFooter =
     "Data files (in the current directory, or DIR with -C; names in any case):\n"
     "  Arealist.Dat  the area list: record N names area N and its header lines\n"
     "  DirNa         the compiled listing of area N, read for its file count\n"
+    "  DirNa.full    its full data, read for the total size in bytes\n"
     "  rukanda.ini   the board's settings: each area's file directory ('files')\n"
     "  rukanda.db    the door's callers' state (see 'rukarea callers')\n"
     "\n"

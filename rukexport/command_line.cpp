@@ -22,6 +22,7 @@ constexpr const char* kFooter =
     "read, never written):\n"
     "  Arealist.Dat   the areas' names\n"
     "  Dir<n>a        the compiled listing of area n\n"
+    "  Dir<n>a.full   its full data (sizes in bytes, whole dates and names)\n"
     "\n"
     "Without -o one document goes to standard output: all the areas chosen, in\n"
     "one JSON array, one CSV table, one listing or one web page. With -o DIR each\n"
