@@ -3,8 +3,7 @@
 // output on pipes the door relays to the caller, standard error on
 // /dev/null, the files to send as the descriptors the door checked (and
 // names in a private directory that lead to them, send_names.h), no other
-// descriptor of the door's, the default signal dispositions. It is the
-// only program the door ever starts.
+// descriptor of the door's, the default signal dispositions.
 #pragma once
 
 #include <sys/types.h>
