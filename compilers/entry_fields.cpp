@@ -160,11 +160,17 @@ std::optional<Name> read_name(std::string_view line, std::size_t pos) {
 
 // --- dates ---------------------------------------------------------------
 
+// A month's name: its three letters, its whole name or "Sept".
 int month_of_name(std::string_view word) {
-  static constexpr std::string_view kNames[] = {"jan", "feb", "mar", "apr", "may", "jun",
-                                                "jul", "aug", "sep", "oct", "nov", "dec"};
+  static constexpr std::string_view kNames[] = {"january",   "february", "march",    "april",
+                                                "may",       "june",     "july",     "august",
+                                                "september", "october",  "november", "december"};
+  if (word.size() < 3) return 0;
+  if (same_word(word, "sept")) return 9;
   for (int m = 0; m < 12; ++m)
-    if (same_word(word, kNames[m])) return m + 1;
+    if ((word.size() == 3 || word.size() == kNames[m].size()) &&
+        same_word(word, kNames[m].substr(0, word.size())))
+      return m + 1;
   return 0;
 }
 
@@ -212,6 +218,12 @@ std::optional<Field> one_word_date(std::string_view word, DateOrder order) {
   const std::string_view c = word.substr(second + 1);
   Field f;
   f.kind = FieldKind::date;
+  if (const int named = month_of_name(a); named != 0 && sep == '-') {  // Mon-DD-YY
+    const auto year = year_of(c);
+    if (!year || !all_digits(b) || b.size() > 2 || !day_number(number_of(b))) return std::nullopt;
+    f.date = date_of(named, number_of(b), *year);
+    return f;
+  }
   if (!all_digits(a)) return std::nullopt;
   if (a.size() == 4) {  // YYYY-MM-DD
     const auto year = year_of(a);
@@ -225,7 +237,7 @@ std::optional<Field> one_word_date(std::string_view word, DateOrder order) {
   if (a.size() > 2) return std::nullopt;
   const auto year = year_of(c);
   if (!year) return std::nullopt;
-  if (sep == '-' && b.size() == 3 && month_of_name(b) != 0) {  // DD-Mon-YY
+  if (sep == '-' && month_of_name(b) != 0) {  // DD-Mon-YY, DD-Month-YY
     if (!day_number(number_of(a))) return std::nullopt;
     f.date = date_of(month_of_name(b), number_of(a), *year);
     return f;

@@ -13,9 +13,11 @@
 //   size    digits ("73490", bytes), with thousands separators ("139,264"),
 //           or a number with K, KB, M, MB, G or GB ("32k", "1.2M")
 //   date    MM-DD-YY, MM/DD/YY, M-D-YY, MM.DD.YY (or DD first, see
-//           DateOrder), YYYY-MM-DD, DD-Mon-YY, D Mon YY, Mon DD YY,
-//           "Apr 04, 1992", each with a two- or four-digit year and in
-//           parentheses or not; also as the line's last word
+//           DateOrder), YYYY-MM-DD, DD-Mon-YY, Mon-DD-YY, D Mon YY, Mon DD
+//           YY, "Apr 04, 1992", the month as three letters, its whole name
+//           or "Sept", each with a two- or four-digit year, in parentheses
+//           or not, a new-file flag glued to its end taken off; also as the
+//           line's last word
 //   counter "[03]", a bare small number after the size, or "D/L: 76"
 //   flags   "*" and the CP437 new-file marks (0x96, 0xFB, 0xFE, 0x10),
 //           passed over wherever they stand among the fields

@@ -84,7 +84,12 @@ TEST(FieldReader, EachDialectAndFormGivesItsRecord) {
       {"A.ZIP 1024 (07/04/91) d", "A.ZIP|   1 |Jul 91|d|1"},
       {"A.ZIP 1024 07.04.01 d", "A.ZIP|   1 |Jul 01|d|1"},
       {"A.ZIP 1024 19/07/91 d", "A.ZIP|   1 |Jul 91|d|1"},  // day first: the 19 is no month
-      {"A.ZIP 1024 d", "A.ZIP|   1 ||d|1"},                 // no date: blank
+      {"A.ZIP 1024 May-19-92 d", "A.ZIP|   1 |May 92|d|1"},
+      {"A.ZIP 1024 15-Sept-93 d", "A.ZIP|   1 |Sep 93|d|1"},
+      {"A.ZIP 1024 March 15, 1993 d", "A.ZIP|   1 |Mar 93|d|1"},
+      {"A.ZIP 1024 19.05.1992 d", "A.ZIP|   1 |May 92|d|1"},
+      {"A.ZIP 1024 03-18-92* d", "A.ZIP|   1 |Mar 92|d|1"},  // a new-file flag glued on
+      {"A.ZIP 1024 d", "A.ZIP|   1 ||d|1"},                  // no date: blank
       // Size forms.
       {"A.ZIP 1 d", "A.ZIP|   1 ||d|1"},
       {"A.ZIP 1025 d", "A.ZIP|   2 ||d|2"},
