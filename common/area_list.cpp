@@ -15,6 +15,7 @@
 
 #include "atomic_file.h"
 #include "failure.h"
+#include "fd_read.h"
 #include "fd_write.h"
 #include "file_names.h"
 #include "regular_file.h"
@@ -23,23 +24,6 @@
 namespace ruk {
 
 namespace {
-
-// Reads `size` bytes at `offset` in full; a shorter file gives fewer.
-std::size_t read_at(int fd, void* out, std::size_t size, std::uint64_t offset,
-                    const std::string& path) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t r =
-        ::pread(fd, static_cast<char*>(out) + got, size - got, static_cast<off_t>(offset + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      fail_errno(errno, "read " + path, path);
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return got;
-}
 
 std::string area_list_path() {
   const std::string name(kAreaListName);

@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "failure.h"
+#include "fd_read.h"
 #include "file_names.h"
 
 namespace ruk {
@@ -107,22 +108,6 @@ void pwrite_all(int fd, const std::uint8_t* bytes, std::size_t size, std::uint64
     }
     done += static_cast<std::size_t>(w);
   }
-}
-
-// Reads up to `size` bytes at `offset`; the count read (short at the end).
-std::size_t pread_some(int fd, std::uint8_t* out, std::size_t size, std::uint64_t offset,
-                       const std::string& path) {
-  std::size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(fd, out + got, size - got, static_cast<off_t>(offset + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      fail_errno(errno, "read " + path, path);
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  return got;
 }
 
 }  // namespace
@@ -268,7 +253,7 @@ FullDataReader FullDataReader::open_file(const std::string& path, const FileIden
   file->fd = fd;
   std::uint8_t header[kFullDataHeaderSize];
   const auto length = static_cast<std::uint64_t>(st.st_size);
-  if (pread_some(fd, header, sizeof header, 0, path) != sizeof header ||
+  if (read_at(fd, header, sizeof header, 0, path) != sizeof header ||
       !header_fits(header, listing, records, length))
     return reader;
   reader.file_ = std::move(file);
@@ -287,7 +272,7 @@ bool FullDataReader::load_entry(long k, std::uint8_t* out) {
     cache_.resize(wanted * kFullDataEntrySize);
     const std::uint64_t offset =
         kFullDataHeaderSize + static_cast<std::uint64_t>(k - 1) * kFullDataEntrySize;
-    const std::size_t got = pread_some(file_->fd, cache_.data(), cache_.size(), offset, path_);
+    const std::size_t got = read_at(file_->fd, cache_.data(), cache_.size(), offset, path_);
     cache_first_ = k;
     cache_count_ = static_cast<long>(got / kFullDataEntrySize);
     // Shorter than at the open: someone cut the file, its entries are gone.
@@ -307,8 +292,8 @@ const std::uint8_t* FullDataReader::load_extra(std::uint32_t offset) {
     // the cache for many of them.
     const std::uint64_t left = extras_bytes_ - offset;
     extras_cache_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kCacheBytes, left)));
-    const std::size_t got = pread_some(file_->fd, extras_cache_.data(), extras_cache_.size(),
-                                       extras_at_ + offset, path_);
+    const std::size_t got =
+        read_at(file_->fd, extras_cache_.data(), extras_cache_.size(), extras_at_ + offset, path_);
     extras_cache_.resize(got);
     extras_cache_first_ = offset;
   }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "failure.h"
+#include "fd_read.h"
 #include "regular_file.h"
 
 namespace ruk {
@@ -59,17 +60,7 @@ void RecordReader::read(long n, std::uint8_t* out) {
   const std::size_t per_cache = std::max<std::size_t>(1, kCacheBytes / record_size_);
   cache_.resize(per_cache * record_size_);
   cache_count_ = 0;
-  std::size_t got = 0;
-  while (got < cache_.size()) {
-    const ssize_t r = ::pread(file_->fd, cache_.data() + got, cache_.size() - got,
-                              static_cast<off_t>(offset + got));
-    if (r < 0) {
-      if (errno == EINTR) continue;
-      fail_errno(errno, "read " + path_, path_);
-    }
-    if (r == 0) break;
-    got += static_cast<std::size_t>(r);
-  }
+  const std::size_t got = read_at(file_->fd, cache_.data(), cache_.size(), offset, path_);
   cache_first_ = n;
   cache_count_ = static_cast<long>(got / record_size_);
   // A partial record at the end reads as its bytes, the rest zeros.
