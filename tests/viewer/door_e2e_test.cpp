@@ -115,13 +115,7 @@ class Door : public ::testing::Test {
     std::vector<std::string> args = {"--door", dropfile};
     args.insert(args.end(), more.begin(), more.end());
     DoorLink::Start s = base(args);
-    int keys[2], screen[2];
-    EXPECT_EQ(::pipe2(keys, O_CLOEXEC), 0);
-    EXPECT_EQ(::pipe2(screen, O_CLOEXEC), 0);
-    s.fds[0] = keys[0];
-    s.fds[1] = screen[1];
-    s.write_fd = keys[1];
-    s.read_fd = screen[0];
+    EXPECT_TRUE(s.on_pipe_pair());
     return s;
   }
 

@@ -50,6 +50,20 @@ class DoorLink {
     // Run the door as this user (and its group) where the test runs as
     // root, for files root could write whatever their mode; 0: as the test.
     uid_t run_as = 0;
+
+    /// The caller on a pipe pair, as a "stdio" door has it: keys written
+    /// at write_fd reach the child's standard input, its standard output
+    /// is read at read_fd. False when a pipe cannot be made.
+    bool on_pipe_pair() {
+      int keys[2], screen[2];
+      if (::pipe2(keys, O_CLOEXEC) != 0) return false;
+      if (::pipe2(screen, O_CLOEXEC) != 0) return false;
+      fds[0] = keys[0];
+      fds[1] = screen[1];
+      write_fd = keys[1];
+      read_fd = screen[0];
+      return true;
+    }
   };
 
   explicit DoorLink(Start start) : start_(std::move(start)) {

@@ -98,13 +98,7 @@ class DoorState : public ::testing::Test {
   // The caller on standard input and output (DOOR.SYS).
   DoorLink::Start on_pipes(const std::string& text) {
     DoorLink::Start s = base("DOOR.SYS", text);
-    int keys[2], screen[2];
-    EXPECT_EQ(::pipe2(keys, O_CLOEXEC), 0);
-    EXPECT_EQ(::pipe2(screen, O_CLOEXEC), 0);
-    s.fds[0] = keys[0];
-    s.fds[1] = screen[1];
-    s.write_fd = keys[1];
-    s.read_fd = screen[0];
+    EXPECT_TRUE(s.on_pipe_pair());
     return s;
   }
 

@@ -102,13 +102,7 @@ TEST_F(OneFigure, TheSameInTheDoorsTagLineRefusalAndLog) {
   DoorLink::Start start;
   start.argv = {RUK_VIEWER_PATH, "--door", "DOOR32.SYS"};
   start.working_directory = dir.path().string();
-  int keys_pipe[2], screen_pipe[2];
-  ASSERT_EQ(::pipe2(keys_pipe, O_CLOEXEC), 0);
-  ASSERT_EQ(::pipe2(screen_pipe, O_CLOEXEC), 0);
-  start.fds[0] = keys_pipe[0];
-  start.fds[1] = screen_pipe[1];
-  start.write_fd = keys_pipe[1];
-  start.read_fd = screen_pipe[0];
+  ASSERT_TRUE(start.on_pipe_pair());
   DoorLink d(std::move(start));
   ASSERT_TRUE(d.wait_for_text(12, "Games")) << d.screen_dump();
   d.send("\r");
