@@ -306,25 +306,44 @@ std::string long_listing(int lines) {
   return text;
 }
 
-// Waits until a temporary of the run has grown, then returns.
-void wait_for_temporary(ChildGuard& compiler) {
-  for (int i = 0; i < 2000; ++i) {
-    for (const auto& e : fs::directory_iterator("."))
-      if (e.path().filename().string().ends_with(".ruk-tmp") && fs::file_size(e.path()) > 0) return;
+// True once a temporary of the run has grown; false when the run ended
+// first: an optimized compiler can write the whole area between two looks
+// of a busy machine's test. A temporary renamed while it is looked at is
+// looked for again.
+bool caught_with_temporary(ChildGuard& compiler) {
+  // Only a run that neither writes nor ends takes this long.
+  const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (std::chrono::steady_clock::now() < give_up) {
+    for (const auto& e : fs::directory_iterator(".")) {
+      std::error_code ec;
+      if (e.path().filename().string().ends_with(".ruk-tmp") && fs::file_size(e.path(), ec) > 0 &&
+          !ec)
+        return true;
+    }
     int status;
-    if (compiler.reap(status, WNOHANG)) FAIL() << "the run ended too soon";
+    if (compiler.reap(status, WNOHANG)) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  FAIL() << "no temporary appeared";
+  ADD_FAILURE() << "the run neither wrote a temporary nor ended";
+  return false;
 }
 
 TEST(CompilerFaults, AKilledRunLeavesTheOldAreaAndTheNextRunNoStrayFile) {
   TempDir dir;
   write_file("BIG.LST", long_listing(400000));
-  write_file("Dir1a", kOld);
-  ChildGuard rukms(start(RUKMS_PATH, {"BIG.LST", "1"}, {}));
-  wait_for_temporary(rukms);
-  rukms.kill_and_reap();
+  // A run that ended before it was caught is undone and started again:
+  // the case is a run killed while it writes.
+  constexpr int kAttempts = 50;
+  bool killed = false;
+  for (int attempt = 0; attempt < kAttempts && !killed; ++attempt) {
+    for (const auto& e : fs::directory_iterator("."))
+      if (e.path().filename() != "BIG.LST") fs::remove(e.path());
+    write_file("Dir1a", kOld);
+    ChildGuard rukms(start(RUKMS_PATH, {"BIG.LST", "1"}, {}));
+    killed = caught_with_temporary(rukms);
+    rukms.kill_and_reap();
+  }
+  ASSERT_TRUE(killed) << "every run ended before it could be killed";
   EXPECT_EQ(read_file("Dir1a"), kOld);
 
   write_file("L.LST", kListing);
