@@ -200,9 +200,12 @@ TEST(ConsoleLifecycle, SmallTerminalShowsTheNoticeWhereOnlyEscDoesAnything) {
     });
   };
   ASSERT_TRUE(notice_at(80)) << s.screen_dump();
-  // Each key is followed by a resize that stays too small; once the notice
-  // is redrawn for it, the probe has had the key.
-  s.send("x");
+  // A key, then Ctrl-L: the terminal hands them over in order, so the
+  // notice drawn again means the probe has had the key (and dropped it).
+  // Then a resize that stays too small.
+  s.mark_bytes();
+  s.send("x\x0c");
+  ASSERT_TRUE(s.wait_until([&] { return s.bytes_received() > 0; })) << s.screen_dump();
   s.resize(24, 100);
   ASSERT_TRUE(notice_at(100)) << s.screen_dump();
   EXPECT_EQ(s.row_of("console probe"), 0);
