@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -120,7 +121,8 @@ TEST(CallerDatabase, EightNodesWritingAtOnceAllCount) {
           db.add_downloads({n + 100, "Node caller"}, 1, 1, now);
         }
         db.set_last_scan({n + 100, "Node caller"}, now);
-      } catch (const CallerDatabaseError&) {
+      } catch (const CallerDatabaseError& e) {
+        std::fprintf(stderr, "node %d: %s\n", n, e.what());  // the failure says why
         ::_exit(1);
       }
       ::_exit(0);

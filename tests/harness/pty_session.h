@@ -51,8 +51,29 @@ namespace ruk::pty {
 
 using std::chrono::milliseconds;
 
+// How much longer a bound on an awaited event is in the sanitizer build,
+// whose programs run several times slower and start slower still on a
+// machine busy with a whole parallel test run.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kSlowBuildFactor = 3;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr int kSlowBuildFactor = 3;
+#else
+inline constexpr int kSlowBuildFactor = 1;
+#endif
+#else
+inline constexpr int kSlowBuildFactor = 1;
+#endif
+
+/// `bound`, the longest wait for an event of a program under test, as
+/// long as this build needs it. Only for waits that end at the event.
+constexpr milliseconds scaled(milliseconds bound) {
+  return bound * kSlowBuildFactor;
+}
+
 // Generous, because the suite also runs under AddressSanitizer.
-inline constexpr milliseconds kDefaultTimeout{10000};
+inline constexpr milliseconds kDefaultTimeout = scaled(milliseconds{10000});
 
 // What a terminal sends for the keys the programs use.
 namespace keys {

@@ -133,7 +133,7 @@ class Door : public ::testing::Test {
   }
 
   static void expect_exit(DoorLink& d, int code, milliseconds within = milliseconds(5000)) {
-    const auto status = d.wait_for_exit(within);
+    const auto status = d.wait_for_exit(ruk::pty::scaled(within));
     ASSERT_TRUE(status.has_value()) << "still running\n" << d.screen_dump();
     EXPECT_EQ(*status, ExitStatus::Code(code)) << ruk::pty::describe(*status);
   }
@@ -321,7 +321,7 @@ TEST_F(Door, ACallerWhoStopsReadingCannotHangTheNode) {
   d.send("\r");
   for (int i = 0; i < 40; ++i) (void)d.send(i % 2 ? "\x1b[V" : "\x1b[U");
   // Nothing more is read from here on.
-  const auto end = std::chrono::steady_clock::now() + milliseconds(5000);
+  const auto end = std::chrono::steady_clock::now() + ruk::pty::scaled(milliseconds(5000));
   int st = 0;
   while (::waitpid(d.pid(), &st, WNOHANG) != d.pid() && std::chrono::steady_clock::now() < end)
     std::this_thread::sleep_for(milliseconds(20));
@@ -539,7 +539,7 @@ TEST_F(Door, TheBbsDescriptorsKeepTheirFlagsWhenTheDoorIsKilled) {
     wait_for_picker(d);
     d.send("\x1b[B");
     ::kill(d.pid(), SIGKILL);
-    const auto status = d.wait_for_exit(milliseconds(5000));
+    const auto status = d.wait_for_exit(ruk::pty::scaled(milliseconds(5000)));
     ASSERT_TRUE(status.has_value());
     EXPECT_EQ(*status, ExitStatus::Signal(SIGKILL));
     for (std::size_t i = 0; i < bbs.size(); ++i) {

@@ -121,7 +121,8 @@ class DoorState : public ::testing::Test {
 
   static void leave(DoorLink& d, const std::string& keys) {
     d.send(keys);
-    EXPECT_EQ(d.wait_for_exit(milliseconds(10000)), ExitStatus::Code(0)) << d.screen_dump();
+    EXPECT_EQ(d.wait_for_exit(ruk::pty::scaled(milliseconds(10000))), ExitStatus::Code(0))
+        << d.screen_dump();
   }
 
   std::string log() const { return read_file(dir.path() / "door.log"); }
@@ -349,7 +350,8 @@ TEST_F(DoorState, EightDoorsAtOnceThenARestart) {
       d->send("\x1b");
     }
     for (auto& d : doors)
-      EXPECT_EQ(d->wait_for_exit(milliseconds(15000)), ExitStatus::Code(0)) << d->screen_dump();
+      EXPECT_EQ(d->wait_for_exit(ruk::pty::scaled(milliseconds(15000))), ExitStatus::Code(0))
+          << d->screen_dump();
     ruk::CallerDatabase db(ruk::kCallerDatabaseName);
     const auto all = db.all_callers(std::time(nullptr));
     ASSERT_EQ(all.size(), 8U) << log();
