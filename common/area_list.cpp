@@ -18,6 +18,7 @@
 #include "fd_read.h"
 #include "fd_write.h"
 #include "file_names.h"
+#include "flock_wait.h"
 #include "regular_file.h"
 #include "termination.h"
 
@@ -116,24 +117,13 @@ AreaListLock::~AreaListLock() {
 
 void AreaListLock::lock() {
   if (locked_) return;
-  // Tried without blocking, so that a termination signal ends the wait and
-  // a holder that never lets go is reported instead of waited for forever.
-  constexpr long kLimitMs = 30'000;
-  long waited_ms = 0;
-  long pause_ms = 1;
-  while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-    if (errno != EWOULDBLOCK && errno != EINTR)
-      fail_errno(errno, "lock the directory of the area list", ".");
-    termination::throw_if_pending();
-    if (waited_ms >= kLimitMs)
-      fail(failure::kPathFileAccessError,
-           "the area list stays locked by another program (30 seconds)",
-           std::string(kAreaListName) + " (locked by another program for 30 seconds)");
-    const timespec pause{0, pause_ms * 1'000'000};
-    (void)::nanosleep(&pause, nullptr);
-    waited_ms += pause_ms;
-    pause_ms = std::min(pause_ms * 2, 20L);
-  }
+  // A termination signal ends the wait.
+  const int err = lock_within(fd_, 30'000, 20, [] { termination::throw_if_pending(); });
+  if (err == ETIMEDOUT)
+    fail(failure::kPathFileAccessError,
+         "the area list stays locked by another program (30 seconds)",
+         std::string(kAreaListName) + " (locked by another program for 30 seconds)");
+  if (err != 0) fail_errno(err, "lock the directory of the area list", ".");
   locked_ = true;
 }
 
