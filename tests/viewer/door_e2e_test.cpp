@@ -319,7 +319,12 @@ TEST_F(Door, ACallerWhoStopsReadingCannotHangTheNode) {
   DoorLink d(std::move(start));
   wait_for_picker(d);
   d.send("\r");
-  for (int i = 0; i < 40; ++i) (void)d.send(i % 2 ? "\x1b[V" : "\x1b[U");
+  // Under load the door may give up before all are sent, and close.
+  try {
+    for (int i = 0; i < 40; ++i) (void)d.send(i % 2 ? "\x1b[V" : "\x1b[U");
+  } catch (const std::runtime_error&) {
+    // The door has closed the connection.
+  }
   // Nothing more is read from here on.
   const auto end = std::chrono::steady_clock::now() + ruk::pty::scaled(milliseconds(5000));
   int st = 0;

@@ -30,6 +30,24 @@ namespace ruk::testing {
 
 using std::chrono::milliseconds;
 
+// write(2) that fails with EPIPE where the door has closed its end, as a
+// caller's terminal program sees it, instead of ending the test by SIGPIPE.
+inline ssize_t write_without_sigpipe(int fd, std::string_view bytes) {
+  sigset_t pipe_signal, before;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  ::pthread_sigmask(SIG_BLOCK, &pipe_signal, &before);
+  const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+  const int error = errno;
+  if (n < 0 && error == EPIPE) {
+    const timespec none{};
+    ::sigtimedwait(&pipe_signal, nullptr, &none);  // the one this write raised
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return n;
+}
+
 class DoorLink {
  public:
   struct Start {
@@ -125,10 +143,11 @@ class DoorLink {
 
   pid_t pid() const { return pid_; }
 
-  // False when the door took nothing for a second (it does not read).
+  // False when the door took nothing for a second (it does not read);
+  // throws when the connection is closed or fails.
   bool send(std::string_view bytes) {
     while (!bytes.empty()) {
-      const ssize_t n = ::write(start_.write_fd, bytes.data(), bytes.size());
+      const ssize_t n = write_without_sigpipe(start_.write_fd, bytes);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0 && errno == EAGAIN) {
         pollfd p{start_.write_fd, POLLOUT, 0};
