@@ -2,6 +2,7 @@
 
 #include "entry_fields.h"
 #include "entry_pattern.h"
+#include "listing_characters.h"
 
 namespace ruk::fields {
 
@@ -9,42 +10,28 @@ namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
 
-bool blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-bool bar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u == 0xB3 || u == 0xBA;
-}
-
-// A banner character that may stand around a title (not a bar).
+// A character that may stand around a title: a blank or a banner
+// character other than a bar.
 bool outside(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return blank(c) || c == '=' || c == '-' || c == '*' || c == '_' || c == '~' || c == '#' ||
-         (u >= 0xB0 && u <= 0xDF && !bar(c));
+  return is_blank(c) || (is_banner_character(c) && !is_bar(c));
 }
 
 std::string_view trimmed(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+  while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
   return s;
-}
-
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool starts_with_word(std::string_view text, std::string_view lower_word) {
   if (text.size() <= lower_word.size()) return false;
   for (std::size_t i = 0; i < lower_word.size(); ++i)
     if (lower(text[i]) != lower_word[i]) return false;
-  return blank(text[lower_word.size()]);
+  return is_blank(text[lower_word.size()]);
 }
 
 bool has_letter(std::string_view text) {
   for (char c : text)
-    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) return true;
+    if (is_letter(c)) return true;
   return false;
 }
 
@@ -60,7 +47,7 @@ std::optional<std::string_view> bracketed_title(std::string_view line) {
   } else if (line.substr(open, 2) == "<<") {
     closing = ">>";
     width = 2;
-  } else if (bar(line[open])) {
+  } else if (is_bar(line[open])) {
     closing = line.substr(open, 1);
   } else {
     return std::nullopt;
@@ -83,11 +70,11 @@ std::optional<std::string_view> numbered_title(std::string_view line) {
   for (const std::string_view word : kWords) {
     if (!starts_with_word(text, word)) continue;
     std::size_t i = word.size();
-    while (i < text.size() && blank(text[i])) ++i;
+    while (i < text.size() && is_blank(text[i])) ++i;
     const std::size_t digits = i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
     if (i == digits) return std::nullopt;
-    while (i < text.size() && blank(text[i])) ++i;
+    while (i < text.size() && is_blank(text[i])) ++i;
     if (i >= text.size() || (text[i] != ':' && text[i] != '-' && text[i] != '.'))
       return std::nullopt;
     const std::string_view title = trimmed(text.substr(i + 1));
@@ -100,8 +87,8 @@ std::optional<std::string_view> numbered_title(std::string_view line) {
 // The text of a line between banners, without the bars or stars at its ends.
 std::optional<std::string_view> boxed_title(std::string_view line) {
   std::string_view t = trimmed(line);
-  while (!t.empty() && (outside(t.front()) || bar(t.front()))) t.remove_prefix(1);
-  while (!t.empty() && (outside(t.back()) || bar(t.back()))) t.remove_suffix(1);
+  while (!t.empty() && (outside(t.front()) || is_bar(t.front()))) t.remove_prefix(1);
+  while (!t.empty() && (outside(t.back()) || is_bar(t.back()))) t.remove_suffix(1);
   if (t.empty() || !has_letter(t)) return std::nullopt;
   return t;
 }
@@ -159,8 +146,11 @@ void TitleFinder::add(std::string_view line) {
 AreaTitles TitleFinder::finish() {
   AreaTitles found;
   std::size_t best = 0;
-  for (std::size_t i = 1; i < 4; ++i)
-    if (counts_[i] >= 2 && counts_[i] > counts_[best]) best = i;
+  // A shape heads areas only when the listing holds it twice: one line of
+  // it is any heading.
+  constexpr long kLeastTitles = 2;
+  for (std::size_t i = 1; i < kForms; ++i)
+    if (counts_[i] >= kLeastTitles && counts_[i] > counts_[best]) best = i;
   if (best != 0) {
     found.form = static_cast<TitleForm>(best);
     found.titles = std::move(kept_[best]);

@@ -46,11 +46,15 @@ class TitleFinder {
   AreaTitles finish();
 
  private:
+  // Title lines kept per shape: more than any listing has areas, so that
+  // memory stays bounded whatever a listing repeats.
   static constexpr std::size_t kMaxKept = 4096;
   void note(TitleForm form, std::string_view line, std::string_view title);
 
-  std::map<std::string, std::string> kept_[4];
-  long counts_[4] = {};
+  // Per TitleForm (none included, which no line has).
+  static constexpr std::size_t kForms = static_cast<std::size_t>(TitleForm::boxed) + 1;
+  std::map<std::string, std::string> kept_[kForms];
+  long counts_[kForms] = {};
   std::string before_last_, last_;
   long lines_ = 0;
 };

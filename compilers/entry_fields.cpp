@@ -4,49 +4,22 @@
 #include <optional>
 
 #include "calendar_date.h"
+#include "listing_characters.h"
 
 namespace ruk::fields {
 
 namespace {
 
 constexpr std::size_t npos = std::string_view::npos;
-constexpr unsigned char kThinBar = 0xB3;    // │
-constexpr unsigned char kDoubleBar = 0xBA;  // ║
 constexpr std::size_t kMaxNameColumns = 12;
 constexpr std::size_t kMaxStem = 12;  // a longer stem is no name
 constexpr std::size_t kMaxLineNumber = 6;
 constexpr std::size_t kMaxCounterDigits = 5;
 constexpr std::size_t kMaxSizeDigits = 13;
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool is_letter(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-char lower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool is_blank(char c) {
-  return c == ' ' || c == '\t';
-}
-
-bool is_bar(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return u == kThinBar || u == kDoubleBar;
-}
-
 // What stands between fields.
 bool is_separator(char c) {
   return is_blank(c) || c == ':' || c == '|' || is_bar(c);
-}
-
-bool is_flag(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return c == '*' || u == 0x96 || u == 0xFB || u == 0xFE || u == 0x10;
 }
 
 std::size_t skip_blanks(std::string_view line, std::size_t pos) {
@@ -84,7 +57,7 @@ bool same_word(std::string_view word, std::string_view lower_text) {
 std::size_t skip_separators(std::string_view line, std::size_t pos) {
   for (;;) {
     while (pos < line.size() && is_separator(line[pos])) ++pos;
-    if (pos < line.size() && is_flag(line[pos]) &&
+    if (pos < line.size() && is_new_file_mark(line[pos]) &&
         (pos + 1 == line.size() || is_separator(line[pos + 1]))) {
       ++pos;
       continue;
@@ -199,8 +172,8 @@ bool day_number(long long day) {
 // to its end ("03-18-92*", "19-May-92" and 0xFB).
 std::string_view unwrapped(std::string_view word) {
   if (!word.empty() && word.front() == '(') word.remove_prefix(1);
-  while (!word.empty() &&
-         (word.back() == ')' || word.back() == ',' || word.back() == ';' || is_flag(word.back())))
+  while (!word.empty() && (word.back() == ')' || word.back() == ',' || word.back() == ';' ||
+                           is_new_file_mark(word.back())))
     word.remove_suffix(1);
   return word;
 }
@@ -620,15 +593,30 @@ FoundFields read_freely(std::string_view line, DateOrder order) {
   return out;
 }
 
-bool read_by_pattern(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
-                     DateOrder order, FoundFields& out, char& why) {
+namespace {
+
+PatternMiss miss_of(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::size:
+      return PatternMiss::size;
+    case FieldKind::date:
+      return PatternMiss::date;
+    case FieldKind::counter:
+      break;
+  }
+  return PatternMiss::counter;
+}
+
+}  // namespace
+
+bool read_by_pattern(std::string_view line, NameForm form, std::span<const FieldKind> kinds,
+                     bool date_last, DateOrder order, FoundFields& out, PatternMiss& why) {
   out = FoundFields{};
   std::size_t pos = 0;
-  why = 'N';
+  why = PatternMiss::name;
   if (!read_lead_and_name(line, out, pos)) return false;
   if (form != NameForm::plain && out.name_form == NameForm::plain) return false;
-  for (const char k : kinds) {
-    const auto kind = static_cast<FieldKind>(k);
+  for (const FieldKind kind : kinds) {
     std::size_t at = skip_separators(line, pos);
     std::size_t end = at;
     if (read_label(line, at, end)) {
@@ -637,7 +625,7 @@ bool read_by_pattern(std::string_view line, NameForm form, std::string_view kind
     }
     const auto f = read_kind(line, at, kind, order, true, end);
     if (!f || out.field_count == FoundFields::kMaxFields) {
-      why = k;
+      why = miss_of(kind);
       return false;
     }
     out.fields[out.field_count++] = *f;
@@ -647,7 +635,7 @@ bool read_by_pattern(std::string_view line, NameForm form, std::string_view kind
   if (date_last) {
     const std::size_t start = date_at_end(line, out.description_at - 1, order, out.last_date);
     if (start == npos) {
-      why = static_cast<char>(FieldKind::date);
+      why = PatternMiss::date;
       return false;
     }
     out.date_last = true;
@@ -659,8 +647,8 @@ bool read_by_pattern(std::string_view line, NameForm form, std::string_view kind
   return true;
 }
 
-bool read_optional(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
-                   DateOrder order, FoundFields& out) {
+bool read_optional(std::string_view line, NameForm form, std::span<const FieldKind> kinds,
+                   bool date_last, DateOrder order, FoundFields& out) {
   out = FoundFields{};
   std::size_t pos = 0;
   if (!read_lead_and_name(line, out, pos)) return false;
@@ -677,8 +665,8 @@ bool read_optional(std::string_view line, NameForm form, std::string_view kinds,
     // ones before it are missing from the line.
     std::optional<Field> f;
     for (std::size_t k = next; k < kinds.size() && !f; ++k) {
-      if (labelled != 0 && labelled != kinds[k]) continue;
-      f = read_kind(line, at, static_cast<FieldKind>(kinds[k]), order, true, end);
+      if (labelled != 0 && labelled != static_cast<char>(kinds[k])) continue;
+      f = read_kind(line, at, kinds[k], order, true, end);
       if (f) next = k + 1;
     }
     if (!f && labelled != 0)
@@ -686,8 +674,7 @@ bool read_optional(std::string_view line, NameForm form, std::string_view kinds,
     if (!f) f = extra_field(line, at, order, dates, end);
     if (!f) {
       const std::size_t e = word_end(line, at);
-      if (next < kinds.size() &&
-          broken_field(line.substr(at, e - at), static_cast<FieldKind>(kinds[next]))) {
+      if (next < kinds.size() && broken_field(line.substr(at, e - at), kinds[next])) {
         out.broken = true;
         ++next;
         pos = e;

@@ -34,6 +34,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -95,13 +96,14 @@ struct FoundFields {
 // that is none of them starts the description.
 FoundFields read_freely(std::string_view line, DateOrder order);
 
-// The fields of `line` read by a sequence of field kinds (`kinds`, as
-// characters of FieldKind), the date at the end when `date_last`: true and
-// `out` filled when the line holds exactly those fields; false when it does
-// not (then `why` says which field was missing: a FieldKind character, or
-// 'N' for the name).
-bool read_by_pattern(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
-                     DateOrder order, FoundFields& out, char& why);
+// What a line read by a pattern lacked.
+enum class PatternMiss : char { name, size, date, counter };
+
+/// The fields of `line` read by a sequence of field kinds, the date at the
+/// end when `date_last`: true and `out` filled when the line holds exactly
+/// those fields; false when it does not, with `why` the field it lacked.
+bool read_by_pattern(std::string_view line, NameForm form, std::span<const FieldKind> kinds,
+                     bool date_last, DateOrder order, FoundFields& out, PatternMiss& why);
 
 // The fields of `line` read with every field optional but the name: the
 // name (one without a dot only where `form` is plain), then of the fields
@@ -110,8 +112,8 @@ bool read_by_pattern(std::string_view line, NameForm form, std::string_view kind
 // date, "[03]", "12k", "1,024"), a pattern's field written broken or as a
 // placeholder passed over (out.broken), and the description from the first
 // word that is none of these. False only for a line without a name.
-bool read_optional(std::string_view line, NameForm form, std::string_view kinds, bool date_last,
-                   DateOrder order, FoundFields& out);
+bool read_optional(std::string_view line, NameForm form, std::span<const FieldKind> kinds,
+                   bool date_last, DateOrder order, FoundFields& out);
 
 // "Jan" to "Dec" for 1 to 12.
 std::string_view month_abbreviation(int month);

@@ -3,11 +3,31 @@
 #include <algorithm>
 #include <vector>
 
+#include "listing_characters.h"
+
 namespace ruk::fields {
 
 namespace {
 
-// Signature characters beyond the field kinds.
+// Names without a dot count where those lines make at least half (1 in 2)
+// of the area's lines that are not blank, and a third (1 in 3) as many as
+// the dotted ones: else a menu of areas or a table of numbers would read
+// as entries.
+constexpr long kPlainNamesShareOfFilled = 2;
+constexpr long kPlainNamesShareOfDotted = 3;
+// A pattern is the shape of at least a quarter (1 in 4) of the area's
+// entry-like lines: fewer, and the area holds no one layout.
+constexpr long kPatternShareOfEntryLike = 4;
+// A page header or footer repeats on every page: three times makes one,
+// twice may be chance.
+constexpr long kPageLineRepeats = 3;
+// A text shorter than this ("--", "1") tells no page line.
+constexpr std::size_t kShortestPageLine = 3;
+
+// An entry-like line's shape is counted by a signature: a text of its
+// FieldKind values in order and these marks, a compact key whose order
+// decides ties between shapes. The pattern made of it is typed
+// (EntryPattern).
 constexpr char kPlainName = 'p';
 constexpr char kDateLast = 'e';
 constexpr char kLabelled = 'l';
@@ -33,7 +53,7 @@ EntryPattern pattern_of(const std::string& signature, long lines, DateOrder orde
     else if (c == kLabelled)
       p.labelled = true;
     else
-      p.kinds += c;
+      p.fields.push_back(static_cast<FieldKind>(c));
   }
   return p;
 }
@@ -44,12 +64,6 @@ bool subsequence(std::string_view part, std::string_view whole) {
   for (const char c : whole)
     if (i < part.size() && part[i] == c) ++i;
   return i == part.size();
-}
-
-bool banner_character(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  return c == '=' || c == '-' || c == '*' || c == '_' || c == '~' || c == '#' ||
-         (u >= 0xB0 && u <= 0xDF) || u == 0xFE;
 }
 
 }  // namespace
@@ -70,7 +84,7 @@ bool banner_line(std::string_view line) {
   long marks = 0;
   for (char c : line) {
     if (c == ' ' || c == '\t') continue;
-    if (!banner_character(c)) return false;
+    if (!is_banner_character(c)) return false;
     ++marks;
   }
   return marks >= 3;
@@ -78,9 +92,9 @@ bool banner_line(std::string_view line) {
 
 std::string EntryPattern::description() const {
   std::string text = name_form == NameForm::plain ? "name (with or without a dot)" : "name";
-  for (char k : kinds) {
+  for (const FieldKind k : fields) {
     text += ", ";
-    text += k == 'S' ? "size" : k == 'D' ? "date" : "download counter";
+    text += k == FieldKind::size ? "size" : k == FieldKind::date ? "date" : "download counter";
   }
   if (date_last)
     text += ", description, date";
@@ -106,14 +120,14 @@ std::string AreaPattern::report() const {
 }
 
 bool PatternLearner::Repeat::page_line() const {
-  if (count < 3) return false;
+  if (count < kPageLineRepeats) return false;
   if (page_place) return true;
   return shortest_gap >= kShortestPage && longest_gap - shortest_gap <= kPageGapSlack;
 }
 
 void PatternLearner::add_repeat(std::string_view line, std::size_t indent) {
   std::string text = page_line_text(line);
-  if (text.size() < 3 || banner_line(text)) return;
+  if (text.size() < kShortestPageLine || banner_line(text)) return;
   auto it = repeats_.find(text);
   if (it == repeats_.end()) {
     if (repeats_.size() >= kMaxRepeatTexts) return;
@@ -209,7 +223,8 @@ AreaPattern PatternLearner::finish() {
     if (own * kOwnShare < dotted + counts.second) continue;
     // Names without a dot count where the sequence's own lines have them.
     const long plain = counts.second;
-    const bool plain_ok = plain > 0 && (dotted + plain) * 2 >= filled && plain * 3 >= dotted;
+    const bool plain_ok = plain > 0 && (dotted + plain) * kPlainNamesShareOfFilled >= filled &&
+                          plain * kPlainNamesShareOfDotted >= dotted;
     const long lines = dotted + (plain_ok ? plain : 0);
     // Of sequences borne out by as many lines, the one of more fields.
     if (lines > best_lines || (lines == best_lines && sequence.size() > best.size())) {
@@ -224,7 +239,7 @@ AreaPattern PatternLearner::finish() {
     // size or a date are few, and their "fields" the first words of
     // descriptions ("800 service ...").
     area.pattern = pattern_of("", named_only_ + entry_like_, order);
-  } else if (best_lines > 0 && best_lines * 4 >= entry_like_) {
+  } else if (best_lines > 0 && best_lines * kPatternShareOfEntryLike >= entry_like_) {
     area.pattern =
         pattern_of((best_plain ? std::string(1, kPlainName) : "") + best, best_lines, order);
   }

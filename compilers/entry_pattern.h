@@ -23,6 +23,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "entry_fields.h"
 
@@ -30,7 +31,7 @@ namespace ruk::fields {
 
 struct EntryPattern {
   NameForm name_form = NameForm::dotted;  // dotted (padded names too) or plain
-  std::string kinds;                      // the fields in order: "SD", "SDD", "SC" ...
+  std::vector<FieldKind> fields;          // in order: size, date; size, date, date; ...
   bool date_last = false;                 // a date as the line's last word
   bool labelled = false;                  // "Size:" / "Date:" entries of two lines
   DateOrder order = DateOrder::month_first;
@@ -79,6 +80,8 @@ class PatternLearner {
   AreaPattern finish();
 
  private:
+  // Texts counted for repeats in an area: a bound on memory, far more than
+  // the page lines an area has.
   static constexpr std::size_t kMaxRepeatTexts = 4096;
   // A field sequence is a pattern only where this many lines hold exactly
   // it (or the area has a single entry-like line): one line is an accident.

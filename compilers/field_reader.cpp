@@ -95,23 +95,24 @@ bool FieldReader::continues(std::string_view line, std::size_t indent) const {
 }
 
 bool FieldReader::read_entry(std::string_view line, std::size_t indent,
-                             const fields::EntryPattern& p, ReadLine& out, char& why) {
+                             const fields::EntryPattern& p, ReadLine& out,
+                             fields::PatternMiss& why) {
   fields::FoundFields f;
-  if (fields::read_by_pattern(line, p.name_form, p.kinds, p.date_last, p.order, f, why)) {
+  if (fields::read_by_pattern(line, p.name_form, p.fields, p.date_last, p.order, f, why)) {
     entry(line, f, out);
     return true;
   }
   // A name without a dot in an area of dotted names, where the rest fits
   // the pattern (IRC_RFC, FDIR).
-  char plain_why = 0;
-  if (!p.kinds.empty() && p.name_form != fields::NameForm::plain &&
-      fields::read_by_pattern(line, fields::NameForm::plain, p.kinds, p.date_last, p.order, f,
+  fields::PatternMiss plain_why = fields::PatternMiss::name;
+  if (!p.fields.empty() && p.name_form != fields::NameForm::plain &&
+      fields::read_by_pattern(line, fields::NameForm::plain, p.fields, p.date_last, p.order, f,
                               plain_why)) {
     entry(line, f, out);
     return true;
   }
   if (!at_name_column(indent) ||
-      !fields::read_optional(line, p.name_form, p.kinds, p.date_last, p.order, f))
+      !fields::read_optional(line, p.name_form, p.fields, p.date_last, p.order, f))
     return false;
   entry(line, f, out);
   return true;
@@ -139,7 +140,7 @@ void FieldReader::read(std::string_view line, ReadLine& out) {
   }
   const fields::EntryPattern* p = area_.pattern ? &*area_.pattern : nullptr;
   if (p != nullptr) {
-    char why = 0;
+    fields::PatternMiss why = fields::PatternMiss::name;
     if (read_entry(line, indent, *p, out, why)) return;
     if (continues(line, indent)) {
       no_entry(out, LineRole::continuation, PassReason::none);
@@ -154,9 +155,9 @@ void FieldReader::read(std::string_view line, ReadLine& out) {
         p->name_form == fields::NameForm::plain || free.name_form != fields::NameForm::plain;
     PassReason reason = PassReason::not_an_entry;
     if (free.entry_like() && same_names) {
-      reason = why == 'D'   ? PassReason::date_not_read
-               : why == 'S' ? PassReason::size_not_read
-                            : PassReason::fits_no_pattern;
+      reason = why == fields::PatternMiss::date   ? PassReason::date_not_read
+               : why == fields::PatternMiss::size ? PassReason::size_not_read
+                                                  : PassReason::fits_no_pattern;
     }
     no_entry(out, LineRole::passed_over, reason);
     return;

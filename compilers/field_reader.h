@@ -51,7 +51,7 @@ class FieldReader final : public AreaReader {
   // name where the name stands at the area's name column. False when it is
   // none, with `why` the field the pattern missed.
   bool read_entry(std::string_view line, std::size_t indent, const fields::EntryPattern& p,
-                  ReadLine& out, char& why);
+                  ReadLine& out, fields::PatternMiss& why);
   // A line indented no further than the area's names start.
   bool at_name_column(std::size_t indent) const;
 

@@ -36,6 +36,12 @@ TEST(AreaTitles, EachShapeIsFoundWithItsTitle) {
        TitleForm::bracketed,
        "\xBA Utilities \xBA",
        "Utilities"},
+      // The square 0xFE is a banner character around a title as in a
+      // banner line.
+      {{"\xFE\xFE\xFE[ Games ]\xFE\xFE\xFE", "A.ZIP 1024 01-01-91 a", "\xFE\xFE[ Utils ]\xFE\xFE"},
+       TitleForm::bracketed,
+       "\xFE\xFE[ Utils ]\xFE\xFE",
+       "Utils"},
       {{"Area 1: Games", "A.ZIP 1024 01-01-91 a", "Section 2 - Utilities"},
        TitleForm::numbered,
        "Section 2 - Utilities",
