@@ -77,8 +77,13 @@ AreaUpdate list_and_compile(const UploadSettings& settings, const std::string& d
 
 std::optional<AreaUpdate> recover_killed_uploads(const UploadSettings& settings,
                                                  const std::string& directory) {
-  if (remove_stale_rooms(directory) == 0) return std::nullopt;
-  return list_and_compile(settings, directory, {});
+  // The rooms stay until the area is listed: a failure or a kill before
+  // that leaves them for the next session to list it.
+  const std::vector<std::string> rooms = empty_stale_rooms(directory);
+  if (rooms.empty()) return std::nullopt;
+  AreaUpdate update = list_and_compile(settings, directory, {});
+  remove_rooms(directory, rooms);
+  return update;
 }
 
 }  // namespace ruk::upload

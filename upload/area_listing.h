@@ -40,11 +40,14 @@ struct AreaUpdate {
 AreaUpdate list_and_compile(const UploadSettings& settings, const std::string& directory,
                             const std::map<std::string, std::vector<std::string>>& given);
 
-/// What the next upload does after a session killed mid-upload: the rooms
-/// no session holds are removed with what they hold (upload_room.h), and
+/// What the next upload does after a session killed mid-upload (or one
+/// whose listing failed): the rooms no session holds are emptied
+/// (upload_room.h), and
 /// when there was one, the area is listed and compiled, so that a file the
 /// killed session had moved into the area but not yet listed is listed
-/// now. Nullopt when no room was left over.
+/// now; then the rooms are removed. Nullopt when no room was left over.
+/// A Failure as list_and_compile's, the rooms then kept (empty) for the
+/// next session to try again.
 std::optional<AreaUpdate> recover_killed_uploads(const UploadSettings& settings,
                                                  const std::string& directory);
 

@@ -86,6 +86,7 @@ UploadRoom::UploadRoom(const std::string& area_directory) {
 }
 
 UploadRoom::~UploadRoom() {
+  if (fd_ < 0) return;  // left for recovery
   empty();
   // Removed while still held: no other session takes it for stale meanwhile.
   ::rmdir(path_.c_str());
@@ -118,13 +119,23 @@ void UploadRoom::empty() {
   remove_all_in(fd_);
 }
 
-int remove_stale_rooms(const std::string& area_directory) {
+void UploadRoom::leave_for_recovery() {
+  empty();
+  ::close(fd_);
+  fd_ = -1;
+}
+
+namespace {
+
+// The rooms beside `area_directory` that no session holds, emptied, each
+// removed too when `remove` is set; their names.
+std::vector<std::string> clear_stale_rooms(const std::string& area_directory, bool remove) {
   AreaListLock lock;
   lock.lock();
   const std::string parent = parent_of(area_directory);
+  std::vector<std::string> found;
   const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return 0;
-  int removed = 0;
+  if (dir < 0) return found;
   for (const std::string& name : names_in(dir)) {
     if (!is_room_name(name)) continue;
     const int room = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -134,13 +145,39 @@ int remove_stale_rooms(const std::string& area_directory) {
       // A killed door's receiver may still write its last bytes into it:
       // whatever is left then is removed the next time.
       remove_all_in(room);
-      ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
-      ++removed;
+      if (remove) ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+      found.push_back(name);
     }
     ::close(room);
   }
   ::close(dir);
-  return removed;
+  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> empty_stale_rooms(const std::string& area_directory) {
+  return clear_stale_rooms(area_directory, false);
+}
+
+void remove_rooms(const std::string& area_directory, const std::vector<std::string>& names) {
+  AreaListLock lock;
+  lock.lock();
+  const std::string parent = parent_of(area_directory);
+  const int dir = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return;
+  for (const std::string& name : names) {
+    const int room = ::openat(dir, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (room < 0) continue;
+    // Not empty: a late receiver's bytes, removed the next time.
+    if (::flock(room, LOCK_EX | LOCK_NB) == 0) ::unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+    ::close(room);
+  }
+  ::close(dir);
+}
+
+int remove_stale_rooms(const std::string& area_directory) {
+  return static_cast<int>(clear_stale_rooms(area_directory, true).size());
 }
 
 }  // namespace ruk::upload

@@ -39,11 +39,25 @@ class UploadRoom {
   void remove(const std::string& name);
   /// Removes everything in the room, the room staying.
   void empty();
+  /// Lets the room go empty but not removed, as a killed session leaves
+  /// it: the next session's recovery then lists and compiles the area
+  /// (area_listing.h). For files moved into the area that could not be
+  /// listed. Nothing else may be asked of the room after this.
+  void leave_for_recovery();
 
  private:
   std::string path_;
   int fd_ = -1;
 };
+
+/// Empties the rooms beside `area_directory` that no session holds, and
+/// keeps them (their names returned) until remove_rooms(): a session killed
+/// in between leaves them for the next one.
+std::vector<std::string> empty_stale_rooms(const std::string& area_directory);
+
+/// Removes the rooms `names` beside `area_directory` that are still empty
+/// and held by no session.
+void remove_rooms(const std::string& area_directory, const std::vector<std::string>& names);
 
 /// Removes the rooms beside `area_directory` that no session holds, with
 /// what they hold; the number of such rooms found.
