@@ -164,15 +164,12 @@ std::vector<std::string> area_names(const std::string& directory, const std::str
       if (e->d_name[0] != '.') names.emplace_back(e->d_name);
     ::closedir(dir);
   }
+  struct stat st {};
+  if (::lstat(listing.c_str(), &st) != 0 && errno == ENOENT) return names;
   std::vector<scan::FileIdentity> skipped;
-  try {
-    for (const scan::OldEntry& e :
-         scan::read_listing(scan::read_listing_file(listing, skipped)).entries)
-      names.push_back(e.name);
-  } catch (const Failure&) {
-    // A listing not there yet holds no names; one that cannot be read is
-    // a failure of the update that follows, told there.
-  }
+  for (const scan::OldEntry& e :
+       scan::read_listing(scan::read_listing_file(listing, skipped)).entries)
+    names.push_back(e.name);
   return names;
 }
 

@@ -67,7 +67,9 @@ bool enter_area(UploadRoom& room, const FileVerdict& file, const Intake& intake,
 void remember_hash(const FileVerdict& file, const Intake& intake);
 
 /// The names an area answers to: the files of `directory` and the entries
-/// of its listing `listing` (an entry's name as listed).
+/// of its listing `listing` (an entry's name as listed); a listing not
+/// there yet holds none. A Failure when the listing is there but cannot be
+/// read, its subject the listing: no file is checked against half the names.
 std::vector<std::string> area_names(const std::string& directory, const std::string& listing);
 
 }  // namespace ruk::upload

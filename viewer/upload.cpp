@@ -22,6 +22,7 @@
 #include "download_log.h"
 #include "duplicate_check.h"
 #include "failure.h"
+#include "failure_words.h"
 #include "message_box.h"
 #include "scan_options.h"
 #include "session_end.h"
@@ -59,6 +60,12 @@ struct Upload {
     return log.write(caller, settings.area, file, bytes, result);
   }
 };
+
+// A failure of the board's files in the caller's words; the log has the
+// files' names, the caller only what went wrong.
+std::string in_words(const Failure& f) {
+  return std::string(failure_words(f.number()));
+}
 
 std::string result_of(TransferRelay::End end, const ChildProcess::Status& status,
                       const UploadSettings& settings) {
@@ -168,9 +175,10 @@ const FileVerdict* same_bytes(const std::vector<FileVerdict>& passed, const File
 }
 
 // Every file of the room checked; those that passed, the refusals told.
+// `names`: the area's (upload::area_names).
 std::vector<FileVerdict> check_all(upload::UploadRoom& room, const upload::Intake& intake,
-                                   const Upload& up, std::vector<std::string>& told) {
-  std::vector<std::string> names = upload::area_names(up.directory, up.settings.listing);
+                                   const Upload& up, std::vector<std::string> names,
+                                   std::vector<std::string>& told) {
   std::vector<FileVerdict> passed;
   long position = 0;
   for (const std::string& received : room.files()) {
@@ -234,11 +242,19 @@ std::pair<long, std::int64_t> take_in(Console& console, upload::UploadRoom& room
     ++taken;
     bytes += v.bytes;
   }
-  if (taken > 0) {
+  if (taken == 0) return {taken, bytes};
+  try {
     const upload::AreaUpdate update = upload::list_and_compile(up.settings, up.directory, given);
     up.note("", 0,
             "listed and compiled: " + std::to_string(update.entries) + " entries, compile status " +
                 std::to_string(update.compile_status));
+  } catch (const Failure& f) {
+    // In the area but not listed, as after a kill: the room left behind
+    // has the next upload list them.
+    room.leave_for_recovery();
+    up.note("", 0, std::string("not listed: ") + f.what() + "; the next upload lists the area");
+    told.insert(told.begin(), {"The area's listing could not be updated (" + in_words(f) + "):",
+                               "your files will be listed with the next upload.", ""});
   }
   return {taken, bytes};
 }
@@ -261,15 +277,45 @@ std::vector<std::string> run_upload(Console& console, ViewerState& viewer,
   const UploadSettings& settings = *config.uploads;
   const std::string& directory = config.file_directories.at(settings.area);
   const Upload up{settings, directory, log, viewer.door_caller->name};
-  clean_after_killed_sessions(up);
-  upload::UploadRoom room(directory);
-  if (!receive(console, viewer, rz, room, up)) return {};
+  // A step the board's files fail: logged, told, and the upload ends with
+  // nothing of it in the area.
+  const auto closed = [&](const std::string& step, const Failure& f, const std::string& after) {
+    up.note("", 0, "refused: " + step + ": " + f.what());
+    std::vector<std::string> lines = {"Uploads are closed for now: " + step,
+                                      "(" + in_words(f) + ")."};
+    if (!after.empty()) lines.push_back(after);
+    return lines;
+  };
+  const std::string unread = "the area's listing cannot be read";
+  try {
+    clean_after_killed_sessions(up);
+  } catch (const Failure& f) {
+    return closed("the area's listing cannot be updated", f, "");
+  }
+  try {
+    upload::area_names(directory, settings.listing);  // known before the caller sends
+  } catch (const Failure& f) {
+    return closed(unread, f, "");
+  }
+  std::optional<upload::UploadRoom> room;
+  try {
+    room.emplace(directory);
+  } catch (const Failure& f) {
+    return closed("the upload area cannot take files", f, "");
+  }
+  if (!receive(console, viewer, rz, *room, up)) return {};
+  std::vector<std::string> names;
+  try {
+    names = upload::area_names(directory, settings.listing);
+  } catch (const Failure& f) {
+    return closed(unread, f, "Nothing was kept.");
+  }
   std::optional<CallerDatabase> db;
   open_hashes(db, config, up);
   const upload::Intake intake{settings, config.file_directories, db ? &*db : nullptr, up.caller};
   std::vector<std::string> told;
-  const std::vector<FileVerdict> passed = check_all(room, intake, up, told);
-  const auto [taken, bytes] = take_in(console, room, passed, intake, up, told);
+  const std::vector<FileVerdict> passed = check_all(*room, intake, up, std::move(names), told);
+  const auto [taken, bytes] = take_in(console, *room, passed, intake, up, told);
   if (taken > 0 && db && viewer.door_caller->session != nullptr) {
     try {
       db->add_uploads(viewer.door_caller->session->key(), taken, bytes);

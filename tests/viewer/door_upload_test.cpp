@@ -395,6 +395,111 @@ TEST_F(DoorUpload, AFullDiskKeepsNothing) {
   EXPECT_EQ(std::distance(fs::directory_iterator(small), fs::directory_iterator()), 1);
 }
 
+// The board's files failing an upload's step: the listing unreadable
+// (a directory, which root meets too) before U or once the files are in,
+// and an area beside which no room can be made. The caller is told why,
+// the log says why, nothing enters the area, and the session goes on.
+TEST_F(DoorUpload, AnAreaThatCannotTakeTheUploadSaysWhyAndTheDoorGoesOn) {
+  struct Case {
+    const char* what;
+    const char* files;   // the upload area's directory
+    bool broken_before;  // the listing broken before U, else once the transfer has begun
+    const char* told;
+  };
+  const Case cases[] = {
+      {"listing unreadable", "up", true, "the area's listing cannot be read"},
+      {"listing unreadable mid-upload", "up", false, "the area's listing cannot be read"},
+      {"no room beside the area", "blocker/up", true, "the upload area cannot take files"},
+  };
+  write_file("blocker", "a file where the area's parent should be");
+  write_file("caller/NOTES.TXT", "plain notes\n");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all("UP.TXT");
+    write_file("door.log", "");
+    write_file("rukanda.ini", std::string("[door]\nlog = door.log\n\n[area 1]\nfiles = ") +
+                                  c.files +
+                                  "\n\n[uploads]\narea = 1\nlisting = UP.TXT\nmin_free = 0\n");
+    if (c.broken_before && std::string(c.files) == "up") fs::create_directory("UP.TXT");
+    DoorLink d(on_tcp());
+    ASSERT_TRUE(d.wait_for_text(12, "Uploads")) << d.screen_dump();
+    d.send("U");
+    if (!c.broken_before) {
+      ASSERT_TRUE(shows(d, "start a ZMODEM upload now.")) << d.screen_dump();
+      fs::create_directory("UP.TXT");
+      ASSERT_EQ(send_all(d, dir.path() / "caller", {"NOTES.TXT"}), 0);
+    }
+    // Ctrl-L until drawn: one sent while the door takes the sender's last
+    // bytes is not a key.
+    ASSERT_TRUE(d.wait_until([&] {
+      d.send("\x0c");
+      return d.screen_dump().find(std::string("Uploads are closed for now: ") + c.told) !=
+             std::string::npos;
+    })) << d.screen_dump();
+    if (!c.broken_before) {
+      EXPECT_NE(d.screen_dump().find("Nothing was kept."), std::string::npos) << d.screen_dump();
+    }
+    const std::string lines = log();
+    EXPECT_NE(lines.find(std::string("result=\"refused: ") + c.told + ": "), std::string::npos)
+        << lines;
+    // The session goes on: the picker is back, and Esc leaves it.
+    d.send("\r");
+    ASSERT_TRUE(d.wait_for_text(12, "Uploads")) << d.screen_dump();
+    d.send("\x1b");
+    EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+    EXPECT_TRUE(fs::is_empty(dir.path() / "up"));
+    EXPECT_TRUE(rooms().empty());
+  }
+}
+
+// The listing fails once the file has entered the area (it cannot be read
+// when the caller has typed the description): the caller is told, the
+// door goes on, and the room left behind has the next upload list and
+// compile the file, as after a kill.
+TEST_F(DoorUpload, AListingThatFailsAfterTheFileEnteredIsListedByTheNextUpload) {
+  write_file("caller/NOTES.TXT", "plain notes\n");
+  {
+    DoorLink d(on_tcp());
+    start_upload(d);
+    ASSERT_EQ(send_all(d, dir.path() / "caller", {"NOTES.TXT"}), 0);
+    ASSERT_TRUE(shows_after_transfer(d, "Describe NOTES.TXT")) << d.screen_dump();
+    fs::create_directory("UP.TXT");
+    d.send("Notes of the caller\r\r");
+    ASSERT_TRUE(shows(d, "The area's listing could not be updated")) << d.screen_dump();
+    EXPECT_NE(d.screen_dump().find("1 file was taken"), std::string::npos) << d.screen_dump();
+    EXPECT_NE(log().find("result=\"not listed: "), std::string::npos) << log();
+    d.send("\r");
+    ASSERT_TRUE(d.wait_for_text(12, "Uploads")) << d.screen_dump();
+    d.send("\x1b");
+    EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+  }
+  EXPECT_EQ(read_file(dir.path() / "up/NOTES.TXT"), "plain notes\n");
+  ASSERT_EQ(rooms().size(), 1u);
+  EXPECT_TRUE(fs::is_empty(dir.path() / rooms().front()));
+  // Still unreadable: the next upload is refused, and the room kept.
+  {
+    DoorLink d(on_tcp());
+    ASSERT_TRUE(d.wait_for_text(12, "Uploads")) << d.screen_dump();
+    d.send("U");
+    ASSERT_TRUE(shows(d, "Uploads are closed for now: the area's listing cannot be updated"))
+        << d.screen_dump();
+    d.send("\r\x1b");
+    EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
+  }
+  EXPECT_EQ(rooms().size(), 1u);
+  // Mended: the next upload lists and compiles it first.
+  fs::remove("UP.TXT");
+  {
+    DoorLink d(on_tcp());
+    start_upload(d);
+    d.hang_up();
+    EXPECT_EQ(d.wait_for_exit(milliseconds(20000)), ExitStatus::Code(0));
+  }
+  EXPECT_NE(read_file(dir.path() / "UP.TXT").find("NOTES.TXT"), std::string::npos);
+  EXPECT_NE(read_file(dir.path() / "Dir1a").find("NOTES.TXT"), std::string::npos);
+  EXPECT_TRUE(rooms().empty());
+}
+
 // Kills of the door or of rz at random moments of an upload, each followed
 // by what the next session does first (recover_killed_uploads): the file
 // is then in the area, listed and compiled, or nowhere; no room is left.
