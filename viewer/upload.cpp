@@ -54,6 +54,7 @@ struct Upload {
   const std::string& directory;  // the upload area's
   DownloadLog& log;
   const std::string& caller;
+  const std::string& database;  // the callers' database's file, for its notes
   // One line of the log; false when it could not be written. After the
   // transfer has begun a failed line ends nothing: the upload goes on.
   bool note(const std::string& file, long long bytes, const std::string& result) const {
@@ -65,6 +66,24 @@ struct Upload {
 // files' names, the caller only what went wrong.
 std::string in_words(const Failure& f) {
   return std::string(failure_words(f.number()));
+}
+
+// The lines telling the caller that uploads are closed at `step`, for the
+// failure `f`, with `after` (when not empty) below; logged with its reason.
+std::vector<std::string> closed_at(const Upload& up, const std::string& step, const Failure& f,
+                                   const std::string& after) {
+  up.note("", 0, "refused: " + step + ": " + f.what());
+  std::vector<std::string> lines = {"Uploads are closed for now: " + step,
+                                    "(" + in_words(f) + ")."};
+  if (!after.empty()) lines.push_back(after);
+  return lines;
+}
+
+// The callers' database failed while recording hashes: logged, and the
+// upload goes on without it, as the session does.
+void drop_hashes(upload::Intake& intake, const Upload& up, const CallerDatabaseError& e) {
+  up.log.note_database(up.caller, up.database, std::string("not used: ") + e.what());
+  intake.hashes = nullptr;
 }
 
 std::string result_of(TransferRelay::End end, const ChildProcess::Status& status,
@@ -111,31 +130,36 @@ bool receive(Console& console, ViewerState& viewer, const std::string& rz, uploa
                 "Your terminal may start sending on its own; if it does not,",
                 "start a ZMODEM upload now."});
   console.present();
-  int to_child[2], from_child[2];
-  if (::pipe2(to_child, O_CLOEXEC) != 0) fail_errno(errno, "creating a pipe for rz");
-  if (::pipe2(from_child, O_CLOEXEC) != 0) {
-    const int err = errno;
-    ::close(to_child[0]);
-    ::close(to_child[1]);
-    fail_errno(err, "creating a pipe for rz");
+  int to_child[2] = {-1, -1}, from_child[2] = {-1, -1};
+  std::optional<ChildProcess> child;
+  try {
+    if (::pipe2(to_child, O_CLOEXEC) != 0 || ::pipe2(from_child, O_CLOEXEC) != 0)
+      fail_errno(errno, "creating a pipe for rz");
+    child.emplace(receiver_words(rz, door.on_telnet()), to_child[0], from_child[1], kNullDevice,
+                  "rz (lrzsz)", room.fd());
+  } catch (const Failure& f) {
+    for (const int fd : {to_child[0], to_child[1], from_child[0], from_child[1]})
+      if (fd >= 0) ::close(fd);
+    room.empty();
+    show_message(console, closed_at(up, "the receiver cannot be started", f, "Nothing was kept."));
+    return false;
   }
   TransferRelay::End end;
   ChildProcess::Status status;
   {
-    ChildProcess child(receiver_words(rz, door.on_telnet()), to_child[0], from_child[1],
-                       kNullDevice, "rz (lrzsz)", room.fd());
     ::close(to_child[0]);
     ::close(from_child[1]);
     // A file past the limit ends rz as it is written, before it fills the
     // disk; rz answers the sender's first header only after this.
-    const bool limited = child.limit_file_size(up.settings.max_bytes);
+    const bool limited = child->limit_file_size(up.settings.max_bytes);
     end = limited ? door.relay(to_child[1], from_child[0], kStallMinutes * minute_seconds())
                   : TransferRelay::End::kChildDone;
     ::close(to_child[1]);
     ::close(from_child[0]);
-    if (end == TransferRelay::End::kChildDone) child.wait_for(kEndSeconds);
-    child.end();
-    status = child.status();
+    if (end == TransferRelay::End::kChildDone) child->wait_for(kEndSeconds);
+    child->end();
+    status = child->status();
+    child.reset();
   }
   // What the caller's sender still sends after rz's end (its "OO", over
   // and out, or the rest of a batch rz gave up) is no key of the caller's.
@@ -176,13 +200,23 @@ const FileVerdict* same_bytes(const std::vector<FileVerdict>& passed, const File
 
 // Every file of the room checked; those that passed, the refusals told.
 // `names`: the area's (upload::area_names).
-std::vector<FileVerdict> check_all(upload::UploadRoom& room, const upload::Intake& intake,
+std::vector<FileVerdict> check_all(upload::UploadRoom& room, upload::Intake& intake,
                                    const Upload& up, std::vector<std::string> names,
                                    std::vector<std::string>& told) {
   std::vector<FileVerdict> passed;
   long position = 0;
   for (const std::string& received : room.files()) {
-    FileVerdict v = upload::check_received(room, received, ++position, names, intake);
+    ++position;
+    std::optional<FileVerdict> checked;
+    try {
+      checked = upload::check_received(room, received, position, names, intake);
+    } catch (const CallerDatabaseError& e) {
+      // The file still waits in the room: checked again without the
+      // duplicate check.
+      drop_hashes(intake, up, e);
+      checked = upload::check_received(room, received, position, names, intake);
+    }
+    FileVerdict v = std::move(*checked);
     const std::string shown = v.name.name.empty() ? received : v.name.name;
     // The same bytes twice in one batch: the area is not yet there to
     // tell, so the batch is.
@@ -221,7 +255,7 @@ std::vector<std::string> summary(long taken, const std::vector<std::string>& tol
 // the files and bytes taken.
 std::pair<long, std::int64_t> take_in(Console& console, upload::UploadRoom& room,
                                       const std::vector<FileVerdict>& passed,
-                                      const upload::Intake& intake, const Upload& up,
+                                      upload::Intake& intake, const Upload& up,
                                       std::vector<std::string>& told) {
   std::map<std::string, std::vector<std::string>> given;
   const auto max_lines = static_cast<std::size_t>(scan::ScanOptions{}.max_lines);
@@ -238,7 +272,11 @@ std::pair<long, std::int64_t> take_in(Console& console, upload::UploadRoom& room
       continue;
     }
     up.note(v.name.name, v.bytes, "in the area");
-    upload::remember_hash(v, intake);
+    try {
+      upload::remember_hash(v, intake);
+    } catch (const CallerDatabaseError& e) {
+      drop_hashes(intake, up, e);
+    }
     ++taken;
     bytes += v.bytes;
   }
@@ -276,15 +314,11 @@ std::vector<std::string> run_upload(Console& console, ViewerState& viewer,
                                     DownloadLog& log) {
   const UploadSettings& settings = *config.uploads;
   const std::string& directory = config.file_directories.at(settings.area);
-  const Upload up{settings, directory, log, viewer.door_caller->name};
+  const Upload up{settings, directory, log, viewer.door_caller->name, config.database_file};
   // A step the board's files fail: logged, told, and the upload ends with
   // nothing of it in the area.
   const auto closed = [&](const std::string& step, const Failure& f, const std::string& after) {
-    up.note("", 0, "refused: " + step + ": " + f.what());
-    std::vector<std::string> lines = {"Uploads are closed for now: " + step,
-                                      "(" + in_words(f) + ")."};
-    if (!after.empty()) lines.push_back(after);
-    return lines;
+    return closed_at(up, step, f, after);
   };
   const std::string unread = "the area's listing cannot be read";
   try {
@@ -312,11 +346,11 @@ std::vector<std::string> run_upload(Console& console, ViewerState& viewer,
   }
   std::optional<CallerDatabase> db;
   open_hashes(db, config, up);
-  const upload::Intake intake{settings, config.file_directories, db ? &*db : nullptr, up.caller};
+  upload::Intake intake{settings, config.file_directories, db ? &*db : nullptr, up.caller};
   std::vector<std::string> told;
   const std::vector<FileVerdict> passed = check_all(*room, intake, up, std::move(names), told);
   const auto [taken, bytes] = take_in(console, *room, passed, intake, up, told);
-  if (taken > 0 && db && viewer.door_caller->session != nullptr) {
+  if (taken > 0 && intake.hashes != nullptr && viewer.door_caller->session != nullptr) {
     try {
       db->add_uploads(viewer.door_caller->session->key(), taken, bytes);
     } catch (const CallerDatabaseError& e) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "area_listing.h"
+#include "caller_db.h"
 #include "door_console.h"
 #include "door_link.h"
 #include "door_transfer.h"
@@ -450,6 +452,35 @@ TEST_F(DoorUpload, AnAreaThatCannotTakeTheUploadSaysWhyAndTheDoorGoesOn) {
     EXPECT_TRUE(fs::is_empty(dir.path() / "up"));
     EXPECT_TRUE(rooms().empty());
   }
+}
+
+// The callers' database fails while the upload records hashes (its table
+// of the areas' files gone, as a damaged file leaves it): the log says
+// why, the file is checked and taken without it, and the session goes on.
+TEST_F(DoorUpload, ADatabaseThatFailsWhileRecordingHashesIsPassedOver) {
+  { ruk::CallerDatabase made("rukanda.db"); }
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open("rukanda.db", &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, "DROP TABLE area_files", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(db);
+  write_file("caller/NOTES.TXT", "plain notes\n");
+
+  DoorLink d(on_tcp());
+  start_upload(d);
+  ASSERT_EQ(send_all(d, dir.path() / "caller", {"NOTES.TXT"}), 0);
+  ASSERT_TRUE(shows_after_transfer(d, "Describe NOTES.TXT")) << d.screen_dump();
+  d.send("Notes of the caller\r\r");
+  ASSERT_TRUE(shows(d, "1 file was taken")) << d.screen_dump();
+  EXPECT_EQ(read_file(dir.path() / "up/NOTES.TXT"), "plain notes\n");
+  EXPECT_NE(read_file(dir.path() / "UP.TXT").find("Notes of the caller"), std::string::npos);
+  EXPECT_TRUE(rooms().empty());
+  const std::string lines = log();
+  EXPECT_NE(lines.find("area_files"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("result=\"in the area\""), std::string::npos) << lines;
+  d.send("\r");
+  ASSERT_TRUE(d.wait_for_text(12, "Uploads")) << d.screen_dump();
+  d.send("\x1b");
+  EXPECT_EQ(d.wait_for_exit(milliseconds(5000)), ExitStatus::Code(0));
 }
 
 // The listing fails once the file has entered the area (it cannot be read
