@@ -298,6 +298,12 @@ std::optional<long long> size_word(std::string_view word, long long& bytes) {
   std::size_t unit_at = word.size();
   while (unit_at > 0 && is_letter(word[unit_at - 1])) --unit_at;
   const std::string_view unit = word.substr(unit_at);
+  if (same_word(unit, "bytes")) {
+    const auto written = grouped_digits(word.substr(0, unit_at));
+    if (!written) return std::nullopt;
+    bytes = *written;
+    return (*written + 1023) / 1024;
+  }
   long long per_unit = 0;
   if (same_word(unit, "k") || same_word(unit, "kb"))
     per_unit = 1;
@@ -322,9 +328,37 @@ std::optional<long long> size_word(std::string_view word, long long& bytes) {
   return (parts * per_unit + scale - 1) / scale;
 }
 
+// A unit a board wrote after a size's number: "K", "KB", "M", "MB", "G",
+// "GB" or "bytes", in any case.
+bool size_unit(std::string_view word) {
+  static constexpr std::string_view kUnits[] = {"k", "kb", "m", "mb", "g", "gb", "bytes"};
+  for (const std::string_view u : kUnits)
+    if (same_word(word, u)) return true;
+  return false;
+}
+
+// A number, then its unit after one blank ("1.2 MB", "1,234 bytes"): the
+// size the glued form gives, with `end` past the unit. Only one blank
+// joins them, as a wider gap is a column's, and the word after it the
+// description's.
+std::optional<long long> spaced_size(std::string_view line, std::size_t pos, std::size_t e,
+                                     std::size_t& end, long long& bytes) {
+  constexpr std::size_t kUnitGap = 1;
+  const std::size_t unit_at = e + kUnitGap;
+  if (unit_at >= line.size() || line[e] != ' ' || is_blank(line[unit_at])) return std::nullopt;
+  const std::size_t unit_end = word_end(line, unit_at);
+  const std::string_view unit = line.substr(unit_at, unit_end - unit_at);
+  const std::string_view number = line.substr(pos, e - pos);
+  if (!size_unit(unit) || number.empty() || !is_digit(number.back())) return std::nullopt;
+  const auto kilobytes = size_word(std::string(number) + std::string(unit), bytes);
+  if (kilobytes) end = unit_end;
+  return kilobytes;
+}
+
 std::optional<long long> read_size(std::string_view line, std::size_t pos, std::size_t& end,
                                    long long& bytes) {
   const std::size_t e = word_end(line, pos);
+  if (const auto spaced = spaced_size(line, pos, e, end, bytes)) return spaced;
   const auto kilobytes = size_word(line.substr(pos, e - pos), bytes);
   if (kilobytes) end = e;
   return kilobytes;
@@ -467,9 +501,13 @@ std::optional<Field> extra_field(std::string_view line, std::size_t at, DateOrde
   }
   const std::size_t e = word_end(line, at);
   const std::string_view word = line.substr(at, e - at);
-  if (all_digits(word)) return std::nullopt;
   Field f;
   f.kind = FieldKind::size;
+  if (const auto kb = spaced_size(line, at, e, end, f.bytes)) {
+    f.kilobytes = *kb;
+    return f;
+  }
+  if (all_digits(word)) return std::nullopt;
   if (const auto kb = size_word(word, f.bytes)) {
     f.kilobytes = *kb;
     end = e;

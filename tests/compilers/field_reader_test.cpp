@@ -100,11 +100,61 @@ TEST(FieldReader, EachDialectAndFormGivesItsRecord) {
       {"A.ZIP 700MB d", "A.ZIP|700M ||d|32767"},
       {"A.ZIP 4G d", "A.ZIP|  4G ||d|32767"},
       {"A.ZIP 734,003,200 d", "A.ZIP|700M ||d|32767"},
+      // A unit after one blank: the size its glued form gives.
+      {"A.ZIP 1.2 MB d", "A.ZIP|1229 ||d|1229"},
+      {"A.ZIP 1.2MB d", "A.ZIP|1229 ||d|1229"},
+      {"A.ZIP 640 KB d", "A.ZIP| 640 ||d|640"},
+      {"A.ZIP 640 kb d", "A.ZIP| 640 ||d|640"},
+      {"A.ZIP 12 K d", "A.ZIP|  12 ||d|12"},
+      {"A.ZIP 12 k 03/15/93 d", "A.ZIP|  12 |Mar 93|d|12"},
+      {"A.ZIP 12 M d", "A.ZIP| 12M ||d|12288"},
+      {"A.ZIP 4 gb d", "A.ZIP|  4G ||d|32767"},
+      {"A.ZIP 1,234 bytes d", "A.ZIP|   2 ||d|2"},
+      {"A.ZIP 1,234bytes d", "A.ZIP|   2 ||d|2"},
+      {"A.ZIP 2048 BYTES 03/15/93 d", "A.ZIP|   2 |Mar 93|d|2"},
+      {"A.ZIP 03/15/93 640 KB d", "A.ZIP| 640 |Mar 93|d|640"},
+      {"A.ZIP 640 KB", "A.ZIP| 640 |||640"},
+      {"A.ZIP 12 KB d 03/15/93", "A.ZIP|  12 |Mar 93|d|12"},
+      {"   13 1941-2.GIF    173 K Apr 04, 1992", "1941-2.GIF| 173 |Apr 92||173"},
+      {"A.ZIP  Size: 5,073 bytes  Date: 05/18/91  D/L: 76", "A.ZIP|   5 |May 91||5"},
   };
   for (const Case& c : cases) {
     const AreaRead one = read_area({c.line});
     ASSERT_EQ(one.lines.size(), 1U);
     EXPECT_EQ(one.lines[0].role, LineRole::entry) << c.line << "\n" << one.area.report();
+    EXPECT_EQ(shown(one.lines[0].record), c.record) << c.line;
+    const AreaRead three = read_area({c.line, c.line, c.line});
+    EXPECT_EQ(shown(three.lines[2].record), c.record) << c.line;
+  }
+}
+
+// A number before an ordinary word, or before a unit a column's gap away,
+// is no spaced size: the line reads as it did before sizes took a unit
+// after a blank. Where the entry's fields are all read, the number starts
+// the description.
+TEST(FieldReader, ANumberBeforeAnOrdinaryWordStaysAsItWas) {
+  struct Case {
+    const char* line;
+    const char* record;
+  };
+  const Case cases[] = {
+      {"FUGUES.ZIP 1024 03/15/93 [03] 3 Bach Fugues", "FUGUES.ZIP|   1 |Mar 93|3 Bach Fugues|1"},
+      {"PHONES.ZIP 1024 03/15/93 [03] 800 service numbers",
+       "PHONES.ZIP|   1 |Mar 93|800 service numbers|1"},
+      {"FONTS.ZIP 1024 03/15/93 [03] 2 MB of fonts", "FONTS.ZIP|   1 |Mar 93|2 MB of fonts|1"},
+      {"FUGUES.ZIP 1024 03/15/93 3 Bach Fugues", "FUGUES.ZIP|   1 |Mar 93|Bach Fugues|1"},
+      {"PHONES.ZIP 1024 03/15/93 800 service numbers", "PHONES.ZIP|   1 |Mar 93|service numbers|1"},
+      {"HITS.ZIP 1024 03/15/93 3 K-Tel hits", "HITS.ZIP|   1 |Mar 93|K-Tel hits|1"},
+      {"ROME.ZIP 1024 03/15/93 12 Kings of Rome", "ROME.ZIP|   1 |Mar 93|Kings of Rome|1"},
+      {"FONTS.ZIP 1024 03/15/93 2  MB of fonts", "FONTS.ZIP|   1 |Mar 93|MB of fonts|1"},
+      {"FONTS.ZIP 1024 03/15/93 2 MBytes of fonts", "FONTS.ZIP|   1 |Mar 93|MBytes of fonts|1"},
+      {"FUGUES.ZIP 3 Bach Fugues", "FUGUES.ZIP|   1 ||Bach Fugues|1"},
+      {"PHONES.ZIP 800 service numbers", "PHONES.ZIP|   1 ||service numbers|1"},
+      {"KINGS.ZIP 12 Kings 03/15/93", "KINGS.ZIP|   1 |Mar 93|Kings|1"},
+  };
+  for (const Case& c : cases) {
+    const AreaRead one = read_area({c.line});
+    ASSERT_EQ(one.lines.size(), 1U);
     EXPECT_EQ(shown(one.lines[0].record), c.record) << c.line;
     const AreaRead three = read_area({c.line, c.line, c.line});
     EXPECT_EQ(shown(three.lines[2].record), c.record) << c.line;
