@@ -20,6 +20,7 @@
 
 #include "child_guard.h"
 #include "door_link.h"
+#include "zmodem_peer.h"
 
 namespace ruk::testing {
 
@@ -56,64 +57,6 @@ inline std::pair<int, int> tcp_pair() {
   ::close(listener);
   return {caller, door};
 }
-
-// Debian's rz receiving in `dir`, its standard input and output on pipes.
-class Receiver {
- public:
-  explicit Receiver(const fs::path& dir) {
-    // rz ending early is a failure the test reports, not the end of the
-    // test program by SIGPIPE.
-    std::signal(SIGPIPE, SIG_IGN);
-    int in[2], out[2];
-    if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0)
-      throw std::runtime_error("pipe");
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      ::dup2(in[0], 0);
-      ::dup2(out[1], 1);
-      const int null_fd = ::open("/dev/null", O_WRONLY);
-      ::dup2(null_fd, 2);
-      if (::chdir(dir.c_str()) != 0) _exit(126);
-      ::execlp("rz", "rz", "--binary", "--overwrite", "--quiet", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    guard_.emplace(pid);
-    ::close(in[0]);
-    ::close(out[1]);
-    to_ = in[1];
-    from_ = out[0];
-    ::fcntl(from_, F_SETFL, O_NONBLOCK);
-  }
-  ~Receiver() {
-    if (to_ >= 0) ::close(to_);
-    ::close(from_);
-  }
-
-  void feed(std::string_view bytes) {
-    while (!bytes.empty() && to_ >= 0) {
-      const ssize_t n = ::write(to_, bytes.data(), bytes.size());
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) {
-        ::close(to_);
-        to_ = -1;
-        return;
-      }
-      bytes.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-  std::string take() {
-    std::string out;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(from_, buffer, sizeof buffer)) > 0) out.append(buffer, n);
-    return out;
-  }
-  bool ended(int& status) { return guard_->reap(status, WNOHANG); }
-
- private:
-  std::optional<ChildGuard> guard_;
-  int to_ = -1, from_ = -1;
-};
 
 // Where the sender's session ends in the door's stream: its ZFIN header
 // (hex, never inside a data subpacket, where ZDLE is escaped) and the
