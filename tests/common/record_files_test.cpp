@@ -154,7 +154,9 @@ TEST(CompiledListing, OpenIfReadableRefusesWhatCannotBeReadWithoutRaising) {
     const std::optional<CompiledListing> listing =
         CompiledListing::open_if_readable(c.area, refusal);
     EXPECT_EQ(listing.has_value(), c.opened);
-    if (listing) EXPECT_EQ(listing->count(), c.count);
+    if (listing) {
+      EXPECT_EQ(listing->count(), c.count);
+    }
     EXPECT_EQ(refusal, c.refusal);
   }
   EXPECT_FALSE(std::filesystem::exists("Dir4a"));
