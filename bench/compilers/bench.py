@@ -7,10 +7,12 @@ DIR is a build directory (rukms in DIR/wildcat, rukdor in DIR/pcboard) or
 a directory that holds both programs. For a Wildcat! and a PCBoard listing of
 LINES lines (1,000,000 by default) each compiler runs with its output on a
 real 80 x 25 pseudo-terminal and with no terminal; beside them, in the same
-run, cp copies the listing, an awk program does the same column conversion,
-and a bare C loop writes one 80-byte record per line (the floor of any
-compiler of this kind). A 100 MB file without a line end shows that memory
-stays flat. Each figure is the best of a few rounds, in each of which every
+run, cp copies the listing, an awk program does the same column conversion
+(records and each record's full data), and a bare C loop writes one 80-byte
+record and one 24-byte full data entry per line (the floor of any compiler
+of this kind, whose compile writes both files; the loop that writes the
+records alone is shown beside it). A 100 MB file without a line end shows
+that memory stays flat. Each figure is the best of a few rounds, in each of which every
 command of a listing runs once in turn; peak resident memory comes from
 /usr/bin/time. The figures are printed as ratios.
 
@@ -129,27 +131,32 @@ def main():
                 print("%s: not built, skipped" % name)
                 continue
             args = [program, listing, "1"]
+            # Every run starts without the files it writes, as the floor does.
+            out = ["Dir1a", "Dir1a.full"]
             half = "half-" + listing
             with open(listing, "rb") as whole, open(half, "wb") as part:
                 data = whole.read()
                 cut = data.find(b"\r\n", len(data) // 2) + 2
                 part.write(data[:cut])
             runs = {"cp": (["cp", listing, "copy.lst"], False, ["copy.lst"]),
-                    "plain": (args, False, ["Dir1a"]),
-                    "pty": (args, True, ["Dir1a"]),
-                    "auto": ([program, "--layout", "auto", listing, "1"], False, ["Dir1a"]),
-                    "auto half": ([program, "--layout", "auto", half, "1"], False, ["Dir1a"])}
+                    "plain": (args, False, out),
+                    "pty": (args, True, out),
+                    "auto": ([program, "--layout", "auto", listing, "1"], False, out),
+                    "auto half": ([program, "--layout", "auto", half, "1"], False, out)}
             if floor:
-                runs["floor"] = ([floor, listing, "floor.out"], False, ["floor.out"])
+                runs["floor"] = ([floor, listing, "floor.out", "floor.full"], False,
+                                 ["floor.out", "floor.full"])
+                runs["records floor"] = ([floor, listing, "floor.out"], False, ["floor.out"])
             runs["awk"] = ([awk, "-v", "out=awk.out", "-f", os.path.join(HERE, script), listing],
-                           False, ["awk.out"])
+                           False, ["awk.out", "awk.out.full"])
             best = timed(runs)
             (cp, cp_rss), (awk_s, awk_rss) = best["cp"], best["awk"]
             plain, on_pty = best["plain"], best["pty"]
             bare = best["floor"][0] if floor else None
             rows = [("cp", cp, cp_rss), ("awk conversion", awk_s, awk_rss)]
             if floor:
-                rows.append(("bare 80-byte records (C)",) + best["floor"])
+                rows.append(("bare records alone (C)",) + best["records floor"])
+                rows.append(("bare records and full data (C)",) + best["floor"])
             rows += [(name + ", no terminal",) + plain, (name + ", pseudo-terminal",) + on_pty,
                      (name + " --layout auto",) + best["auto"],
                      (name + " --layout auto, half",) + best["auto half"]]
@@ -177,7 +184,8 @@ def main():
                       "yes" if verdicts[1] else "NO", "yes" if verdicts[2] else "NO"))
         for name, program in (("rukms", rukms), ("rukdor", rukdor)):
             if os.path.exists(program):
-                seconds, rss = timed({"noeol": ([program, "noeol.lst", "1"], False, ["Dir1a"])})["noeol"]
+                seconds, rss = timed(
+                    {"noeol": ([program, "noeol.lst", "1"], False, ["Dir1a", "Dir1a.full"])})["noeol"]
                 print("%s, 100 MB without a line end: %.3f s, peak %.1f MB (under 16 MB %s)" % (
                     name, seconds, rss / 1024, "yes" if rss < 16 * 1024 else "NO"))
                 ok = ok and rss < 16 * 1024

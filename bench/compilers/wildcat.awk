@@ -1,11 +1,13 @@
 # The Wildcat! column conversion in awk, for the benchmark: one area, every
 # line with a full stop in columns 1-12 becomes an 80-byte record in the file
-# named by -v out=..., with the same date conversion as rukms.
+# named by -v out=..., with the same date conversion as rukms, and its full
+# data (the date with its day and four-digit year) a line in out ".full".
 BEGIN {
   RS = "\r\n|\n|\r"
   split("Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec", names, " ")
   for (i = 1; i <= 12; i++) month[sprintf("%02d", i)] = names[i]
   mt = ""
+  full = out ".full"
 }
 {
   name = substr($0, 1, 12)
@@ -22,4 +24,6 @@ BEGIN {
   dl = int(size + 0)
   if (dl > 32767) dl = 32767
   printf "%-12s%-5s%-8s%-53s%c%c", name, size, d, substr($0, 29, 53), dl % 256, int(dl / 256) > out
+  yy = substr(date, 7, 2) + 0
+  printf "%04d-%s-%s\n", yy < 80 ? 2000 + yy : 1900 + yy, m, substr(date, 4, 2) > full
 }
