@@ -1,6 +1,7 @@
 #include "date_conversion.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "fixed_text.h"
@@ -20,28 +21,18 @@ constexpr std::uint64_t padded_word(const char* text) {
   return word;
 }
 
-constexpr std::uint64_t kMonths[12] = {padded_word("Jan"), padded_word("Feb"), padded_word("Mar"),
-                                       padded_word("Apr"), padded_word("May"), padded_word("Jun"),
-                                       padded_word("Jul"), padded_word("Aug"), padded_word("Sep"),
-                                       padded_word("Oct"), padded_word("Nov"), padded_word("Dec")};
-
-// 1 to 12 for the texts "01" to "12", else 0.
-int month_number(char tens, char ones) {
-  if (tens < '0' || tens > '1' || ones < '0' || ones > '9') return 0;
-  const int n = (tens - '0') * 10 + (ones - '0');
-  return n >= 1 && n <= 12 ? n : 0;
+// The months' texts as DateConversion keeps them.
+constexpr std::array<std::uint64_t, 12> padded_months() {
+  std::array<std::uint64_t, 12> words{};
+  char text[4] = {};
+  for (std::size_t m = 0; m < words.size(); ++m) {
+    months::kAbbreviations[m].copy(text, 3);
+    words[m] = padded_word(text);
+  }
+  return words;
 }
 
-// 1 to 9 for a month written with one digit: the text begins with a digit
-// 1 to 9 and a "-" or "/", or with a blank before them (" 5-10-85", as
-// listings that right-align their dates write it).
-int one_digit_month(std::string_view text) {
-  const std::size_t at = !text.empty() && text[0] == ' ' ? 1 : 0;
-  if (text.size() < at + 2) return 0;
-  const char digit = text[at], separator = text[at + 1];
-  if (digit < '1' || digit > '9' || (separator != '-' && separator != '/')) return 0;
-  return digit - '0';
-}
+constexpr std::array<std::uint64_t, 12> kMonths = padded_months();
 
 std::uint64_t byte_of(char c) {
   return static_cast<unsigned char>(c);
@@ -56,8 +47,8 @@ void DateConversion::update(std::string_view date_text) {
   // when it is shorter).
   const char* year = date_text.data() + (length < 2 ? 0 : length - 2);
   std::size_t year_length = length < 2 ? length : 2;
-  int number = length >= 2 ? month_number(date_text[0], date_text[1]) : 0;
-  if (number == 0 && (number = one_digit_month(date_text)) != 0) {
+  int number = length >= 2 ? months::of_digits(date_text[0], date_text[1]) : 0;
+  if (number == 0 && (number = dates::one_digit_month(date_text)) != 0) {
     // The year of a one-digit month's date stands before any blanks that
     // pad the shorter date to its columns ("5-10-85 ").
     const std::string_view written = trim_right(date_text);
@@ -82,11 +73,6 @@ void DateConversion::update(std::string_view date_text) {
     text_ = (text_ & ~(place << (8 * size_))) | (added << (8 * size_));
     size_ = std::min(kKept, size_ + n);
   }
-}
-
-bool DateConversion::has_month_number(std::string_view date_text) {
-  return (date_text.size() >= 2 && month_number(date_text[0], date_text[1]) != 0) ||
-         one_digit_month(date_text) != 0;
 }
 
 namespace {

@@ -18,6 +18,7 @@
 // previous text.
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,7 @@
 #include <string_view>
 
 #include "calendar_date.h"
+#include "listing_forms.h"
 
 namespace ruk {
 
@@ -56,15 +58,18 @@ inline void full_date_into(std::string_view t, std::optional<CalendarDate>& into
 
 namespace detail {
 // The months' three letters, character i in byte i.
-constexpr std::uint64_t three_letters(const char (&text)[4]) {
+constexpr std::uint64_t three_letters(std::string_view text) {
   return std::uint64_t{static_cast<unsigned char>(text[0])} |
          (std::uint64_t{static_cast<unsigned char>(text[1])} << 8) |
          (std::uint64_t{static_cast<unsigned char>(text[2])} << 16);
 }
-inline constexpr std::uint64_t kMonthText[12] = {
-    three_letters("Jan"), three_letters("Feb"), three_letters("Mar"), three_letters("Apr"),
-    three_letters("May"), three_letters("Jun"), three_letters("Jul"), three_letters("Aug"),
-    three_letters("Sep"), three_letters("Oct"), three_letters("Nov"), three_letters("Dec")};
+constexpr std::array<std::uint64_t, 12> month_words() {
+  std::array<std::uint64_t, 12> words{};
+  for (std::size_t m = 0; m < words.size(); ++m)
+    words[m] = three_letters(months::kAbbreviations[m]);
+  return words;
+}
+inline constexpr std::array<std::uint64_t, 12> kMonthText = month_words();
 }  // namespace detail
 
 class DateConversion {
@@ -72,8 +77,11 @@ class DateConversion {
   static constexpr std::size_t kFieldWidth = 8;
 
   // True when the date text names a month: "01" to "12" or one digit as
-  // above. A text without one takes the carried month text.
-  static bool has_month_number(std::string_view date_text);
+  // above (dates::month_number()). A text without one takes the carried
+  // month text.
+  static bool has_month_number(std::string_view date_text) {
+    return dates::month_number(date_text) != 0;
+  }
 
   // Converts one date text; the result is valid until the next call.
   std::string_view convert(std::string_view date_text);

@@ -5,6 +5,7 @@
 
 #include "calendar_date.h"
 #include "listing_characters.h"
+#include "listing_forms.h"
 
 namespace ruk::fields {
 
@@ -135,16 +136,7 @@ std::optional<Name> read_name(std::string_view line, std::size_t pos) {
 
 // A month's name: its three letters, its whole name or "Sept".
 int month_of_name(std::string_view word) {
-  static constexpr std::string_view kNames[] = {"january",   "february", "march",    "april",
-                                                "may",       "june",     "july",     "august",
-                                                "september", "october",  "november", "december"};
-  if (word.size() < 3) return 0;
-  if (same_word(word, "sept")) return 9;
-  for (int m = 0; m < 12; ++m)
-    if ((word.size() == 3 || word.size() == kNames[m].size()) &&
-        same_word(word, kNames[m].substr(0, word.size())))
-      return m + 1;
-  return 0;
+  return months::of_name(word);
 }
 
 // A year of two digits, or of four from 1900 to 2099, with four digits
@@ -739,14 +731,8 @@ bool read_optional(std::string_view line, NameForm form, std::span<const FieldKi
   return true;
 }
 
-std::string_view month_abbreviation(int month) {
-  static constexpr std::string_view kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  return month >= 1 && month <= 12 ? kMonths[month - 1] : std::string_view{};
-}
-
 std::string record_date(const Date& date) {
-  std::string text(month_abbreviation(date.month));
+  std::string text(months::abbreviation(date.month));
   if (text.empty()) return text;
   text += ' ';
   text += static_cast<char>('0' + date.year / 10 % 10);

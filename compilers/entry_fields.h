@@ -115,9 +115,6 @@ bool read_by_pattern(std::string_view line, NameForm form, std::span<const Field
 bool read_optional(std::string_view line, NameForm form, std::span<const FieldKind> kinds,
                    bool date_last, DateOrder order, FoundFields& out);
 
-// "Jan" to "Dec" for 1 to 12.
-std::string_view month_abbreviation(int month);
-
 // A date as the record stores it: "Mon YY".
 std::string record_date(const Date& date);
 

@@ -1,12 +1,12 @@
 #include "listing_layouts.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <stdexcept>
 #include <string>
 
 #include "fixed_text.h"
+#include "listing_forms.h"
 #include "number_text.h"
 #include "size_text.h"
 
@@ -328,23 +328,13 @@ void read_colon_k(std::string_view line, LayoutFields& f) {
 // no date.
 std::string_view month_name_date(std::string_view month, std::string_view day,
                                  std::string_view year, char (&room)[8]) {
-  static constexpr std::array<std::string_view, 12> kMonths = {
-      "jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
-  if (month.size() != 3) return {};
-  char letters[3];
-  for (std::size_t i = 0; i < 3; ++i) {
-    const char c = month[i];
-    letters[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  const std::string_view lower(letters, 3);
-  std::size_t number = 0;
-  while (number < kMonths.size() && kMonths[number] != lower) ++number;
-  if (number == kMonths.size()) return {};
+  const int number = month.size() == 3 ? months::of_name(month) : 0;
+  if (number == 0) return {};
   if (!day.empty() && day.back() == ',') day.remove_suffix(1);
   if (day.empty() || day.size() > 2 || !whole_number(day)) return {};
   if ((year.size() != 4 && year.size() != 2) || !whole_number(year)) return {};
-  room[0] = static_cast<char>('0' + (number + 1) / 10);
-  room[1] = static_cast<char>('0' + (number + 1) % 10);
+  room[0] = static_cast<char>('0' + number / 10);
+  room[1] = static_cast<char>('0' + number % 10);
   room[2] = '/';
   room[3] = day.size() == 1 ? '0' : day[0];
   room[4] = day.back();

@@ -1,17 +1,13 @@
 #include "record_text.h"
 
-#include <array>
-
 #include "calendar_date.h"
 #include "cp437.h"
+#include "listing_forms.h"
 #include "size_text.h"
 
 namespace ruk::exporter {
 
 namespace {
-
-constexpr std::array<std::string_view, 12> kMonths = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 bool digit(char c) {
   return c >= '0' && c <= '9';
@@ -48,12 +44,10 @@ std::optional<FileDate> record_date(std::string_view date_field) {
   if (date_field.size() < 6 || date_field[3] != ' ' || !digit(date_field[4]) ||
       !digit(date_field[5]))
     return std::nullopt;
-  for (std::size_t m = 0; m < kMonths.size(); ++m) {
-    if (date_field.substr(0, 3) != kMonths[m]) continue;
-    const int yy = (date_field[4] - '0') * 10 + (date_field[5] - '0');
-    return FileDate{year_of_two_digits(yy), static_cast<int>(m) + 1, 0};
-  }
-  return std::nullopt;
+  const int month = months::of_abbreviation(date_field.substr(0, 3));
+  if (month == 0) return std::nullopt;
+  const int yy = (date_field[4] - '0') * 10 + (date_field[5] - '0');
+  return FileDate{year_of_two_digits(yy), month, 0};
 }
 
 FileDate file_date(const CalendarDate& day) {
@@ -71,13 +65,8 @@ std::string iso_date(const FileDate& date) {
 }
 
 std::string listing_date(const FileDate& date) {
-  std::string out;
-  two_digits(out, date.month);
-  out += '/';
-  two_digits(out, date.day > 0 ? date.day : 1);
-  out += '/';
-  two_digits(out, date.year % 100);
-  return out;
+  return dates::month_first(date.month, date.day > 0 ? date.day : 1, date.year,
+                            dates::kWildcatSeparator);
 }
 
 EntrySize entry_size(const Entry& entry) {

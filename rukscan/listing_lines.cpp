@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
 
 #include "fixed_text.h"
+#include "listing_forms.h"
 #include "size_text.h"
 
 namespace ruk::scan {
@@ -74,10 +74,7 @@ std::string size_columns(std::uint64_t bytes) {
 std::string date_text(std::time_t when) {
   std::tm t{};
   localtime_r(&when, &t);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%02d", t.tm_mon + 1, t.tm_mday,
-                (t.tm_year % 100 + 100) % 100);
-  return text;
+  return dates::month_first(t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, dates::kPcboardSeparator);
 }
 
 std::string continuation_line(std::string_view text) {

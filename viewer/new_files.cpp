@@ -11,6 +11,7 @@
 #include "file_names.h"
 #include "full_data_file.h"
 #include "keys.h"
+#include "listing_forms.h"
 #include "scan_date.h"
 
 namespace ruk::viewer {
@@ -25,14 +26,11 @@ constexpr std::size_t kNameSize = 12, kDateAt = 17;
 // The month and year of a record's date ("Mar 93"), as year * 12 + month;
 // 0 for a date that gives none.
 int month_of_record(const char* record) {
-  static constexpr char kMonths[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
   const char* d = record + kDateAt;
   if (d[3] != ' ' || d[4] < '0' || d[4] > '9' || d[5] < '0' || d[5] > '9') return 0;
-  for (int m = 0; m < 12; ++m) {
-    if (d[0] == kMonths[3 * m] && d[1] == kMonths[3 * m + 1] && d[2] == kMonths[3 * m + 2])
-      return year_of_two_digits((d[4] - '0') * 10 + (d[5] - '0')) * 12 + m + 1;
-  }
-  return 0;
+  const int month = months::of_abbreviation(std::string_view(d, 3));
+  if (month == 0) return 0;
+  return year_of_two_digits((d[4] - '0') * 10 + (d[5] - '0')) * 12 + month;
 }
 
 // What a file counts as new by: the time, its day, its month.

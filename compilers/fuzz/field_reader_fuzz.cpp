@@ -14,6 +14,7 @@
 #include "field_reader.h"
 #include "fixed_text.h"
 #include "fuzz/fuzz_check.h"
+#include "listing_forms.h"
 #include "size_text.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::vector<std::string_view> lines_of(std::string_view bytes) {
 void check_date(std::string_view date) {
   if (trim(date).empty()) return;
   bool month = false;
-  for (int m = 1; m <= 12; ++m) month = month || date.substr(0, 3) == fields::month_abbreviation(m);
+  for (int m = 1; m <= 12; ++m) month = month || date.substr(0, 3) == months::abbreviation(m);
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
   if (!month || date[3] != ' ' || !digit(date[4]) || !digit(date[5]) || date.substr(6) != "  ")
     broken("a date that is not Mon YY: " + std::string(date));

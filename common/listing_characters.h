@@ -1,5 +1,6 @@
-// The classes of a listing's characters (code page 437) as the field reader
-// and the area titles tell them, each written once.
+// The classes of a listing's characters (code page 437) as the field reader,
+// the area titles and the listing forms (listing_forms.h) tell them, each
+// written once.
 #pragma once
 
 namespace ruk::fields {
