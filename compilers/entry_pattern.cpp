@@ -1,6 +1,7 @@
 #include "entry_pattern.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "listing_characters.h"
@@ -24,46 +25,127 @@ constexpr long kPageLineRepeats = 3;
 // A text shorter than this ("--", "1") tells no page line.
 constexpr std::size_t kShortestPageLine = 3;
 
-// An entry-like line's shape is counted by a signature: a text of its
-// FieldKind values in order and these marks, a compact key whose order
-// decides ties between shapes. The pattern made of it is typed
-// (EntryPattern).
-constexpr char kPlainName = 'p';
-constexpr char kDateLast = 'e';
-constexpr char kLabelled = 'l';
+// An entry-like line's shape: its field kinds in order, then whether a
+// date ends the line and whether its fields were labelled. Of shapes borne
+// out by as many lines, the first in the order of these symbols wins where
+// they are as long (a counter before a date before a size before the two
+// marks; a shape before a longer one it begins): the order the tie has
+// always been broken in.
+enum class ShapeSymbol : char { counter, date, size, date_last, labelled };
 
-std::string signature_of(const FoundFields& f) {
-  std::string s;
-  if (f.name_form == NameForm::plain) s += kPlainName;
-  for (std::size_t i = 0; i < f.field_count; ++i) s += static_cast<char>(f.fields[i].kind);
-  if (f.date_last) s += kDateLast;
-  if (f.labelled) s += kLabelled;
-  return s;
+struct Shape {
+  std::array<ShapeSymbol, FoundFields::kMaxFields + 2> symbols{};
+  std::size_t size = 0;
+
+  const ShapeSymbol* begin() const { return symbols.data(); }
+  const ShapeSymbol* end() const { return symbols.data() + size; }
+  void add(ShapeSymbol s) { symbols[size++] = s; }
+  bool operator==(const Shape& other) const {
+    return std::equal(begin(), end(), other.begin(), other.end());
+  }
+  bool operator<(const Shape& other) const {
+    return std::lexicographical_compare(begin(), end(), other.begin(), other.end());
+  }
+};
+
+// Where a shape is counted (PatternLearner::shapes_): the kinds as digits
+// 1 to 3 in base 4 (a counter, a date, a size; no field is no digit), then
+// the three marks, each twice the slots.
+constexpr std::size_t kKindDigits = 4;
+constexpr std::size_t kinds_digit(FieldKind kind) {
+  return kind == FieldKind::counter ? 1 : kind == FieldKind::date ? 2 : 3;
+}
+constexpr ShapeSymbol symbol_of_digit(std::size_t digit) {
+  return digit == 1 ? ShapeSymbol::counter : digit == 2 ? ShapeSymbol::date : ShapeSymbol::size;
 }
 
-EntryPattern pattern_of(const std::string& signature, long lines, DateOrder order) {
+std::size_t shape_slot(const FoundFields& f) {
+  std::size_t sequence = 0;
+  for (std::size_t i = 0; i < f.field_count; ++i)
+    sequence = sequence * kKindDigits + kinds_digit(f.fields[i].kind);
+  std::size_t slot = sequence * 2 + (f.date_last ? 1 : 0);
+  slot = slot * 2 + (f.labelled ? 1 : 0);
+  return slot * 2 + (f.name_form == NameForm::plain ? 1 : 0);
+}
+
+// The shape counted at `slot`, and whether its names have no dot.
+Shape shape_of_slot(std::size_t slot, bool& plain) {
+  plain = slot % 2 == 1;
+  const bool labelled = slot / 2 % 2 == 1;
+  const bool date_last = slot / 4 % 2 == 1;
+  std::size_t sequence = slot / 8;
+  std::array<ShapeSymbol, FoundFields::kMaxFields> kinds{};
+  std::size_t count = 0;
+  for (; sequence > 0; sequence /= kKindDigits)
+    kinds[count++] = symbol_of_digit(sequence % kKindDigits);
+  Shape shape;
+  while (count > 0) shape.add(kinds[--count]);
+  if (date_last) shape.add(ShapeSymbol::date_last);
+  if (labelled) shape.add(ShapeSymbol::labelled);
+  return shape;
+}
+
+EntryPattern pattern_of(const Shape& shape, bool plain, long lines, DateOrder order) {
   EntryPattern p;
   p.order = order;
   p.lines = lines;
-  for (char c : signature) {
-    if (c == kPlainName)
-      p.name_form = NameForm::plain;
-    else if (c == kDateLast)
+  if (plain) p.name_form = NameForm::plain;
+  for (const ShapeSymbol s : shape) {
+    if (s == ShapeSymbol::date_last)
       p.date_last = true;
-    else if (c == kLabelled)
+    else if (s == ShapeSymbol::labelled)
       p.labelled = true;
     else
-      p.fields.push_back(static_cast<FieldKind>(c));
+      p.fields.push_back(s == ShapeSymbol::counter ? FieldKind::counter
+                         : s == ShapeSymbol::date  ? FieldKind::date
+                                                   : FieldKind::size);
   }
   return p;
 }
 
-// Whether `part` is `whole` with some of its fields left out.
-bool subsequence(std::string_view part, std::string_view whole) {
+// Whether `part` is `whole` with some of its symbols left out.
+bool subsequence(const Shape& part, const Shape& whole) {
   std::size_t i = 0;
-  for (const char c : whole)
-    if (i < part.size() && part[i] == c) ++i;
-  return i == part.size();
+  for (const ShapeSymbol s : whole)
+    if (i < part.size && part.symbols[i] == s) ++i;
+  return i == part.size;
+}
+
+// The shapes counted, with their lines of dotted names and of names
+// without a dot, in the order of Shape.
+struct ShapeLines {
+  Shape shape;
+  long dotted = 0;
+  long plain = 0;
+};
+
+template <std::size_t N>
+std::vector<ShapeLines> shape_lines(const std::array<long, N>& counts) {
+  std::vector<ShapeLines> found;
+  for (std::size_t slot = 0; slot < N; ++slot) {
+    if (counts[slot] == 0) continue;
+    bool plain = false;
+    const Shape shape = shape_of_slot(slot, plain);
+    auto it = std::find_if(found.begin(), found.end(),
+                           [&](const ShapeLines& s) { return s.shape == shape; });
+    if (it == found.end()) it = found.insert(found.end(), ShapeLines{shape});
+    (plain ? it->plain : it->dotted) += counts[slot];
+  }
+  std::sort(found.begin(), found.end(),
+            [](const ShapeLines& a, const ShapeLines& b) { return a.shape < b.shape; });
+  return found;
+}
+
+// One more line at `column`.
+void count_column(std::vector<long>& columns, std::size_t column) {
+  if (column >= columns.size()) columns.resize(column + 1);
+  ++columns[column];
+}
+
+// The column most lines stand at (the first of equal counts), or -1.
+long most_lines(const std::vector<long>& columns) {
+  const auto most = std::max_element(columns.begin(), columns.end());
+  return most == columns.end() ? -1 : static_cast<long>(most - columns.begin());
 }
 
 }  // namespace
@@ -155,14 +237,14 @@ void PatternLearner::add(std::string_view line, const FoundFields& f) {
   if (f.has_name && !f.entry_like() && f.name_form != NameForm::plain && f.field_count == 0 &&
       indent_of(line) == 0) {
     ++named_only_;
-    ++name_columns_[f.name_at];
+    count_column(name_columns_, f.name_at);
     after_entry_ = true;
     return;
   }
   if (f.entry_like()) {
-    ++name_columns_[f.name_at];
+    count_column(name_columns_, f.name_at);
     ++entry_like_;
-    ++signatures_[signature_of(f)];
+    ++shapes_[shape_slot(f)];
     for (std::size_t i = 0; i < f.field_count; ++i) {
       if (f.fields[i].kind != FieldKind::date) continue;
       if (f.fields[i].day_first)
@@ -180,7 +262,7 @@ void PatternLearner::add(std::string_view line, const FoundFields& f) {
     return;
   }
   if (after_entry_ && continuation_mark(line[indent])) {
-    ++mark_columns_[static_cast<long>(indent)];
+    count_column(mark_columns_, indent);
     return;
   }
   if (indent == 0 || banner_line(line)) after_entry_ = false;
@@ -196,39 +278,34 @@ AreaPattern PatternLearner::finish() {
   // blank (and a fair share of the sequence's): a menu of areas or a table
   // of numbers reads as such names too. A pattern of names without a dot
   // takes dotted names as well (Mac lists hold both).
-  std::map<std::string, std::pair<long, long>> merged;  // sequence -> dotted, plain
-  for (const auto& [signature, count] : signatures_) {
-    if (signature.front() == kPlainName)
-      merged[signature.substr(1)].second += count;
-    else
-      merged[signature].first += count;
-  }
+  const std::vector<ShapeLines> merged = shape_lines(shapes_);
   const long filled = lines_ - blank_lines_;
-  std::string best;
+  const ShapeLines* best = nullptr;
   long best_lines = 0;
   bool best_plain = false;
-  for (const auto& [sequence, counts] : merged) {
+  for (const ShapeLines& counts : merged) {
     // A sequence shown by too few lines of its own is no pattern: at least
     // two of them, or the only entry-like line.
-    const long own = counts.first + counts.second;
+    const long own = counts.dotted + counts.plain;
     if (own < kFewestOwnLines && entry_like_ != 1) continue;
     // Every field is optional but the name: a sequence is borne out by the
     // lines of its own and by those that lack some of its fields (the
     // counter most lines have, a section without the date column).
     long dotted = 0;
-    for (const auto& [other, other_counts] : merged)
-      if (subsequence(other, sequence)) dotted += other_counts.first;
+    for (const ShapeLines& other : merged)
+      if (subsequence(other.shape, counts.shape)) dotted += other.dotted;
     // A field that only some lines show is the start of their description
     // ("3 Bach Fugues", "800 bbs numbers"), not a field the others lack.
-    if (own * kOwnShare < dotted + counts.second) continue;
+    if (own * kOwnShare < dotted + counts.plain) continue;
     // Names without a dot count where the sequence's own lines have them.
-    const long plain = counts.second;
+    const long plain = counts.plain;
     const bool plain_ok = plain > 0 && (dotted + plain) * kPlainNamesShareOfFilled >= filled &&
                           plain * kPlainNamesShareOfDotted >= dotted;
     const long lines = dotted + (plain_ok ? plain : 0);
     // Of sequences borne out by as many lines, the one of more fields.
-    if (lines > best_lines || (lines == best_lines && sequence.size() > best.size())) {
-      best = sequence;
+    const std::size_t best_size = best != nullptr ? best->shape.size : 0;
+    if (lines > best_lines || (lines == best_lines && counts.shape.size > best_size)) {
+      best = &counts;
       best_lines = lines;
       best_plain = plain_ok;
     }
@@ -238,19 +315,12 @@ AreaPattern PatternLearner::finish() {
     // A name and a description, and no more (FILES.BBS): the lines with a
     // size or a date are few, and their "fields" the first words of
     // descriptions ("800 service ...").
-    area.pattern = pattern_of("", named_only_ + entry_like_, order);
+    area.pattern = pattern_of(Shape{}, false, named_only_ + entry_like_, order);
   } else if (best_lines > 0 && best_lines * kPatternShareOfEntryLike >= entry_like_) {
-    area.pattern =
-        pattern_of((best_plain ? std::string(1, kPlainName) : "") + best, best_lines, order);
+    area.pattern = pattern_of(best->shape, best_plain, best_lines, order);
   }
-  const auto name =
-      std::max_element(name_columns_.begin(), name_columns_.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (name != name_columns_.end()) area.name_column = name->first;
-  const auto mark =
-      std::max_element(mark_columns_.begin(), mark_columns_.end(),
-                       [](const auto& a, const auto& b) { return a.second < b.second; });
-  if (mark != mark_columns_.end()) area.mark_column = mark->first;
+  area.name_column = static_cast<std::size_t>(std::max(most_lines(name_columns_), 0L));
+  area.mark_column = most_lines(mark_columns_);
   std::vector<std::pair<long, const std::string*>> repeated;
   for (const auto& [text, repeat] : repeats_)
     if (repeat.page_line()) repeated.emplace_back(repeat.count, &text);

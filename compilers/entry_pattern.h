@@ -16,6 +16,7 @@
 // all passed over.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -69,6 +70,14 @@ struct AreaPattern {
   std::string report() const;
 };
 
+// The slots of a learner's shape counts for lines of up to `fields` fields:
+// each field one of three kinds, then three marks that are there or not.
+constexpr std::size_t shape_slots(std::size_t fields) {
+  std::size_t sequences = 1;
+  for (std::size_t i = 0; i < fields; ++i) sequences *= 4;  // a kind, or no field
+  return sequences * 2 * 2 * 2;  // a date at the end, labels, a name without a dot
+}
+
 class PatternLearner {
  public:
   // One line of the area (without its line end).
@@ -105,9 +114,14 @@ class PatternLearner {
   };
   void add_repeat(std::string_view line, std::size_t indent);
 
-  std::map<std::string, long> signatures_;
-  std::map<long, long> mark_columns_;
-  std::map<std::size_t, long> name_columns_;
+  // Entry-like lines counted by their shape (the name's form, the field
+  // sequence, a date at the end, labels), one slot per shape a line read
+  // freely can have: a line is counted without a lookup.
+  static constexpr std::size_t kShapeSlots = shape_slots(FoundFields::kMaxFields);
+  std::array<long, kShapeSlots> shapes_{};
+  // Lines counted by column (0-based), a slot per column.
+  std::vector<long> mark_columns_;
+  std::vector<long> name_columns_;
   // Lines of a name and a description only (FILES.BBS), which show no
   // field sequence.
   long named_only_ = 0;
