@@ -2,7 +2,10 @@
 // read, each written once, its writer beside its reader:
 // - the month names, as a record's date field and a listing's dates write
 //   them;
-// - dates with the month first, "MM-DD-YY" and "MM/DD/YY".
+// - dates with the month first, "MM-DD-YY" and "MM/DD/YY";
+// - the columns of a PCBoard listing (rukscan writes it, rukdor and
+//   `rukarea header` read it) and of a Wildcat! listing (rukexport writes
+//   it as a master listing, rukms and `rukarea header` read it).
 //
 // The compilers read listings line by line with these, so the readers are
 // constexpr and inline: a constant or a test here costs a line no more than
@@ -11,9 +14,11 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "fixed_text.h"
 #include "listing_characters.h"
 
 namespace ruk {
@@ -125,5 +130,130 @@ constexpr bool has_month_first_form(std::string_view column) {
 std::string month_first(int month, int day, int year, char separator);
 
 }  // namespace dates
+
+/// Columns `first` to `first + width - 1` of a listing's line, counted
+/// from 1 as sysops count a listing's columns.
+struct ColumnSpan {
+  std::size_t first;
+  std::size_t width;
+  constexpr std::size_t last() const { return first + width - 1; }
+};
+
+/// The text of `span` in `line`, as far as the line reaches (empty when it
+/// ends before the span).
+constexpr std::string_view text_in(std::string_view line, ColumnSpan span) {
+  if (line.size() < span.first) return {};
+  const std::size_t left = line.size() - (span.first - 1);
+  return std::string_view(line.data() + span.first - 1, left < span.width ? left : span.width);
+}
+
+/// A PCBoard listing: an entry's line holds the name, the size in bytes,
+/// the date of last change and the first line of the description in fixed
+/// columns; its continuation lines hold further description lines under
+/// the first. Every column is where the board's own listings put it.
+namespace pcboard {
+
+/// The name, blank padded: a DOS name of up to 8.3 characters fills the
+/// 12 columns.
+inline constexpr ColumnSpan kName{1, 12};
+/// The size column, the byte count right aligned in it. Board listings end
+/// it in column 20; a byte count of 8 digits runs on into column 21 (see
+/// kByteCount). The download factor is read from these columns, and
+/// `rukarea header` looks for a number in them.
+inline constexpr ColumnSpan kSize{14, 7};
+/// The whole byte count, right aligned with its last digit in column 21:
+/// what rukscan writes and what rukdor takes as the size in bytes.
+inline constexpr ColumnSpan kByteCount{14, 8};
+/// The record's size text: the thousands of a right-aligned byte count of
+/// up to 7 digits, which stand in columns 15-18.
+inline constexpr ColumnSpan kSizeText{15, 4};
+/// The date of last change, "MM-DD-YY", after two blanks.
+inline constexpr ColumnSpan kDate{24, dates::kWidth};
+/// The two blanks between the byte count and the date.
+inline constexpr ColumnSpan kBeforeDate{kByteCount.last() + 1, kDate.first - kByteCount.last() - 1};
+/// The first column of the description, after two blanks: on an entry's
+/// line and on its continuation lines alike.
+inline constexpr std::size_t kDescription = 34;
+/// A continuation line is blank up to this column (all of the name, size
+/// and gap before the date) and then has its bar: a line that holds
+/// anything before is no continuation.
+inline constexpr std::size_t kContinuationBlanks = kDate.first - 1;
+/// The bar that begins a continuation line's text.
+inline constexpr char kBar = '|';
+/// Where written continuation lines put the bar: a bar and a blank before
+/// the description column, so that the text stands under the entry's.
+inline constexpr std::size_t kBarColumn = kDescription - 2;
+
+/// The largest byte count written as digits: seven, in columns 15-21, so
+/// that the record's size text (columns 15-18) is the count's thousands.
+inline constexpr std::uint64_t kLargestByteCount = 9999999;
+
+/// The size columns 14-21 of a file of `bytes`: up to kLargestByteCount
+/// the number, right aligned in the 8 columns of kByteCount; from
+/// 10,000,000 bytes the size form of a record (size_text.h: whole K rounded
+/// up while under 10,000 K, then at most three digits of M, then G) with K
+/// after a number of K ("9766K", "19M", "4G"), right aligned in the size
+/// column 14-20 and column 21 blank.
+std::string size_columns(std::uint64_t bytes);
+
+/// The size in K of a size column in the unit form of size_columns(), as
+/// rukdor reads it: one to six digits and K, M or G, with blanks around;
+/// -1 for any other column. A byte count is digits only, so no listing of
+/// before holds this form.
+inline long long unit_size_kilobytes(std::string_view size_column) {
+  const std::string_view written = trim(size_column);
+  if (written.size() < 2 || written.size() > 7) return -1;
+  const char unit = written.back();
+  if (unit != 'K' && unit != 'M' && unit != 'G') return -1;
+  long long number = 0;
+  for (const char c : written.substr(0, written.size() - 1)) {
+    if (!fields::is_digit(c)) return -1;
+    number = number * 10 + (c - '0');
+  }
+  return unit == 'K' ? number : unit == 'M' ? number * 1024 : number * 1048576;
+}
+
+/// An entry's line, without its line end: `name` cut or blank padded to
+/// the name columns, `size` (as size_columns() writes it) from column 14,
+/// `date` ("MM-DD-YY") from column 24 and, unless it is empty,
+/// `description` from column 34.
+std::string entry_line(std::string_view name, std::string_view size, std::string_view date,
+                       std::string_view description);
+
+/// A continuation line holding `text`: blanks, the bar and a blank, the
+/// text from the description column.
+std::string continuation_line(std::string_view text);
+
+}  // namespace pcboard
+
+/// A Wildcat! listing: an entry's line holds the name, the size in K with
+/// its "k", the date and the description in fixed columns.
+namespace wildcat {
+
+/// The name, blank padded to 12 columns as in a PCBoard listing.
+inline constexpr ColumnSpan kName{1, 12};
+/// The size in whole K, right aligned: the record's size text itself.
+inline constexpr ColumnSpan kSize{14, 4};
+/// The column of the size's "k" (or "K") right after it.
+inline constexpr std::size_t kKiloMark = 18;
+/// The date, "MM/DD/YY", after a blank.
+inline constexpr ColumnSpan kDate{20, dates::kWidth};
+/// The first column of the description, after a blank.
+inline constexpr std::size_t kDescription = 29;
+/// Where the description starts in a listing without dates: straight after
+/// the size's "k" and a blank, where the date would be.
+inline constexpr std::size_t kUndatedDescription = kDate.first;
+
+/// An entry's line, without its line end: `name` cut or blank padded to
+/// the name columns, `size` (the record's four characters) from column 14,
+/// the "k", `date` ("MM/DD/YY") from column 20 and, unless it is empty,
+/// `description` from column 29.
+std::string entry_line(std::string_view name, std::string_view size, std::string_view date,
+                       std::string_view description);
+
+/// A line under an entry holding `text` in the description column.
+std::string continuation_line(std::string_view text);
+
+}  // namespace wildcat
 
 }  // namespace ruk

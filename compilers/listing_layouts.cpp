@@ -23,6 +23,10 @@ std::string_view columns(std::string_view line, std::size_t from, std::size_t wi
   return std::string_view(line.data() + from - 1, left < width ? left : width);
 }
 
+std::string_view columns(std::string_view line, ColumnSpan span) {
+  return text_in(line, span);
+}
+
 // The line from column `from` on.
 std::string_view from_column(std::string_view line, std::size_t from) {
   if (line.size() < from) return {};
@@ -34,9 +38,7 @@ char at(std::string_view line, std::size_t column) {
   return column <= line.size() ? line[column - 1] : ' ';
 }
 
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using fields::is_digit;
 
 bool blank(std::string_view text) {
   return text.find_first_not_of(' ') == npos;
@@ -144,34 +146,18 @@ std::string_view after_bar(std::string_view text) {
 void read_wildcat(std::string_view line, LayoutFields& f) {
   f.has_size = true;
   f.has_date = true;
-  const std::string_view name = columns(line, 1, 12);
+  const std::string_view name = columns(line, wildcat::kName);
   if (name.find('.') == npos) return;
   f.kind = LineRole::entry;
   f.name = name;
-  f.size_text = columns(line, 14, 4);
+  f.size_text = columns(line, wildcat::kSize);
   const SizeScan size = scan_size(f.size_text);
   f.dl_factor = scanned_factor<1>(size, f.size_text);
   f.size_is_number = size.number;
-  f.date_text = columns(line, 20, 8);
-  f.description = from_column(line, 29);
-  f.fits = at(line, 1) != ' ' && at(line, 13) == ' ' && f.size_is_number &&
-           kilo_mark(at(line, 18)) && DateConversion::has_month_number(f.date_text);
-}
-
-// A size column that ends in a unit letter, K, M or G, after one to six
-// digits ("9766K", "19M", "4G", blanks around): the size in K, or -1 for
-// any other column. rukscan writes sizes of 10,000,000 bytes and more so;
-// a byte count is digits only, so no listing of before holds this form.
-long long unit_size_kilobytes(std::string_view size_column) {
-  const std::string_view right = trim_right(size_column);
-  const char unit = right.empty() ? ' ' : right.back();
-  if (unit != 'K' && unit != 'M' && unit != 'G') return -1;
-  std::string_view text = trim_left(right);
-  if (text.size() < 2 || text.size() > 7) return -1;
-  text.remove_suffix(1);
-  if (!whole_number(text) || text.size() != trim(text).size()) return -1;
-  const auto number = static_cast<long long>(leading_number(text));
-  return unit == 'K' ? number : unit == 'M' ? number * 1024 : unit == 'G' ? number * 1048576 : -1;
+  f.date_text = columns(line, wildcat::kDate);
+  f.description = from_column(line, wildcat::kDescription);
+  f.fits = at(line, 1) != ' ' && at(line, wildcat::kName.last() + 1) == ' ' && f.size_is_number &&
+           kilo_mark(at(line, wildcat::kKiloMark)) && DateConversion::has_month_number(f.date_text);
 }
 
 // The specified PCBoard line: fixed columns, the size in bytes, a
@@ -180,33 +166,34 @@ long long unit_size_kilobytes(std::string_view size_column) {
 // leading number (after leading blanks; signs, points, letters or inner
 // blanks end it, so "325,224" reads 325) divided by 100 and rounded down,
 // saturated at 32767; a byte count of 1 to 999 is 1 K. A size column in the unit form (see
-// unit_size_kilobytes) gives the record's own size fields of that size
+// pcboard::unit_size_kilobytes) gives the record's own size fields of that size
 // (size_text.h). A continuation
 // line is read by the same columns as an entry, so its date column carries
 // the entry's date on. The columns are read from any other line too.
 void read_pcboard(std::string_view line, LayoutFields& f) {
   f.has_size = true;
   f.has_date = true;
-  const std::string_view name = columns(line, 1, 12);
+  const std::string_view name = columns(line, pcboard::kName);
   if (at(line, 1) != ' ' && name.find('.') != npos) {
     f.kind = LineRole::entry;
-  } else if (blank(columns(line, 1, 23))) {
-    const std::string_view rest = trim_left(from_column(line, 24));
-    if (!rest.empty() && rest[0] == '|') f.kind = LineRole::continuation;
+  } else if (blank(columns(line, 1, pcboard::kContinuationBlanks))) {
+    const std::string_view rest = trim_left(from_column(line, pcboard::kContinuationBlanks + 1));
+    if (!rest.empty() && rest[0] == pcboard::kBar) f.kind = LineRole::continuation;
   }
   f.name = name;
-  const std::string_view size_column = columns(line, 14, 7);
-  f.size_text = columns(line, 15, 4);
+  const std::string_view size_column = columns(line, pcboard::kSize);
+  f.size_text = columns(line, pcboard::kSizeText);
   // The byte count stands right-aligned up to column 21: all of it is the
   // size in bytes, of which the factor reads columns 14-20. Read once:
   // where columns 14-21 are a number, the number of columns 14-20 is it
   // less a last digit in column 21.
-  const std::string_view count_column = columns(line, 14, 8);
+  const std::string_view count_column = columns(line, pcboard::kByteCount);
   const SizeScan count = scan_size(count_column);
   f.size_is_number = count.number;
   if (count.number) {
     f.bytes = static_cast<std::uint64_t>(count.whole);
-    const bool in_21 = count_column.size() == 8 && is_digit(count_column[7]);
+    const bool in_21 =
+        count_column.size() == pcboard::kByteCount.width && is_digit(count_column.back());
     f.dl_factor = download_factor_of_whole((in_21 ? count.whole / 10 : count.whole) / 100);
     // The columns give whole thousands of bytes, so a file of fewer than
     // 1,000 would read as no size and a factor of 0, shown as no size and
@@ -219,7 +206,7 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
   } else {
     f.dl_factor = scanned_factor<100>(scan_size(size_column), size_column);
   }
-  if (const long long kilobytes = count.number ? -1 : unit_size_kilobytes(size_column);
+  if (const long long kilobytes = count.number ? -1 : pcboard::unit_size_kilobytes(size_column);
       kilobytes >= 0) {
     const SizeField size = size_field_of_kilobytes(kilobytes);
     std::copy(size.text, size.text + 4, f.size_room);
@@ -227,30 +214,34 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
     f.dl_factor = size.dl_factor;
     f.size_is_number = true;
   }
-  f.date_text = columns(line, 24, 8);
-  f.description = from_column(line, 34);
-  f.fits = f.kind == LineRole::entry && at(line, 13) == ' ' && f.size_is_number &&
-           blank(columns(line, 22, 2)) && DateConversion::has_month_number(f.date_text);
+  f.date_text = columns(line, pcboard::kDate);
+  f.description = from_column(line, pcboard::kDescription);
+  f.fits = f.kind == LineRole::entry && at(line, pcboard::kName.last() + 1) == ' ' &&
+           f.size_is_number && blank(columns(line, pcboard::kBeforeDate)) &&
+           DateConversion::has_month_number(f.date_text);
 }
 
 // The Wildcat! line of lists without a date column: the description
 // straight after the size's "k" and a blank, from column 20.
 void read_wildcat_no_date(std::string_view line, LayoutFields& f) {
   f.has_size = true;
-  const std::string_view name = columns(line, 1, 12);
-  if (at(line, 1) == ' ' || name.find('.') == npos || blank(columns(line, 14, 5))) return;
+  const std::string_view name = columns(line, wildcat::kName);
+  if (at(line, 1) == ' ' || name.find('.') == npos ||
+      blank(columns(line, wildcat::kSize.first, wildcat::kSize.width + 1)))
+    return;
   f.kind = LineRole::entry;
   f.name = name;
-  f.size_text = columns(line, 14, 4);
+  f.size_text = columns(line, wildcat::kSize);
   const SizeScan size = scan_size(f.size_text);
   f.dl_factor = scanned_factor<1>(size, f.size_text);
   f.size_is_number = size.number;
-  f.description = from_column(line, 20);
+  f.description = from_column(line, wildcat::kUndatedDescription);
   // A line with a date's separators in columns 22 and 25 is one of the
   // dated layout, whatever its date holds.
-  const auto separator = [](char c) { return c == '/' || c == '-'; };
-  f.fits = at(line, 13) == ' ' && f.size_is_number && kilo_mark(at(line, 18)) &&
-           at(line, 19) == ' ' && !(separator(at(line, 22)) && separator(at(line, 25)));
+  f.fits = at(line, wildcat::kName.last() + 1) == ' ' && f.size_is_number &&
+           kilo_mark(at(line, wildcat::kKiloMark)) && at(line, wildcat::kKiloMark + 1) == ' ' &&
+           !(dates::is_separator(at(line, wildcat::kDate.first + 2)) &&
+             dates::is_separator(at(line, wildcat::kDate.first + 5)));
 }
 
 // A PCBoard line with a byte count that may carry thousands separators
@@ -335,10 +326,10 @@ std::string_view month_name_date(std::string_view month, std::string_view day,
   if ((year.size() != 4 && year.size() != 2) || !whole_number(year)) return {};
   room[0] = static_cast<char>('0' + number / 10);
   room[1] = static_cast<char>('0' + number % 10);
-  room[2] = '/';
+  room[2] = dates::kWildcatSeparator;
   room[3] = day.size() == 1 ? '0' : day[0];
   room[4] = day.back();
-  room[5] = '/';
+  room[5] = dates::kWildcatSeparator;
   room[6] = year[year.size() - 2];
   room[7] = year[year.size() - 1];
   return std::string_view(room, 8);

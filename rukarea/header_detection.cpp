@@ -5,27 +5,25 @@
 
 #include "entry_fields.h"
 #include "fixed_text.h"
+#include "listing_characters.h"
+#include "listing_forms.h"
 
 namespace ruk::area {
 namespace {
 
+using fields::is_digit;
+
+// The columns an entry line is told by: the name, the size and the date.
 struct Columns {
-  std::size_t size_from, size_to;  // 1-based, inclusive
-  std::size_t date_from;
+  ColumnSpan name;
+  ColumnSpan size;
+  ColumnSpan date;
 };
 
 Columns columns_of(ListingLayout layout) {
-  return layout == ListingLayout::kPcboard ? Columns{14, 20, 24} : Columns{14, 17, 20};
-}
-
-// Columns `from` to `to` (1-based, inclusive) of a line, as far as it goes.
-std::string_view columns(std::string_view line, std::size_t from, std::size_t to) {
-  if (line.size() < from) return {};
-  return line.substr(from - 1, to - from + 1);
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
+  return layout == ListingLayout::kPcboard
+             ? Columns{pcboard::kName, pcboard::kSize, pcboard::kDate}
+             : Columns{wildcat::kName, wildcat::kSize, wildcat::kDate};
 }
 
 // Digits, which a listing may group by commas ("325,224"), with blanks
@@ -38,12 +36,10 @@ bool is_number(std::string_view text) {
   return true;
 }
 
+// A date column's first two characters as a month number: "01" to "12",
+// or a one-digit month after a blank (" 5").
 bool is_month_number(std::string_view two) {
-  if (two.size() != 2 || !is_digit(two[1])) return false;
-  const int tens = two[0] == ' ' ? 0 : (is_digit(two[0]) ? two[0] - '0' : -1);
-  if (tens < 0) return false;
-  const int month = tens * 10 + (two[1] - '0');
-  return month >= 1 && month <= 12;
+  return two.size() == 2 && months::of_digits(two[0] == ' ' ? '0' : two[0], two[1]) != 0;
 }
 
 }  // namespace
@@ -77,15 +73,15 @@ bool is_entry_line(std::string_view line, ListingLayout layout) {
     return f.entry_like() && f.name_form != fields::NameForm::plain;
   }
   const Columns c = columns_of(layout);
-  return columns(line, 1, 12).find('.') != std::string_view::npos &&
-         is_number(columns(line, c.size_from, c.size_to)) &&
-         is_month_number(columns(line, c.date_from, c.date_from + 1));
+  return text_in(line, c.name).find('.') != std::string_view::npos &&
+         is_number(text_in(line, c.size)) && is_month_number(text_in(line, {c.date.first, 2}));
 }
 
 namespace {
 // Wider than every column an entry line is told by; the field reader is
 // given the first kFieldColumnsKept.
 constexpr std::size_t kColumnsKept = 40;
+static_assert(kColumnsKept > pcboard::kDate.first && kColumnsKept > wildcat::kDate.first);
 constexpr std::size_t kFieldColumnsKept = 512;
 
 // The first CR or LF of `piece` from `from`, npos when none: two plain

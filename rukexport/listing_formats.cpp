@@ -1,5 +1,6 @@
 #include "listing_formats.h"
 
+#include "listing_forms.h"
 #include "record_text.h"
 
 namespace ruk::exporter {
@@ -8,9 +9,7 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// The column a master listing's description starts in, and where the
-// FILES.BBS continuation bar stands (under its description).
-constexpr std::size_t kMasterDescriptionColumn = 29;
+// Where the FILES.BBS continuation bar stands (under its description).
 constexpr std::size_t kFilesBbsNameWidth = 12;
 
 // The record's name without its padding, as a line may carry it.
@@ -86,11 +85,9 @@ class MasterWriter : public FormatWriter {
   }
   void file(Output& out, const AreaInfo&, const Entry& e) override {
     std::string lines = master_entry_line(e) + std::string(kLineEnd);
-    for (const std::string& more : e.more) {
-      std::string line(kMasterDescriptionColumn - 1, ' ');
-      line += line_safe(more);
-      lines += std::string(trim_right(line)) + std::string(kLineEnd);
-    }
+    for (const std::string& more : e.more)
+      lines += std::string(trim_right(wildcat::continuation_line(line_safe(more)))) +
+               std::string(kLineEnd);
     out.write(lines);
   }
 };
@@ -98,16 +95,12 @@ class MasterWriter : public FormatWriter {
 }  // namespace
 
 std::string master_entry_line(const Entry& e) {
-  std::string line = line_safe(view(e.fields.filename));
-  line += ' ';
-  line += line_safe(view(e.fields.size_text).substr(0, 4));
-  line += "k ";
   // A blank date is written as the one date the compilers read as none
   // (01/../01); blank columns would repeat the date above.
   const auto date = entry_date(e);
-  line += date ? listing_date(*date) : std::string("01/01/01");
-  line += ' ';
-  line += line_safe(view(e.fields.description));
+  const std::string line = wildcat::entry_line(
+      line_safe(view(e.fields.filename)), line_safe(view(e.fields.size_text).substr(0, 4)),
+      date ? listing_date(*date) : std::string("01/01/01"), line_safe(view(e.fields.description)));
   return std::string(trim_right(line));
 }
 

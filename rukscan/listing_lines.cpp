@@ -5,40 +5,22 @@
 
 #include "fixed_text.h"
 #include "listing_forms.h"
-#include "size_text.h"
 
 namespace ruk::scan {
 
 namespace {
 
-constexpr std::size_t kNameWidth = 12;
-constexpr std::size_t kSizeWidth = 8;           // columns 14-21
-constexpr std::size_t kDateColumn = 23;         // column 24, 0-based
-constexpr std::size_t kDescriptionColumn = 33;  // column 34, 0-based
-constexpr std::uint64_t kLargestByteCount = 9999999;
+using pcboard::kByteCount;
+using pcboard::kDate;
+using pcboard::kName;
 
-std::string right_aligned(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
-bool is_digit(char c) {
-  return c >= '0' && c <= '9';
-}
+using fields::is_digit;
 
 bool is_number_column(std::string_view s) {
   s = trim(s);
   if (s.empty() || !is_digit(s.front())) return false;
   if (s.back() == 'K' || s.back() == 'M' || s.back() == 'G') s.remove_suffix(1);
   return std::all_of(s.begin(), s.end(), [](char c) { return is_digit(c) || c == ','; });
-}
-
-bool is_date_column(std::string_view s) {
-  if (s.size() < 8) return false;
-  const bool month = (is_digit(s[0]) || s[0] == ' ') && is_digit(s[1]);
-  const bool separators = (s[2] == '-' || s[2] == '/') && s[5] == s[2];
-  return month && separators && is_digit(s[3]) && is_digit(s[4]) && is_digit(s[6]) &&
-         is_digit(s[7]);
 }
 
 std::vector<std::string_view> split_lines(std::string_view text, std::vector<std::size_t>& starts) {
@@ -60,41 +42,15 @@ std::vector<std::string_view> split_lines(std::string_view text, std::vector<std
 
 }  // namespace
 
-std::string size_columns(std::uint64_t bytes) {
-  if (bytes <= kLargestByteCount) return right_aligned(std::to_string(bytes), kSizeWidth);
-  // The record's own size form, trimmed, and a K where it has no unit
-  // letter; it ends in column 20, the last of the size column rukdor reads.
-  const SizeField field =
-      size_field_of_bytes(static_cast<long long>(std::min<std::uint64_t>(bytes, INT64_MAX)));
-  std::string text(trim(std::string_view(field.text, sizeof field.text)));
-  if (text.back() != 'M' && text.back() != 'G') text += 'K';
-  return right_aligned(text, kSizeWidth - 1) + " ";
-}
-
 std::string date_text(std::time_t when) {
   std::tm t{};
   localtime_r(&when, &t);
   return dates::month_first(t.tm_mon + 1, t.tm_mday, t.tm_year + 1900, dates::kPcboardSeparator);
 }
 
-std::string continuation_line(std::string_view text) {
-  std::string line(kDescriptionColumn - 2, ' ');
-  line += "| ";
-  line += text;
-  return line;
-}
-
 std::string entry_text(const ListingEntry& entry) {
-  std::string line = entry.name;
-  line.resize(kNameWidth, ' ');
-  line += ' ';
-  line += size_columns(entry.size);
-  line += "  ";
-  line += date_text(entry.modified);
-  if (!entry.first_text.empty()) {
-    line += "  ";
-    line += entry.first_text;
-  }
+  std::string line = pcboard::entry_line(entry.name, size_columns(entry.size),
+                                         date_text(entry.modified), entry.first_text);
   line += kLineEnd;
   for (const std::string& more : entry.more_lines) {
     line += more;
@@ -114,11 +70,11 @@ ListingEntry make_entry(std::string name, std::uint64_t size, std::time_t modifi
 }
 
 bool is_entry_line(std::string_view line) {
-  if (line.size() < kDateColumn + 8 || line[0] == ' ' || line[0] == '\t') return false;
-  const std::string_view name = trim(line.substr(0, kNameWidth));
+  if (line.size() < kDate.last() || line[0] == ' ' || line[0] == '\t') return false;
+  const std::string_view name = trim(text_in(line, kName));
   if (name.find(' ') != std::string_view::npos) return false;
-  return is_number_column(line.substr(kNameWidth + 1, kSizeWidth)) &&
-         is_date_column(line.substr(kDateColumn, 8));
+  return is_number_column(text_in(line, kByteCount)) &&
+         dates::has_month_first_form(text_in(line, kDate));
 }
 
 OldListing read_listing(std::string_view text) {
@@ -132,11 +88,11 @@ OldListing read_listing(std::string_view text) {
     const std::string_view line = lines[i];
     if (is_entry_line(line)) {
       OldEntry entry;
-      entry.name = std::string(trim(line.substr(0, kNameWidth)));
+      entry.name = std::string(trim(text_in(line, kName)));
       // The text after the date, without the two blanks the entry's line
       // puts before it: a description typed one column early loses no
       // character.
-      std::string_view text = line.substr(std::min(line.size(), kDateColumn + 8));
+      std::string_view text = line.substr(std::min(line.size(), kDate.last()));
       for (int blanks = 0; blanks < 2 && !text.empty() && text.front() == ' '; ++blanks)
         text.remove_prefix(1);
       entry.first_text = std::string(text);

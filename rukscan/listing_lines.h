@@ -1,4 +1,5 @@
-// The lines of a PCBoard listing as rukdor reads them without options:
+// The lines of a PCBoard listing as rukdor reads them without options (the
+// columns are pcboard:: of listing_forms.h, which rukdor reads by):
 //
 //   columns 1-12   the name, blank padded
 //   columns 14-21  the size in bytes, right aligned (the last digit in 21);
@@ -18,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "listing_forms.h"
+
 namespace ruk::scan {
 
 inline constexpr std::string_view kLineEnd = "\r\n";
@@ -31,18 +34,14 @@ struct ListingEntry {
   std::vector<std::string> more_lines;  // whole continuation lines, as they stand
 };
 
-/// The size columns 14-21: up to 9,999,999 bytes the number, right
-/// aligned in 8 characters; from 10,000,000 bytes the size form of a
-/// record (size_text.h: whole K rounded up while under 10,000 K, then at
-/// most three digits of M, then G) with K after a number of K ("9766K",
-/// "19M", "4G"), right aligned in columns 14-20, column 21 blank.
-std::string size_columns(std::uint64_t bytes);
+/// The size columns 14-21 (listing_forms.h).
+using pcboard::size_columns;
 
 /// MM-DD-YY of `when` in local time.
 std::string date_text(std::time_t when);
 
-/// The continuation line holding `text`.
-std::string continuation_line(std::string_view text);
+/// The continuation line holding `text` (listing_forms.h).
+using pcboard::continuation_line;
 
 /// The lines of `entry`, each ended with CR LF.
 std::string entry_text(const ListingEntry& entry);

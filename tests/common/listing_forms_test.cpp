@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace ruk {
@@ -71,6 +72,40 @@ TEST(MonthFirstDates, MonthNumbersAndForms) {
     EXPECT_EQ(dates::month_number(c.text), c.month) << '"' << c.text << '"';
     EXPECT_EQ(dates::has_month_first_form(c.text), c.form) << '"' << c.text << '"';
   }
+}
+
+// A span's text as far as the line reaches.
+TEST(ListingColumns, TextInTakesWhatTheLineHolds) {
+  EXPECT_EQ(text_in("ABCDEFGH", {3, 4}), "CDEF");
+  EXPECT_EQ(text_in("ABCDEFGH", {7, 4}), "GH");
+  EXPECT_EQ(text_in("ABCDEFGH", {8, 1}), "H");
+  EXPECT_EQ(text_in("ABCDEFGH", {9, 1}), "");
+  EXPECT_EQ(text_in("", pcboard::kName), "");
+}
+
+// The size columns rukscan writes for every size, and the unit form read
+// back as rukdor reads it.
+TEST(PcboardSizeColumns, WrittenSizesReadBack) {
+  struct Case {
+    std::uint64_t bytes;
+    const char* columns;
+    long long kilobytes;  // as unit_size_kilobytes() reads the size column; -1 for a count
+  };
+  const Case cases[] = {
+      {0, "       0", -1},
+      {9999999, " 9999999", -1},
+      {10000000, "  9766K ", 9766},
+      {19 * 1024 * 1024, "    19M ", 19 * 1024},
+      {4ULL << 30, "     4G ", 4 * 1048576},
+  };
+  for (const Case& c : cases) {
+    const std::string written = pcboard::size_columns(c.bytes);
+    EXPECT_EQ(written, c.columns) << c.bytes;
+    const std::string line = "NAME.EXT     " + written;
+    EXPECT_EQ(pcboard::unit_size_kilobytes(text_in(line, pcboard::kSize)), c.kilobytes) << c.bytes;
+  }
+  for (const char* other : {"  97 6K", "      K", "  12.5M", " 1234567K", "   325,224", "  9766k"})
+    EXPECT_EQ(pcboard::unit_size_kilobytes(other), -1) << other;
 }
 
 }  // namespace
