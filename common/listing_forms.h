@@ -113,6 +113,13 @@ constexpr int month_number(std::string_view text) {
   return two != 0 ? two : one_digit_month(text);
 }
 
+/// True when the date text names a month by number, as month_number()
+/// reads it: the test the compilers make of every entry's date.
+constexpr bool names_month(std::string_view text) {
+  return (text.size() >= 2 && months::of_digits(text[0], text[1]) != 0) ||
+         one_digit_month(text) != 0;
+}
+
 /// A date column laid out as a month-first date: two digits (the first a
 /// blank for a one-digit month), a separator, two digits, the same
 /// separator and two digits; the numbers themselves are not checked.

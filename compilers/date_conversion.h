@@ -77,11 +77,9 @@ class DateConversion {
   static constexpr std::size_t kFieldWidth = 8;
 
   // True when the date text names a month: "01" to "12" or one digit as
-  // above (dates::month_number()). A text without one takes the carried
+  // above (dates::names_month()). A text without one takes the carried
   // month text.
-  static bool has_month_number(std::string_view date_text) {
-    return dates::month_number(date_text) != 0;
-  }
+  static bool has_month_number(std::string_view date_text) { return dates::names_month(date_text); }
 
   // Converts one date text; the result is valid until the next call.
   std::string_view convert(std::string_view date_text);
