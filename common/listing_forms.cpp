@@ -93,4 +93,22 @@ std::string continuation_line(std::string_view text) {
 
 }  // namespace wildcat
 
+namespace files_bbs {
+
+std::string entry_line(std::string_view name, std::string_view description) {
+  std::string line(name);
+  if (!description.empty()) put_at(line, std::max(name.size(), kNameWidth) + 2, description);
+  return line;
+}
+
+std::string continuation_line(std::string_view text) {
+  std::string line(kNameWidth + 1, ' ');
+  line += kBar;
+  line += ' ';
+  line += text;
+  return std::string(trim_right(line));
+}
+
+}  // namespace files_bbs
+
 }  // namespace ruk

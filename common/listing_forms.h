@@ -5,7 +5,9 @@
 // - dates with the month first, "MM-DD-YY" and "MM/DD/YY";
 // - the columns of a PCBoard listing (rukscan writes it, rukdor and
 //   `rukarea header` read it) and of a Wildcat! listing (rukexport writes
-//   it as a master listing, rukms and `rukarea header` read it).
+//   it as a master listing, rukms and `rukarea header` read it);
+// - the FILES.BBS form, a name and then a description (rukexport writes
+//   it, rukscan and the compilers' "files-bbs" layout read it).
 //
 // The compilers read listings line by line with these, so the readers are
 // constexpr and inline: a constant or a test here costs a line no more than
@@ -262,5 +264,36 @@ std::string entry_line(std::string_view name, std::string_view size, std::string
 std::string continuation_line(std::string_view text);
 
 }  // namespace wildcat
+
+/// A FILES.BBS: a line per file, its name in the first column and then its
+/// description; the lines under it that begin with a blank or the bar
+/// continue the description.
+namespace files_bbs {
+
+/// The bar that may begin a continuation line's text.
+inline constexpr char kBar = '|';
+
+/// The width written names are blank padded to before the blank and the
+/// description, so that descriptions line up in column 14 (a DOS name of
+/// 8.3 fills it); a longer name is written whole.
+inline constexpr std::size_t kNameWidth = 12;
+
+/// True when a line beginning with `first` continues the description
+/// above it: a blank or the bar. (rukscan, which takes a tab for a blank
+/// everywhere, takes one here too.)
+constexpr bool begins_continuation(char first) {
+  return first == ' ' || first == kBar;
+}
+
+/// An entry's line, without its line end: `name` and, unless it is empty,
+/// `description` after the name padded to kNameWidth and a blank.
+std::string entry_line(std::string_view name, std::string_view description);
+
+/// A continuation line holding `text`, without trailing blanks: blanks
+/// under the name, the bar, a blank and the text (the bar alone for an
+/// empty text).
+std::string continuation_line(std::string_view text);
+
+}  // namespace files_bbs
 
 }  // namespace ruk

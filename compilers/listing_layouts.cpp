@@ -369,10 +369,10 @@ void read_numbered(std::string_view line, LayoutFields& f) {
 // with "|" continues the description. No size and no date.
 void read_files_bbs(std::string_view line, LayoutFields& f) {
   if (blank(line)) return;
-  if (line[0] == ' ' || line[0] == '|') {
+  if (files_bbs::begins_continuation(line[0])) {
     f.kind = LineRole::continuation;
     const std::string_view text = trim_left(line);
-    f.description = text[0] == '|' ? after_bar(text) : text;
+    f.description = text[0] == files_bbs::kBar ? after_bar(text) : text;
     return;
   }
   std::size_t pos = 0;

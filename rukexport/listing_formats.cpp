@@ -9,9 +9,6 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Where the FILES.BBS continuation bar stands (under its description).
-constexpr std::size_t kFilesBbsNameWidth = 12;
-
 // The record's name without its padding, as a line may carry it.
 std::string entry_name(const Entry& e) {
   return line_safe(trim(view(e.fields.filename)));
@@ -20,18 +17,11 @@ std::string entry_name(const Entry& e) {
 class FilesBbsWriter : public FormatWriter {
  public:
   void file(Output& out, const AreaInfo&, const Entry& e) override {
-    std::string name = entry_name(e);
-    std::string line = name;
-    const std::string description = line_safe(field_text(e.fields.description));
-    if (!description.empty()) {
-      line.resize(std::max(name.size(), kFilesBbsNameWidth), ' ');
-      line += ' ';
-      line += description;
-    }
+    std::string line =
+        files_bbs::entry_line(entry_name(e), line_safe(field_text(e.fields.description)));
     line += kLineEnd;
     for (const std::string& more : e.more) {
-      line += std::string(kFilesBbsNameWidth + 1, ' ') + "| " + line_safe(more);
-      while (!line.empty() && line.back() == ' ') line.pop_back();  // "|" alone for an empty line
+      line += files_bbs::continuation_line(line_safe(more));
       line += kLineEnd;
     }
     out.write(line);

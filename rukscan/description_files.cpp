@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "description_text.h"
+#include "listing_forms.h"
 
 namespace ruk::scan {
 
@@ -131,9 +132,9 @@ DescriptionMap read_files_bbs(std::string_view text) {
   for (std::string_view line : split_lines(text)) {
     if (skip_blanks(line).empty()) {
       entries.stop();
-    } else if (line.front() == ' ' || line.front() == '\t' || line.front() == '|') {
+    } else if (line.front() == '\t' || files_bbs::begins_continuation(line.front())) {
       std::string_view more = skip_blanks(line);
-      if (!more.empty() && more.front() == '|') more = skip_blanks(more.substr(1));
+      if (!more.empty() && more.front() == files_bbs::kBar) more = skip_blanks(more.substr(1));
       entries.add_line(more);
     } else {
       const std::size_t blank = line.find_first_of(" \t");

@@ -72,5 +72,34 @@ TEST(ListingFormsReadBack, WildcatLinesWrittenAreReadByRukmsLayout) {
   EXPECT_EQ(wildcat::continuation_line("more").find("more"), wildcat::kDescription - 1);
 }
 
+// rukexport's FILES.BBS lines, as the "files-bbs" layout reads them.
+TEST(ListingFormsReadBack, FilesBbsLinesWrittenAreReadByTheFilesBbsLayout) {
+  struct Case {
+    std::string line;
+    LineRole kind;
+    const char* name;
+    const char* description;
+  };
+  const Case cases[] = {
+      {files_bbs::entry_line("ASTRO21.ZIP", "Astronomy lab"), LineRole::entry, "ASTRO21.ZIP",
+       "Astronomy lab"},
+      {files_bbs::entry_line("A.TXT", ""), LineRole::entry, "A.TXT", ""},
+      {files_bbs::entry_line("12345678.123", "a full name"), LineRole::entry, "12345678.123",
+       "a full name"},
+      {files_bbs::continuation_line("star charts"), LineRole::continuation, "", "star charts"},
+      {files_bbs::continuation_line(""), LineRole::continuation, "", ""},
+  };
+  const Layout* layout = find_layout("files-bbs");
+  ASSERT_NE(layout, nullptr);
+  for (const Case& c : cases) {
+    LayoutFields f;
+    layout->read(c.line, f);
+    EXPECT_EQ(f.kind, c.kind) << c.line;
+    EXPECT_EQ(f.name, c.name) << c.line;
+    EXPECT_EQ(f.description, c.description) << c.line;
+  }
+  EXPECT_EQ(files_bbs::entry_line("A.TXT", "text"), "A.TXT        text");
+}
+
 }  // namespace
 }  // namespace ruk

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "description_files.h"
+#include "listing_forms.h"
 
 namespace {
 
@@ -112,6 +113,19 @@ TEST(FilesBbs, EntriesWithIndentedAndBarredContinuationLines) {
   const ruk::scan::DescriptionMap map = ruk::scan::read_files_bbs(text);
   EXPECT_EQ(map.at("astro21.zip"), (Lines{"Astronomy lab", "star charts", "and eclipses"}));
   EXPECT_EQ(map.at("fonts.zip"), (Lines{"Sixty fonts"}));
+  EXPECT_EQ(map.size(), 2u);
+}
+
+// The FILES.BBS lines rukexport writes (listing_forms.h), read back.
+TEST(FilesBbs, WrittenLinesReadBack) {
+  const std::string text = ruk::files_bbs::entry_line("ASTRO21.ZIP", "Astronomy lab") + "\r\n" +
+                           ruk::files_bbs::continuation_line("star charts") + "\r\n" +
+                           ruk::files_bbs::continuation_line("") + "\r\n" +
+                           ruk::files_bbs::continuation_line("  indented") + "\r\n" +
+                           ruk::files_bbs::entry_line("LONG-NAME.HTML", "after one blank") + "\r\n";
+  const ruk::scan::DescriptionMap map = ruk::scan::read_files_bbs(text);
+  EXPECT_EQ(map.at("astro21.zip"), (Lines{"Astronomy lab", "star charts", "", "indented"}));
+  EXPECT_EQ(map.at("long-name.html"), (Lines{"after one blank"}));
   EXPECT_EQ(map.size(), 2u);
 }
 
