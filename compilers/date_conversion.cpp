@@ -96,7 +96,7 @@ std::optional<CalendarDate> full_date_of(std::string_view date_text) {
   const int month = number_at(text, pos, 2);
   if (month < 1 || month > 12 || pos >= text.size()) return std::nullopt;
   const char separator = text[pos++];
-  if (separator != '-' && separator != '/') return std::nullopt;
+  if (!dates::is_separator(separator)) return std::nullopt;
   const int day = number_at(text, pos, 2);
   if (day < 1 || day > 31 || pos >= text.size() || text[pos++] != separator) return std::nullopt;
   const std::size_t year_at = pos;

@@ -42,8 +42,8 @@ std::optional<CalendarDate> full_date_of(std::string_view date_text);
 /// the result put in place, not copied through a temporary).
 inline void full_date_into(std::string_view t, std::optional<CalendarDate>& into) {
   const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (t.size() != 8 || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]) ||
-      !digit(t[6]) || !digit(t[7]) || (t[2] != '/' && t[2] != '-') || t[5] != t[2]) {
+  if (t.size() != dates::kWidth || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]) ||
+      !digit(t[6]) || !digit(t[7]) || !dates::is_separator(t[2]) || t[5] != t[2]) {
     into = full_date_of(t);
     return;
   }

@@ -1,8 +1,9 @@
 #include "scan_date.h"
 
 #include <charconv>
-#include <cstdio>
 #include <ctime>
+
+#include "listing_forms.h"
 
 namespace ruk::viewer {
 
@@ -38,7 +39,7 @@ std::optional<CalendarDate> parse_calendar_date(std::string_view text) {
   }
   if (text.size() != 8 && text.size() != 10) return std::nullopt;
   const char sep = text[2];
-  if ((sep != '/' && sep != '-') || text[5] != sep) return std::nullopt;
+  if (!dates::is_separator(sep) || text[5] != sep) return std::nullopt;
   const auto m = text.substr(0, 2), d = text.substr(3, 2), y = text.substr(6);
   if (!all_digits(m) || !all_digits(d) || !all_digits(y)) return std::nullopt;
   const int year = y.size() == 2 ? year_of_two_digits(number(y)) : number(y);
@@ -62,9 +63,7 @@ std::int64_t start_of(const CalendarDate& date) {
 }
 
 std::string date_text(const CalendarDate& date) {
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%02d/%02d/%02d", date.month, date.day, date.year % 100);
-  return buffer;
+  return dates::month_first(date.month, date.day, date.year, dates::kWildcatSeparator);
 }
 
 }  // namespace ruk::viewer
