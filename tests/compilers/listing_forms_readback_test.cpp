@@ -48,8 +48,9 @@ TEST(ListingFormsReadBack, PcboardLinesWrittenAreReadByRukdorsLayout) {
     EXPECT_EQ(f.date_text, date) << line;
     EXPECT_EQ(f.description, c.description) << line;
 
+    const std::string continued = pcboard::continuation_line("and more");
     LayoutFields more;
-    pcboard_layout().read(pcboard::continuation_line("and more"), more);
+    pcboard_layout().read(continued, more);
     EXPECT_EQ(more.kind, LineRole::continuation);
     EXPECT_EQ(more.description, "and more");
   }
@@ -99,6 +100,28 @@ TEST(ListingFormsReadBack, FilesBbsLinesWrittenAreReadByTheFilesBbsLayout) {
     EXPECT_EQ(f.description, c.description) << c.line;
   }
   EXPECT_EQ(files_bbs::entry_line("A.TXT", "text"), "A.TXT        text");
+}
+
+// The own layouts' summaries (what --help and the reports name) give the
+// columns the readers read by.
+TEST(ListingFormsReadBack, OwnLayoutSummariesNameTheColumns) {
+  const auto span = [](ColumnSpan c) {
+    return std::to_string(c.first) + "-" + std::to_string(c.last());
+  };
+  const auto from = [](std::size_t column) { return "from " + std::to_string(column); };
+  const std::string pcboard_summary(pcboard_layout().summary);
+  for (const std::string& part :
+       {"name " + span(pcboard::kName), "size in bytes " + span(pcboard::kSize),
+        "date MM-DD-YY " + span(pcboard::kDate), "description " + from(pcboard::kDescription),
+        "blank to column " + std::to_string(pcboard::kContinuationBlanks)})
+    EXPECT_NE(pcboard_summary.find(part), std::string::npos) << part;
+  const std::string wildcat_summary(wildcat_layout().summary);
+  for (const std::string& part :
+       {"name " + span(wildcat::kName), "size in K " + span(wildcat::kSize),
+        "date MM/DD/YY " + span(wildcat::kDate), "description " + from(wildcat::kDescription)})
+    EXPECT_NE(wildcat_summary.find(part), std::string::npos) << part;
+  const std::string undated(find_layout("wildcat-nodate")->summary);
+  EXPECT_NE(undated.find("description " + from(wildcat::kUndatedDescription)), std::string::npos);
 }
 
 }  // namespace
