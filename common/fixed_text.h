@@ -14,10 +14,16 @@ namespace ruk {
 
 template <std::size_t W>
 void assign(char (&field)[W], std::string_view text) {
-  // Blanks first, of the field's fixed width, then the text over them.
-  const std::size_t n = std::min(W, text.size());
+  // A text that fills the field (a column of a line that reaches past it)
+  // is one copy of the field's fixed width.
+  if (text.size() >= W) {
+    std::memcpy(field, text.data(), W);
+    return;
+  }
+  // Else blanks first, of the field's fixed width, then the text over them.
   std::memset(field, ' ', W);
-  if (n > 0) std::memcpy(field, text.data(), n);  // an empty view may have no data
+  if (!text.empty())
+    std::memcpy(field, text.data(), text.size());  // an empty view may have no data
 }
 
 template <std::size_t W>

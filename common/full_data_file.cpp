@@ -85,9 +85,12 @@ Unsigned get(const std::uint8_t* at) {
   return value;
 }
 
-// A date's four bytes; zeros (as the entry was cleared) for none.
+// A date's four bytes; zeros for none.
 void put_date(std::uint8_t* at, const std::optional<CalendarDate>& date) {
-  if (!date) return;
+  if (!date) {
+    put(at, std::uint32_t{0});
+    return;
+  }
   put(at, static_cast<std::uint16_t>(date->year));
   at[2] = static_cast<std::uint8_t>(date->month);
   at[3] = static_cast<std::uint8_t>(date->day);
@@ -118,13 +121,15 @@ FullDataWriter::FullDataWriter(const std::string& path)
 
 void FullDataWriter::append(const std::uint8_t* record, const FullData& data) {
   if (used_ == kBufferSize) write_out();
+  // The fields cover the entry's 24 bytes.
+  static_assert(kExtraAt + 4 == kFullDataEntrySize);
   std::uint8_t* const e = buffer_.get() + kFullDataHeaderSize + used_;
-  std::memset(e, 0, kFullDataEntrySize);
   put(e + kBytesAt, data.bytes ? std::uint64_t{*data.bytes} : kNoBytes);
   put(e + kCheckAt, record_check(record));
   put_date(e + kListedAt, data.listed);
   put_date(e + kAddedAt, data.added);
-  put(e + kExtraAt, add_extra(data));
+  // Most records have no extra.
+  put(e + kExtraAt, data.added_time || !data.name.empty() ? add_extra(data) : kNoExtra);
   used_ += kFullDataEntrySize;
   ++count_;
 }

@@ -54,16 +54,20 @@ AreaFullData::AreaFullData(const BoardConfig& config, long area, std::string& no
            "; the sizes and dates of its files on disk are not kept";
 }
 
-FullData AreaFullData::of_entry(const ReadLine& entry) const {
-  FullData data;
+void AreaFullData::of_entry(const ReadLine& entry, FullData& data) const {
   data.bytes = entry.bytes;
   data.listed = entry.full_date;
   data.added = entry.full_date;
-  if (entry.full_name) data.name = std::string(entry.full_name->substr(0, kLongestFullName));
-  if (!directory_) return data;
+  data.added_time.reset();
+  if (entry.full_name)
+    data.name.assign(entry.full_name->substr(0, kLongestFullName));
+  else
+    data.name.clear();
+  data.name_source = NameSource::listing;
+  if (!directory_) return;
   std::string on_disk;
   const auto st = directory_->look_up(trim_right(view(entry.record.filename)), on_disk);
-  if (!st) return data;
+  if (!st) return;
   data.bytes = static_cast<std::uint64_t>(st->st_size);
   data.added = local_day(st->st_mtim.tv_sec);
   data.added_time = static_cast<std::int64_t>(st->st_mtim.tv_sec);
@@ -71,7 +75,6 @@ FullData AreaFullData::of_entry(const ReadLine& entry) const {
     data.name = on_disk;
     data.name_source = NameSource::disk;
   }
-  return data;
 }
 
 }  // namespace ruk

@@ -35,7 +35,14 @@ class AreaFullData {
 
   /// The full data of an entry (as an area reader read it: its record and
   /// what its line gives beyond it), as the rules above give it.
-  FullData of_entry(const ReadLine& entry) const;
+  FullData of_entry(const ReadLine& entry) const {
+    FullData data;
+    of_entry(entry, data);
+    return data;
+  }
+  /// The same into `data`, every member set anew: a compile keeps one
+  /// FullData for all its lines.
+  void of_entry(const ReadLine& entry, FullData& data) const;
 
   /// Whether the area's directory is known and could be read.
   bool has_directory() const { return directory_.has_value(); }

@@ -233,7 +233,9 @@ void CompileRun::take(const ReadLine& read, std::string_view text) {
   if (holding() && read.entry_like) hold_entry(text);
   const bool no_description = reads_fields_ && trim_right(view(read.record.description)).empty();
   if (!full_data_->has_directory() && !no_description) {
-    if (!checking()) compiled_->append(read.record, full_data_->of_entry(read));
+    if (checking()) return;
+    full_data_->of_entry(read, entry_data_);
+    compiled_->append(read.record, entry_data_);
     return;
   }
   HeldEntry entry{read.record, full_data_->of_entry(read)};

@@ -219,6 +219,7 @@ class CompileRun {
     FullData data;  // what the listing gave, beside the file's own
   };
   std::optional<HeldEntry> held_;
+  FullData entry_data_;  // the full data of the entry stored last, kept from line to line
   std::vector<const Layout*> detected_;  // per area, with --check and no --layout auto
   std::optional<ListingPlan> plan_;      // with --layout auto and with --check
   bool reads_fields_ = false;            // --layout auto: the field reader reads every area

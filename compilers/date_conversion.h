@@ -37,25 +37,6 @@ namespace ruk {
 /// nothing for any other text or a day the calendar lacks.
 std::optional<CalendarDate> full_date_of(std::string_view date_text);
 
-/// `into` set to full_date_of(`t`), with the usual date, "MM/DD/YY" or
-/// "MM-DD-YY", read inline, as nearly every line of a listing has one (and
-/// the result put in place, not copied through a temporary).
-inline void full_date_into(std::string_view t, std::optional<CalendarDate>& into) {
-  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
-  if (t.size() != dates::kWidth || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]) ||
-      !digit(t[6]) || !digit(t[7]) || !dates::is_separator(t[2]) || t[5] != t[2]) {
-    into = full_date_of(t);
-    return;
-  }
-  const auto two = [&](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
-  const int year = year_of_two_digits(two(6)), month = two(0), day = two(3);
-  // As calendar_date() makes it, each member stored in place.
-  if (is_calendar_day(year, month, day))
-    into.emplace(CalendarDate{year, month, day});
-  else
-    into.reset();
-}
-
 namespace detail {
 // The months' three letters, character i in byte i.
 constexpr std::uint64_t three_letters(std::string_view text) {
@@ -87,11 +68,37 @@ class DateConversion {
   // padded (by one store of 8 bytes).
   void convert_into(std::string_view date_text, char (&field)[kFieldWidth]) {
     if (!update_usual(date_text)) update(date_text);
-    if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(field, &text_, kFieldWidth);
-    } else {
-      for (std::size_t i = 0; i < kFieldWidth; ++i) field[i] = static_cast<char>(text_ >> (8 * i));
+    store(field);
+  }
+  // convert_into() and, into `full`, full_date_of() of the same text: the
+  // usual date, "MM/DD/YY" or "MM-DD-YY", is read once for both (an entry's
+  // date, on nearly every line of a listing).
+  void convert_into(std::string_view date_text, char (&field)[kFieldWidth],
+                    std::optional<CalendarDate>& full) {
+    const std::string_view t = date_text;
+    const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+    if (t.size() != dates::kWidth || !digit(t[0]) || !digit(t[1]) || !digit(t[3]) || !digit(t[4]) ||
+        !digit(t[6]) || !digit(t[7]) || !dates::is_separator(t[2]) || t[5] != t[2]) {
+      convert_into(date_text, field);
+      full = full_date_of(date_text);
+      return;
     }
+    const auto two = [&](std::size_t at) { return (t[at] - '0') * 10 + (t[at + 1] - '0'); };
+    const int month = two(0), day = two(3), year = two(6);
+    const bool named = month >= 1 && month <= 12;
+    if (named && !(month == 1 && year == 1)) {
+      set_month_and_year(month, t[6], t[7]);
+    } else {
+      update(date_text);
+    }
+    store(field);
+    // Every month has its first 28 days, in every year of the two-digit
+    // window: only a later day needs the calendar.
+    const int whole_year = year_of_two_digits(year);
+    if (named && day >= 1 && (day <= 28 || is_calendar_day(whole_year, month, day)))
+      full.emplace(CalendarDate{whole_year, month, day});
+    else
+      full.reset();
   }
 
  private:
@@ -116,12 +123,25 @@ class DateConversion {
     const unsigned number = tens * 10 + ones;
     if (tens > 1 || ones > 9 || number - 1 >= 12) return false;
     if (number == 1 && date_text[6] == '0' && date_text[7] == '1') return false;
+    set_month_and_year(static_cast<int>(number), date_text[6], date_text[7]);
+    return true;
+  }
+  // The month text of month `number` (1 to 12), a blank and the year's two
+  // characters.
+  void set_month_and_year(int number, char tens, char ones) {
     text_ = detail::kMonthText[number - 1] | (std::uint64_t{' '} << 24) |
-            (std::uint64_t{static_cast<unsigned char>(date_text[6])} << 32) |
-            (std::uint64_t{static_cast<unsigned char>(date_text[7])} << 40) |
+            (std::uint64_t{static_cast<unsigned char>(tens)} << 32) |
+            (std::uint64_t{static_cast<unsigned char>(ones)} << 40) |
             (kBlanks & 0xFFFF000000000000ULL);
     size_ = 6;
-    return true;
+  }
+  // The kept text into a record's date field (by one store of 8 bytes).
+  void store(char (&field)[kFieldWidth]) const {
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(field, &text_, kFieldWidth);
+    } else {
+      for (std::size_t i = 0; i < kFieldWidth; ++i) field[i] = static_cast<char>(text_ >> (8 * i));
+    }
   }
   bool three_blanks() const { return size_ == 3 && (text_ & 0xFFFFFF) == (kBlanks & 0xFFFFFF); }
   // The kept text, character i in byte i (counted from the low end) of

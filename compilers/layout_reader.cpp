@@ -7,8 +7,14 @@ namespace ruk {
 namespace {
 
 // An entry whose record would be lost with its area.
+bool blank(std::string_view text) {
+  for (const char c : text)
+    if (c != ' ') return false;
+  return true;
+}
+
 bool with_size(const LayoutFields& fields) {
-  return fields.kind == LineRole::entry && (!fields.has_size || !trim(fields.size_text).empty());
+  return fields.kind == LineRole::entry && (!fields.has_size || !blank(fields.size_text));
 }
 
 }  // namespace
@@ -17,34 +23,39 @@ void LayoutReader::read(std::string_view line, ReadLine& out) {
   LayoutFields fields;
   layout_.read(line, fields);
   if (every_line_a_record_) {
-    const bool blank_name = fields.name.find_first_not_of(' ') == std::string_view::npos;
-    fields.kind = blank_name ? LineRole::continuation : LineRole::entry;
+    fields.kind = blank(fields.name) ? LineRole::continuation : LineRole::entry;
   } else if (fields.kind == LineRole::entry) {
     seen_entry_ = true;
   }
-  out.role = fields.kind;
+  LineRole role = fields.kind;
   out.reason = PassReason::none;
-  if (fields.kind == LineRole::continuation && !seen_entry_ && !every_line_a_record_) {
-    out.role = LineRole::passed_over;
+  if (role == LineRole::continuation && !seen_entry_ && !every_line_a_record_) {
+    role = LineRole::passed_over;
     out.reason = PassReason::continues_nothing;
-  } else if (fields.kind == LineRole::passed_over) {
+  } else if (role == LineRole::passed_over) {
     out.reason = PassReason::not_an_entry;
   }
+  out.role = role;
   out.entry_like = with_size(fields);
   out.doubts = entry_doubts(fields);
   out.full_name.reset();
-  if (out.role != LineRole::entry) {
+  if (role != LineRole::entry) {
     out.bytes.reset();
     out.full_date.reset();
-    if (out.role == LineRole::passed_over) return;
-  } else {
-    out.bytes = fields.bytes;
-    if (fields.has_date)
-      full_date_into(fields.date_text, out.full_date);
-    else
-      out.full_date.reset();
+    if (role == LineRole::passed_over) return;
+    layout_record(fields, dates_, out.record);
+    return;
   }
-  layout_record(fields, dates_, out.record);
+  out.bytes = fields.bytes;
+  layout_record_but_date(fields, out.record);
+  // An entry's date gives its record's date field and its whole date in
+  // one reading.
+  if (fields.has_date) {
+    dates_.convert_into(fields.date_text, out.record.date, out.full_date);
+  } else {
+    assign(out.record.date, "");
+    out.full_date.reset();
+  }
 }
 
 bool LayoutReader::entry_like(std::string_view line) const {

@@ -41,7 +41,9 @@ char at(std::string_view line, std::size_t column) {
 using fields::is_digit;
 
 bool blank(std::string_view text) {
-  return text.find_first_not_of(' ') == npos;
+  for (const char c : text)
+    if (c != ' ') return false;
+  return true;
 }
 
 // Blanks, then at least one digit, then blanks only: a size as a number.
@@ -69,21 +71,29 @@ struct SizeScan {
   bool integer = true;
   long long whole = 0;
   bool number = false;
+  bool blank = false;  // blanks only (or nothing)
 };
 
 SizeScan scan_size(std::string_view text) {
   constexpr std::size_t kMostDigits = 18;  // as leading_integer() sums them
   SizeScan scan;
-  std::size_t i = 0;
-  while (i < text.size() && text[i] == ' ') ++i;
-  const std::size_t first = i;
-  for (; i < text.size() && is_digit(text[i]); ++i)
-    if (i - first < kMostDigits) scan.whole = scan.whole * 10 + (text[i] - '0');
-  const bool any = i > first;
-  scan.integer = i - first <= kMostDigits &&
-                 !(i < text.size() && (text[i] == '.' || text[i] == '+' || text[i] == '-'));
-  while (i < text.size() && text[i] == ' ') ++i;
-  scan.number = any && i == text.size();
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p != end && *p == ' ') ++p;
+  scan.blank = p == end;
+  const char* const first = p;
+  // The first kMostDigits digits are summed, any further ones passed over.
+  const char* const last_summed =
+      static_cast<std::size_t>(end - first) > kMostDigits ? first + kMostDigits : end;
+  long long whole = 0;
+  for (; p != last_summed && is_digit(*p); ++p) whole = whole * 10 + (*p - '0');
+  while (p != end && is_digit(*p)) ++p;
+  scan.whole = whole;
+  const bool any = p != first;
+  scan.integer = static_cast<std::size_t>(p - first) <= kMostDigits &&
+                 !(p != end && (*p == '.' || *p == '+' || *p == '-'));
+  while (p != end && *p == ' ') ++p;
+  scan.number = any && p == end;
   return scan;
 }
 
@@ -155,9 +165,10 @@ void read_wildcat(std::string_view line, LayoutFields& f) {
   f.dl_factor = scanned_factor<1>(size, f.size_text);
   f.size_is_number = size.number;
   f.date_text = columns(line, wildcat::kDate);
+  f.date_has_month = DateConversion::has_month_number(f.date_text);
   f.description = from_column(line, wildcat::kDescription);
   f.fits = at(line, 1) != ' ' && at(line, wildcat::kName.last() + 1) == ' ' && f.size_is_number &&
-           kilo_mark(at(line, wildcat::kKiloMark)) && DateConversion::has_month_number(f.date_text);
+           kilo_mark(at(line, wildcat::kKiloMark)) && f.date_has_month;
 }
 
 // The specified PCBoard line: fixed columns, the size in bytes, a
@@ -203,10 +214,14 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
       f.size_text = std::string_view(f.size_room, 4);
       f.dl_factor = 1;
     }
+  } else if (count.blank) {
+    // No size (a continuation line): columns 14-20 are blank too.
+    f.dl_factor = 0;
   } else {
     f.dl_factor = scanned_factor<100>(scan_size(size_column), size_column);
   }
-  if (const long long kilobytes = count.number ? -1 : pcboard::unit_size_kilobytes(size_column);
+  if (const long long kilobytes =
+          count.number || count.blank ? -1 : pcboard::unit_size_kilobytes(size_column);
       kilobytes >= 0) {
     const SizeField size = size_field_of_kilobytes(kilobytes);
     std::copy(size.text, size.text + 4, f.size_room);
@@ -215,10 +230,11 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
     f.size_is_number = true;
   }
   f.date_text = columns(line, pcboard::kDate);
+  // Every line: rukdor's own reading stores every line as a record.
+  f.date_has_month = DateConversion::has_month_number(f.date_text);
   f.description = from_column(line, pcboard::kDescription);
   f.fits = f.kind == LineRole::entry && at(line, pcboard::kName.last() + 1) == ' ' &&
-           f.size_is_number && blank(columns(line, pcboard::kBeforeDate)) &&
-           DateConversion::has_month_number(f.date_text);
+           f.size_is_number && blank(columns(line, pcboard::kBeforeDate)) && f.date_has_month;
 }
 
 // The Wildcat! line of lists without a date column: the description
@@ -289,7 +305,8 @@ void read_pcboard_two_dates(std::string_view line, LayoutFields& f) {
       DateConversion::has_month_number(file_date) && file_date.find_first_of("-/") != npos;
   if (second_date) pos = after_dates;
   f.description = trim_left(line.substr(pos));
-  f.fits = f.size_is_number && DateConversion::has_month_number(uploaded) && second_date;
+  f.date_has_month = DateConversion::has_month_number(uploaded);
+  f.fits = f.size_is_number && f.date_has_month && second_date;
 }
 
 // "NAME    .EXT:  12k :description": the name padded before its full stop
@@ -360,6 +377,7 @@ void read_numbered(std::string_view line, LayoutFields& f) {
   // text (which names no month, so that the date is reported) and the
   // description goes on from it.
   f.date_text = date.empty() ? month : date;
+  f.date_has_month = DateConversion::has_month_number(f.date_text);
   if (!date.empty()) pos = after_date;
   f.description = trim_left(line.substr(pos));
   f.fits = f.size_is_number && !date.empty();
@@ -451,18 +469,21 @@ EntryDoubts entry_doubts(const LayoutFields& fields) {
   EntryDoubts doubts;
   if (fields.kind != LineRole::entry) return doubts;
   doubts.size_not_number = fields.has_size && !fields.size_is_number;
-  doubts.no_month = fields.has_date && !blank(fields.date_text) &&
-                    !DateConversion::has_month_number(fields.date_text);
+  doubts.no_month = fields.has_date && !fields.date_has_month && !blank(fields.date_text);
   return doubts;
 }
 
 void layout_record(const LayoutFields& fields, DateConversion& dates, FileRecord& r) {
-  assign(r.filename, fields.name);
-  assign(r.size_text, fields.size_text.substr(0, 4));
+  layout_record_but_date(fields, r);
   if (fields.has_date)
     dates.convert_into(fields.date_text, r.date);
   else
     assign(r.date, "");
+}
+
+void layout_record_but_date(const LayoutFields& fields, FileRecord& r) {
+  assign(r.filename, fields.name);
+  assign(r.size_text, fields.size_text.substr(0, 4));
   assign(r.description, fields.description);
   r.dl_factor = fields.dl_factor;
 }

@@ -46,6 +46,10 @@ struct LayoutFields {
   bool size_is_number = true;  // blanks and digits only, at least one digit
   bool has_date = false;       // the layout has a date column
   std::string_view date_text;  // as the date conversion takes it ("MM/DD/YY")
+  // The date text names a month number (DateConversion::has_month_number),
+  // checked once as the line is read: for every line of a layout that reads
+  // its columns from every line, else for an entry.
+  bool date_has_month = false;
   std::string_view description;
   std::optional<std::uint64_t> bytes;  // the size in bytes, where the layout writes bytes
   // The line is an entry laid out exactly as the layout says (the size a
@@ -89,5 +93,8 @@ EntryDoubts entry_doubts(const LayoutFields& fields);
 // text carries on as in the compilers' own layouts; a layout without dates
 // gives a blank date and leaves the month text alone.
 void layout_record(const LayoutFields& fields, DateConversion& dates, FileRecord& record);
+// The same but the date field, left as it was: for a reader that converts
+// the date itself (layout_reader.h).
+void layout_record_but_date(const LayoutFields& fields, FileRecord& record);
 
 }  // namespace ruk
