@@ -1,5 +1,6 @@
 #include "entry_fields.h"
 
+#include <array>
 #include <cmath>
 #include <optional>
 
@@ -18,9 +19,19 @@ constexpr std::size_t kMaxLineNumber = 6;
 constexpr std::size_t kMaxCounterDigits = 5;
 constexpr std::size_t kMaxSizeDigits = 13;
 
-// What stands between fields.
+// What stands between fields, looked up by the byte: words are scanned
+// for it more than for anything else.
+constexpr std::array<bool, 256> kSeparators = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    const char ch = static_cast<char>(c);
+    table[c] = is_blank(ch) || ch == ':' || ch == '|' || is_bar(ch);
+  }
+  return table;
+}();
+
 bool is_separator(char c) {
-  return is_blank(c) || c == ':' || c == '|' || is_bar(c);
+  return kSeparators[static_cast<unsigned char>(c)];
 }
 
 std::size_t skip_blanks(std::string_view line, std::size_t pos) {
@@ -69,8 +80,16 @@ std::size_t skip_separators(std::string_view line, std::size_t pos) {
 
 // --- names ---------------------------------------------------------------
 
+// What a file's name may hold, looked up by the byte as the separators are.
+constexpr std::array<bool, 256> kNameCharacters = [] {
+  std::array<bool, 256> table{};
+  for (std::size_t c = 0x21; c < table.size(); ++c)
+    table[c] = !kSeparators[c] && c != '"' && c != 0x7F;
+  return table;
+}();
+
 bool name_character(char c) {
-  return !is_separator(c) && static_cast<unsigned char>(c) >= 0x21 && c != '"' && c != 0x7F;
+  return kNameCharacters[static_cast<unsigned char>(c)];
 }
 
 bool word_of_name_characters(std::string_view word) {
@@ -79,31 +98,55 @@ bool word_of_name_characters(std::string_view word) {
   return true;
 }
 
-// A dotted name: a stem, a dot and an extension of at most three.
-bool dotted_name(std::string_view word) {
-  const std::size_t dot = word.rfind('.');
-  // "Note." or "Mr." in prose has no extension: no name.
-  const std::size_t extension = word.size() - dot - 1;
-  if (dot == npos || dot == 0 || dot > kMaxStem || extension == 0 || extension > 3) return false;
-  if (!word_of_name_characters(word)) return false;
-  bool other = false;  // not a number such as "1.5"
-  for (char c : word) other = other || (!is_digit(c) && c != '.');
-  return other;
+// A word that may be a name, scanned once: where it ends, its last dot,
+// whether it holds only name characters and one that is no digit or dot.
+struct NameWord {
+  std::size_t end = 0;
+  std::size_t dot = npos;  // in the word
+  bool name_characters = true;
+  bool not_number = false;  // not a number such as "1.5"
+};
+
+NameWord scan_name_word(std::string_view line, std::size_t pos) {
+  NameWord w;
+  std::size_t i = pos;
+  for (; i < line.size() && !is_separator(line[i]); ++i) {
+    const char c = line[i];
+    if (c == '.')
+      w.dot = i - pos;
+    else if (!is_digit(c))
+      w.not_number = true;
+    if (!name_character(c)) w.name_characters = false;
+  }
+  w.end = i;
+  return w;
 }
 
+// A dotted name: a stem, a dot and an extension of at most three.
+bool dotted_name(const NameWord& w, std::size_t size) {
+  // "Note." or "Mr." in prose has no extension: no name.
+  const std::size_t extension = size - w.dot - 1;
+  if (w.dot == 0 || w.dot > kMaxStem || extension == 0 || extension > 3) return false;
+  return w.name_characters && w.not_number;
+}
+
+// A name as written: `text`, and for a padded name the extension that
+// follows its blanks.
 struct Name {
   NameForm form = NameForm::dotted;
-  std::string text;
+  std::string_view text;
+  std::string_view extension;
   std::size_t end = 0;
 };
 
 std::optional<Name> read_name(std::string_view line, std::size_t pos) {
-  const std::size_t end = word_end(line, pos);
+  const NameWord scanned = scan_name_word(line, pos);
+  const std::size_t end = scanned.end;
   const std::string_view word = line.substr(pos, end - pos);
   if (word.empty()) return std::nullopt;
-  if (word.find('.') != npos) {
-    if (!dotted_name(word)) return std::nullopt;
-    return Name{NameForm::dotted, std::string(word), end};
+  if (scanned.dot != npos) {
+    if (!dotted_name(scanned, word.size())) return std::nullopt;
+    return Name{NameForm::dotted, word, {}, end};
   }
   // "BEATING .ZIP": the stem, blanks, the extension within 12 columns.
   const std::size_t ext_at = skip_blanks(line, end);
@@ -111,9 +154,8 @@ std::optional<Name> read_name(std::string_view line, std::size_t pos) {
     const std::size_t ext_end = word_end(line, ext_at);
     const std::size_t ext_size = ext_end - ext_at - 1;
     if (ext_size >= 1 && ext_size <= 3 && ext_end - pos <= kMaxNameColumns &&
-        word_of_name_characters(word) && word_of_name_characters(line.substr(ext_at, ext_size + 1)))
-      return Name{NameForm::padded,
-                  std::string(word) + std::string(line.substr(ext_at, ext_size + 1)), ext_end};
+        scanned.name_characters && word_of_name_characters(line.substr(ext_at, ext_size + 1)))
+      return Name{NameForm::padded, word, line.substr(ext_at, ext_size + 1), ext_end};
   }
   // A plain name: up to a ":", a bar or two blanks, single blanks within.
   std::size_t stop = pos;
@@ -129,7 +171,7 @@ std::optional<Name> read_name(std::string_view line, std::size_t pos) {
     letter = letter || is_letter(c);
   }
   if (!letter) return std::nullopt;
-  return Name{NameForm::plain, std::string(text), stop};
+  return Name{NameForm::plain, text, {}, stop};
 }
 
 // --- dates ---------------------------------------------------------------
@@ -137,6 +179,13 @@ std::optional<Name> read_name(std::string_view line, std::size_t pos) {
 // A month's name: its three letters, its whole name or "Sept".
 int month_of_name(std::string_view word) {
   return months::of_name(word);
+}
+
+// The first letter of a month's name, in any case.
+bool month_initial(char c) {
+  const char l = lower(c);
+  return l == 'j' || l == 'f' || l == 'm' || l == 'a' || l == 's' || l == 'o' || l == 'n' ||
+         l == 'd';
 }
 
 // A year of two digits, or of four from 1900 to 2099, with four digits
@@ -156,6 +205,13 @@ Date date_of(long long month, long long day, int year) {
   return Date{static_cast<int>(month), year % 100, static_cast<int>(day), year};
 }
 
+Field date_field(const Date& date) {
+  Field f;
+  f.kind = FieldKind::date;
+  f.date = date;
+  return f;
+}
+
 bool day_number(long long day) {
   return day >= 1 && day <= 31;
 }
@@ -170,91 +226,97 @@ std::string_view unwrapped(std::string_view word) {
   return word;
 }
 
-// "MM-DD-YY" and its kin, "YYYY-MM-DD" and "DD-Mon-YY" in one word.
-std::optional<Field> one_word_date(std::string_view word, DateOrder order) {
+// "MM-DD-YY" and its kin, "YYYY-MM-DD" and "DD-Mon-YY" in one word: true
+// and `f` that date, else false and `f` as it was.
+bool one_word_date(std::string_view word, DateOrder order, Field& f) {
   word = unwrapped(word);
-  const std::size_t first = word.find_first_of("-/.");
-  if (first == npos || first == 0) return std::nullopt;
+  std::size_t first = 0;
+  while (first < word.size() && word[first] != '-' && word[first] != '/' && word[first] != '.')
+    ++first;
+  if (first == word.size() || first == 0) return false;
   const char sep = word[first];
   const std::size_t second = word.find(sep, first + 1);
-  if (second == npos || word.find(sep, second + 1) != npos) return std::nullopt;
+  if (second == npos || word.find(sep, second + 1) != npos) return false;
   const std::string_view a = word.substr(0, first);
   const std::string_view b = word.substr(first + 1, second - first - 1);
   const std::string_view c = word.substr(second + 1);
-  Field f;
-  f.kind = FieldKind::date;
   if (const int named = month_of_name(a); named != 0 && sep == '-') {  // Mon-DD-YY
     const auto year = year_of(c);
-    if (!year || !all_digits(b) || b.size() > 2 || !day_number(number_of(b))) return std::nullopt;
-    f.date = date_of(named, number_of(b), *year);
-    return f;
+    if (!year || !all_digits(b) || b.size() > 2 || !day_number(number_of(b))) return false;
+    f = date_field(date_of(named, number_of(b), *year));
+    return true;
   }
-  if (!all_digits(a)) return std::nullopt;
+  if (!all_digits(a)) return false;
   if (a.size() == 4) {  // YYYY-MM-DD
     const auto year = year_of(a);
-    if (!year || !all_digits(b) || !all_digits(c) || b.size() > 2 || c.size() > 2)
-      return std::nullopt;
+    if (!year || !all_digits(b) || !all_digits(c) || b.size() > 2 || c.size() > 2) return false;
     const long long month = number_of(b);
-    if (month < 1 || month > 12 || !day_number(number_of(c))) return std::nullopt;
-    f.date = date_of(month, number_of(c), *year);
-    return f;
+    if (month < 1 || month > 12 || !day_number(number_of(c))) return false;
+    f = date_field(date_of(month, number_of(c), *year));
+    return true;
   }
-  if (a.size() > 2) return std::nullopt;
+  if (a.size() > 2) return false;
   const auto year = year_of(c);
-  if (!year) return std::nullopt;
+  if (!year) return false;
   if (sep == '-' && month_of_name(b) != 0) {  // DD-Mon-YY, DD-Month-YY
-    if (!day_number(number_of(a))) return std::nullopt;
-    f.date = date_of(month_of_name(b), number_of(a), *year);
-    return f;
+    if (!day_number(number_of(a))) return false;
+    f = date_field(date_of(month_of_name(b), number_of(a), *year));
+    return true;
   }
-  if (!all_digits(b) || b.size() > 2) return std::nullopt;
+  if (!all_digits(b) || b.size() > 2) return false;
   long long x = number_of(a);
   long long y = number_of(b);
-  f.ambiguous = x <= 12 && y <= 12 && x != y;
-  if (x > 12) f.day_first = true;
-  const bool day_first = f.day_first || (order == DateOrder::day_first && y <= 12);
+  const bool ambiguous = x <= 12 && y <= 12 && x != y;
+  const bool over_12 = x > 12;
+  const bool day_first = over_12 || (order == DateOrder::day_first && y <= 12);
   const long long month = day_first ? y : x;
   const long long day = day_first ? x : y;
-  if (month < 1 || month > 12 || !day_number(day)) return std::nullopt;
-  f.date = date_of(month, day, *year);
-  return f;
+  if (month < 1 || month > 12 || !day_number(day)) return false;
+  f = date_field(date_of(month, day, *year));
+  f.ambiguous = ambiguous;
+  f.day_first = over_12;
+  return true;
 }
 
 // A date at `pos`, in one word or in three ("9 Jun 88", "Jun 09 88", "Apr
 // 04, 1992"); `end` past it.
-std::optional<Field> read_date(std::string_view line, std::size_t pos, DateOrder order,
-                               std::size_t& end) {
+bool read_date(std::string_view line, std::size_t pos, DateOrder order, std::size_t& end,
+               Field& f) {
+  // Every date starts with a digit or a month's name, after a "(" or not:
+  // any other word is none, looked at no further.
+  const std::size_t lead = pos < line.size() && line[pos] == '(' ? pos + 1 : pos;
+  if (lead >= line.size() || !(is_digit(line[lead]) || month_initial(line[lead]))) return false;
   const std::size_t e1 = word_end(line, pos);
-  if (auto f = one_word_date(line.substr(pos, e1 - pos), order)) {
+  if (one_word_date(line.substr(pos, e1 - pos), order, f)) {
     end = e1;
-    return f;
+    return true;
   }
-  // Three words, blanks between them.
+  // Three words, blanks between them: the first a day of one or two
+  // digits, or a month's name.
+  std::string_view w1 = line.substr(pos, e1 - pos);
+  if (!w1.empty() && w1.front() == '(') w1.remove_prefix(1);
+  const bool day_first = all_digits(w1) && w1.size() <= 2;
+  const int w1_month = day_first ? 0 : month_of_name(w1);
+  if (!day_first && w1_month == 0) return false;
   const std::size_t p2 = skip_blanks(line, e1);
   const std::size_t e2 = word_end(line, p2);
   const std::size_t p3 = skip_blanks(line, e2);
   const std::size_t e3 = word_end(line, p3);
-  if (p2 == e1 || p3 == e2 || e2 == p2 || e3 == p3) return std::nullopt;
-  std::string_view w1 = line.substr(pos, e1 - pos);
+  if (p2 == e1 || p3 == e2 || e2 == p2 || e3 == p3) return false;
   std::string_view w2 = line.substr(p2, e2 - p2);
   std::string_view w3 = unwrapped(line.substr(p3, e3 - p3));
-  bool open = !w1.empty() && w1.front() == '(';
-  if (open) w1.remove_prefix(1);
   if (!w2.empty() && w2.back() == ',') w2.remove_suffix(1);
   const auto year = year_of(w3);
-  if (!year) return std::nullopt;
-  Field f;
-  f.kind = FieldKind::date;
-  if (all_digits(w1) && w1.size() <= 2 && month_of_name(w2) != 0 && day_number(number_of(w1))) {
-    f.date = date_of(month_of_name(w2), number_of(w1), *year);
-  } else if (month_of_name(w1) != 0 && all_digits(w2) && w2.size() <= 2 &&
-             day_number(number_of(w2))) {
-    f.date = date_of(month_of_name(w1), number_of(w2), *year);
+  if (!year) return false;
+  if (day_first && month_of_name(w2) != 0 && day_number(number_of(w1))) {
+    f = date_field(date_of(month_of_name(w2), number_of(w1), *year));
+  } else if (w1_month != 0 && all_digits(w2) && w2.size() <= 2 && day_number(number_of(w2))) {
+    f = date_field(date_of(w1_month, number_of(w2), *year));
   } else {
-    return std::nullopt;
+    return false;
   }
   end = e3;
-  return f;
+  return true;
 }
 
 // --- sizes and counters --------------------------------------------------
@@ -262,36 +324,48 @@ std::optional<Field> read_date(std::string_view line, std::size_t pos, DateOrder
 // Digits, grouped by commas in threes or not: their value, or nothing.
 std::optional<long long> grouped_digits(std::string_view text) {
   if (text.empty() || text.size() > kMaxSizeDigits + 4) return std::nullopt;
-  const std::size_t comma = text.find(',');
-  if (comma == npos) {
-    if (!all_digits(text) || text.size() > kMaxSizeDigits) return std::nullopt;
+  std::size_t comma = 0;  // the first character that is no digit
+  while (comma < text.size() && is_digit(text[comma])) ++comma;
+  if (comma == text.size()) {
+    if (text.size() > kMaxSizeDigits) return std::nullopt;
     return number_of(text);
   }
-  if (comma == 0 || comma > 3) return std::nullopt;
-  std::string digits(text.substr(0, comma));
+  if (text[comma] != ',' || comma == 0 || comma > 3) return std::nullopt;
+  long long value = number_of(text.substr(0, comma));
+  std::size_t digits = comma;
   for (std::size_t i = comma; i < text.size(); i += 4) {
     if (text[i] != ',' || i + 4 > text.size()) return std::nullopt;
     const std::string_view group = text.substr(i + 1, 3);
     if (!all_digits(group)) return std::nullopt;
-    digits += group;
+    value = value * 1000 + number_of(group);
+    digits += group.size();
   }
-  if (!all_digits(digits) || digits.size() > kMaxSizeDigits) return std::nullopt;
-  return number_of(digits);
+  if (digits > kMaxSizeDigits) return std::nullopt;
+  return value;
 }
 
 // A size word: its K, or nothing; `bytes` the size in bytes when the word
 // gives them.
+std::optional<long long> sized_number(std::string_view number, std::string_view unit,
+                                      long long& bytes);
+
 std::optional<long long> size_word(std::string_view word, long long& bytes) {
-  if (auto written = grouped_digits(word)) {
+  std::size_t unit_at = word.size();
+  while (unit_at > 0 && is_letter(word[unit_at - 1])) --unit_at;
+  if (unit_at == word.size()) {
+    const auto written = grouped_digits(word);
+    if (!written) return std::nullopt;
     bytes = *written;
     return (*written + 1023) / 1024;
   }
-  // A number and a unit.
-  std::size_t unit_at = word.size();
-  while (unit_at > 0 && is_letter(word[unit_at - 1])) --unit_at;
-  const std::string_view unit = word.substr(unit_at);
+  return sized_number(word.substr(0, unit_at), word.substr(unit_at), bytes);
+}
+
+// A number and its unit (letters): its K, or nothing.
+std::optional<long long> sized_number(std::string_view number, std::string_view unit,
+                                      long long& bytes) {
   if (same_word(unit, "bytes")) {
-    const auto written = grouped_digits(word.substr(0, unit_at));
+    const auto written = grouped_digits(number);
     if (!written) return std::nullopt;
     bytes = *written;
     return (*written + 1023) / 1024;
@@ -305,7 +379,6 @@ std::optional<long long> size_word(std::string_view word, long long& bytes) {
     per_unit = 1024 * 1024;
   else
     return std::nullopt;
-  std::string_view number = word.substr(0, unit_at);
   std::string_view fraction;
   if (const std::size_t point = number.find('.'); point != npos) {
     fraction = number.substr(point + 1);
@@ -337,18 +410,25 @@ std::optional<long long> spaced_size(std::string_view line, std::size_t pos, std
                                      std::size_t& end, long long& bytes) {
   constexpr std::size_t kUnitGap = 1;
   const std::size_t unit_at = e + kUnitGap;
-  if (unit_at >= line.size() || line[e] != ' ' || is_blank(line[unit_at])) return std::nullopt;
+  if (unit_at >= line.size() || line[e] != ' ') return std::nullopt;
+  // The units' first letters: any other word is none.
+  const char first = lower(line[unit_at]);
+  if (first != 'k' && first != 'm' && first != 'g' && first != 'b') return std::nullopt;
   const std::size_t unit_end = word_end(line, unit_at);
   const std::string_view unit = line.substr(unit_at, unit_end - unit_at);
   const std::string_view number = line.substr(pos, e - pos);
   if (!size_unit(unit) || number.empty() || !is_digit(number.back())) return std::nullopt;
-  const auto kilobytes = size_word(std::string(number) + std::string(unit), bytes);
+  // The number ends with a digit and the unit is letters: the size the two
+  // written as one word give.
+  const auto kilobytes = sized_number(number, unit, bytes);
   if (kilobytes) end = unit_end;
   return kilobytes;
 }
 
 std::optional<long long> read_size(std::string_view line, std::size_t pos, std::size_t& end,
                                    long long& bytes) {
+  // Every size starts with a digit.
+  if (pos >= line.size() || !is_digit(line[pos])) return std::nullopt;
   const std::size_t e = word_end(line, pos);
   if (const auto spaced = spaced_size(line, pos, e, end, bytes)) return spaced;
   const auto kilobytes = size_word(line.substr(pos, e - pos), bytes);
@@ -370,6 +450,7 @@ bool read_bracket_counter(std::string_view line, std::size_t pos, std::size_t& e
 }
 
 bool read_bare_counter(std::string_view line, std::size_t pos, std::size_t& end) {
+  if (pos >= line.size() || !is_digit(line[pos])) return false;
   const std::size_t e = word_end(line, pos);
   const std::string_view word = line.substr(pos, e - pos);
   if (!all_digits(word) || word.size() > kMaxCounterDigits) return false;
@@ -382,6 +463,10 @@ bool read_bare_counter(std::string_view line, std::size_t pos, std::size_t& end)
 // "Size:", "Date:", "D/L:" at `pos`: the kind it names and `end` past the
 // colon, or 0.
 char read_label(std::string_view line, std::size_t pos, std::size_t& end) {
+  // The labels' first letters: any other word is no label.
+  if (pos >= line.size()) return 0;
+  const char first = lower(line[pos]);
+  if (first != 's' && first != 'b' && first != 'd' && first != 'u') return 0;
   std::size_t e = pos;
   while (e < line.size() && !is_blank(line[e]) && line[e] != ':') ++e;
   if (e >= line.size() || line[e] != ':') return 0;
@@ -399,32 +484,33 @@ char read_label(std::string_view line, std::size_t pos, std::size_t& end) {
 }
 
 // A field of `kind` at `pos` (the counter in brackets or bare, or after its
-// label), with `end` past it.
-std::optional<Field> read_kind(std::string_view line, std::size_t pos, FieldKind kind,
-                               DateOrder order, bool bare_counter, std::size_t& end) {
-  Field f;
+// label), with `end` past it: true and `f` that field (standing at `pos`),
+// else false and `f` as it was.
+bool read_kind(std::string_view line, std::size_t pos, FieldKind kind, DateOrder order,
+               bool bare_counter, std::size_t& end, Field& f) {
+  switch (kind) {
+    case FieldKind::size: {
+      long long bytes = -1;
+      const auto kb = read_size(line, pos, end, bytes);
+      if (!kb) return false;
+      f = Field{};
+      f.kilobytes = *kb;
+      f.bytes = bytes;
+      break;
+    }
+    case FieldKind::date:
+      if (!read_date(line, pos, order, end, f)) return false;
+      break;
+    case FieldKind::counter:
+      if (!read_bracket_counter(line, pos, end) &&
+          !(bare_counter && read_bare_counter(line, pos, end)))
+        return false;
+      f = Field{};
+      break;
+  }
   f.kind = kind;
   f.at = pos;
-  switch (kind) {
-    case FieldKind::size:
-      if (const auto kb = read_size(line, pos, end, f.bytes)) {
-        f.kilobytes = *kb;
-        return f;
-      }
-      return std::nullopt;
-    case FieldKind::date:
-      if (auto d = read_date(line, pos, order, end)) {
-        d->at = pos;
-        return d;
-      }
-      return std::nullopt;
-    case FieldKind::counter:
-      if (read_bracket_counter(line, pos, end) ||
-          (bare_counter && read_bare_counter(line, pos, end)))
-        return f;
-      return std::nullopt;
-  }
-  return std::nullopt;
+  return true;
 }
 
 // --- fields a line lacks, or holds broken --------------------------------
@@ -482,30 +568,30 @@ bool broken_field(std::string_view word, FieldKind kind) {
 // A field the area's pattern lacks, in a form no description's first word
 // takes: a date, a counter in brackets, a size with a unit or with
 // thousands separators (not bare digits, which descriptions start with).
-std::optional<Field> extra_field(std::string_view line, std::size_t at, DateOrder order, int dates,
-                                 std::size_t& end) {
-  if (dates < 2)
-    if (auto d = read_date(line, at, order, end)) return d;
+// True and `f` that field, else false and `f` as it was.
+bool extra_field(std::string_view line, std::size_t at, DateOrder order, int dates,
+                 std::size_t& end, Field& f) {
+  if (dates < 2 && read_date(line, at, order, end, f)) return true;
   if (read_bracket_counter(line, at, end)) {
-    Field f;
+    f = Field{};
     f.kind = FieldKind::counter;
-    return f;
+    return true;
   }
   const std::size_t e = word_end(line, at);
   const std::string_view word = line.substr(at, e - at);
-  Field f;
-  f.kind = FieldKind::size;
-  if (const auto kb = spaced_size(line, at, e, end, f.bytes)) {
-    f.kilobytes = *kb;
-    return f;
-  }
-  if (all_digits(word)) return std::nullopt;
-  if (const auto kb = size_word(word, f.bytes)) {
-    f.kilobytes = *kb;
+  long long bytes = -1;
+  auto kb = spaced_size(line, at, e, end, bytes);
+  if (!kb) {
+    if (all_digits(word)) return false;
+    kb = size_word(word, bytes);
+    if (!kb) return false;
     end = e;
-    return f;
   }
-  return std::nullopt;
+  f = Field{};
+  f.kind = FieldKind::size;
+  f.kilobytes = *kb;
+  f.bytes = bytes;
+  return true;
 }
 
 std::size_t trimmed_end(std::string_view line) {
@@ -520,9 +606,7 @@ std::size_t date_at_end(std::string_view line, std::size_t from, DateOrder order
   std::size_t start = end;
   while (start > from && !is_blank(line[start - 1])) --start;
   if (start <= from || start == end) return npos;
-  const auto d = one_word_date(line.substr(start, end - start), order);
-  if (!d) return npos;
-  date = *d;
+  if (!one_word_date(line.substr(start, end - start), order, date)) return npos;
   date.at = start;
   return start;
 }
@@ -534,22 +618,27 @@ bool read_lead_and_name(std::string_view line, FoundFields& out, std::size_t& po
     out.boxed = true;
     pos = skip_blanks(line, pos + 1);
   }
-  const std::size_t number_end = word_end(line, pos);
+  std::optional<Name> name;
+  const std::size_t number_end =
+      pos < line.size() && is_digit(line[pos]) ? word_end(line, pos) : pos;
   if (number_end > pos && number_end - pos <= kMaxLineNumber &&
       all_digits(line.substr(pos, number_end - pos)) && number_end < line.size() &&
       is_blank(line[number_end])) {
     const std::size_t after = skip_blanks(line, number_end);
-    if (const auto name = read_name(line, after); name && name->form != NameForm::plain) {
+    if (name = read_name(line, after); name && name->form != NameForm::plain) {
       out.numbered = true;
       pos = after;
+    } else {
+      name.reset();
     }
   }
-  const auto name = read_name(line, pos);
+  if (!name) name = read_name(line, pos);
   if (!name) return false;
   out.has_name = true;
   out.name_form = name->form;
   out.name_at = pos;
-  out.name = name->text;
+  out.name.assign(name->text);
+  out.name.append(name->extension);
   pos = name->end;
   return true;
 }
@@ -583,31 +672,30 @@ FoundFields read_freely(std::string_view line, DateOrder order) {
     const std::size_t at = skip_separators(line, pos);
     if (at >= line.size()) break;
     std::size_t end = at;
-    std::optional<Field> f;
+    Field f;
     // The first kind the word reads as: a date before a size, so that the
     // day of "9 Jun 88" is no size; a bare number is a counter only after
     // the size.
     const auto as = [&](FieldKind kind, bool bare) {
-      f = read_kind(line, at, kind, order, bare, end);
-      return f.has_value();
+      return read_kind(line, at, kind, order, bare, end, f);
     };
+    bool found = false;
     if (const char labelled = read_label(line, at, end)) {
-      f = read_kind(line, end, static_cast<FieldKind>(labelled), order, true, end);
-      out.labelled = f.has_value();
-    } else if (!(dates < 2 && as(FieldKind::date, false)) &&
-               !(!counter && as(FieldKind::counter, size)) &&
-               !(!size && as(FieldKind::size, false))) {
-      break;
+      found = read_kind(line, end, static_cast<FieldKind>(labelled), order, true, end, f);
+      out.labelled = found;
+    } else {
+      found = (dates < 2 && as(FieldKind::date, false)) ||
+              (!counter && as(FieldKind::counter, size)) || (!size && as(FieldKind::size, false));
     }
-    if (!f) break;
-    if (f->kind == FieldKind::date) {
+    if (!found) break;
+    if (f.kind == FieldKind::date) {
       if (dates == 2) break;  // a third date (labelled) is the description's
       ++dates;
     }
-    if (f->kind == FieldKind::size) size = true;
-    if (f->kind == FieldKind::counter) counter = true;
-    f->at = at;
-    out.fields[out.field_count++] = *f;
+    if (f.kind == FieldKind::size) size = true;
+    if (f.kind == FieldKind::counter) counter = true;
+    f.at = at;
+    out.fields[out.field_count++] = f;
     pos = end;
   }
   finish_description(line, pos, out);
@@ -653,12 +741,12 @@ bool read_by_pattern(std::string_view line, NameForm form, std::span<const Field
       out.labelled = true;
       at = end;
     }
-    const auto f = read_kind(line, at, kind, order, true, end);
-    if (!f || out.field_count == FoundFields::kMaxFields) {
+    if (out.field_count == FoundFields::kMaxFields ||
+        !read_kind(line, at, kind, order, true, end, out.fields[out.field_count])) {
       why = miss_of(kind);
       return false;
     }
-    out.fields[out.field_count++] = *f;
+    ++out.field_count;
     pos = end;
   }
   finish_description(line, pos, out);
@@ -693,16 +781,17 @@ bool read_optional(std::string_view line, NameForm form, std::span<const FieldKi
     if (labelled != 0) at = end;
     // The first of the pattern's fields still to come that reads here: the
     // ones before it are missing from the line.
-    std::optional<Field> f;
-    for (std::size_t k = next; k < kinds.size() && !f; ++k) {
+    Field f;
+    bool found = false;
+    for (std::size_t k = next; k < kinds.size() && !found; ++k) {
       if (labelled != 0 && labelled != static_cast<char>(kinds[k])) continue;
-      f = read_kind(line, at, kinds[k], order, true, end);
-      if (f) next = k + 1;
+      found = read_kind(line, at, kinds[k], order, true, end, f);
+      if (found) next = k + 1;
     }
-    if (!f && labelled != 0)
-      f = read_kind(line, at, static_cast<FieldKind>(labelled), order, true, end);
-    if (!f) f = extra_field(line, at, order, dates, end);
-    if (!f) {
+    if (!found && labelled != 0)
+      found = read_kind(line, at, static_cast<FieldKind>(labelled), order, true, end, f);
+    if (!found) found = extra_field(line, at, order, dates, end, f);
+    if (!found) {
       const std::size_t e = word_end(line, at);
       if (next < kinds.size() && broken_field(line.substr(at, e - at), kinds[next])) {
         out.broken = true;
@@ -712,10 +801,10 @@ bool read_optional(std::string_view line, NameForm form, std::span<const FieldKi
       }
       break;
     }
-    if (f->kind == FieldKind::date) ++dates;
+    if (f.kind == FieldKind::date) ++dates;
     out.labelled = out.labelled || labelled != 0;
-    f->at = at;
-    out.fields[out.field_count++] = *f;
+    f.at = at;
+    out.fields[out.field_count++] = f;
     pos = end;
   }
   finish_description(line, pos, out);
