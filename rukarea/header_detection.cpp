@@ -14,6 +14,9 @@ namespace {
 using fields::is_digit;
 
 // The columns an entry line is told by: the name, the size and the date.
+// A PCBoard size is looked for in all of the byte count's columns, to
+// column 21 where rukscan ends it: a byte count of 1 to 9 bytes stands in
+// column 21 alone.
 struct Columns {
   ColumnSpan name;
   ColumnSpan size;
@@ -22,7 +25,7 @@ struct Columns {
 
 Columns columns_of(ListingLayout layout) {
   return layout == ListingLayout::kPcboard
-             ? Columns{pcboard::kName, pcboard::kSize, pcboard::kDate}
+             ? Columns{pcboard::kName, pcboard::kByteCount, pcboard::kDate}
              : Columns{wildcat::kName, wildcat::kSize, wildcat::kDate};
 }
 
@@ -73,8 +76,13 @@ bool is_entry_line(std::string_view line, ListingLayout layout) {
     return f.entry_like() && f.name_form != fields::NameForm::plain;
   }
   const Columns c = columns_of(layout);
-  return text_in(line, c.name).find('.') != std::string_view::npos &&
-         is_number(text_in(line, c.size)) && is_month_number(text_in(line, {c.date.first, 2}));
+  const std::string_view size = text_in(line, c.size);
+  // rukscan writes a size of 10,000,000 bytes and more as "19M", which
+  // rukdor reads as a size.
+  const bool sized = is_number(size) ||
+                     (layout == ListingLayout::kPcboard && pcboard::unit_size_kilobytes(size) >= 0);
+  return text_in(line, c.name).find('.') != std::string_view::npos && sized &&
+         is_month_number(text_in(line, {c.date.first, 2}));
 }
 
 namespace {

@@ -2,8 +2,11 @@
 // PCBoard-style listings, whose header lines rukarea counts and the real
 // rukdor then skips, so that its first record is the listing's first entry.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_records.h"
@@ -33,6 +36,10 @@ TEST(HeaderLines, AnEntryLineHasANameANumberAndAMonth) {
       {"MICRO_7.ZIP   3660705  07-24-91  seven digits from column 15", pcb, true},
       {"1ST-101A.ARJ  325,224  11-21-92  11-25-92", pcb, true},
       {"BTN060.ZIP      39000   5-10-85  a one-digit month", pcb, true},
+      {"TINY.TXT            3  02-19-92  3 bytes, in column 21", pcb, true},
+      {"BIG.ISO          19M   02-19-92  19 M", pcb, true},
+      {"BIG.ISO        9766K   02-19-92  9766 K", pcb, true},
+      {"BIG.ISO          19Q   02-19-92  no unit", pcb, false},
       {"BTN060.ZIP      39000  13-10-85  no month 13", pcb, false},
       {"BTN060.ZIP      39000  00-10-85  no month 0", pcb, false},
       {"NAME             SIZE    DATE    DESCRIPTION", pcb, false},
@@ -122,6 +129,36 @@ TEST(HeaderLines, RealPcboardListingsCompileNoHeaderLineAsAFile) {
     const auto records = records_of("Dir1a");
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.front().substr(0, 12), l.first_name);
+  }
+}
+
+// rukscan's own listing of a 3-byte file (its count in column 21 alone)
+// or of a 20 MB one (written "20M"), under a header line the sysop typed:
+// the header is counted, and rukdor skipping it stores the file first.
+TEST(HeaderLines, RukscanListingsOfTinyAndLargeFilesHaveTheirHeaderCounted) {
+  const std::vector<std::pair<const char*, off_t>> files = {{"TINY.TXT", 3},
+                                                            {"BIG.ISO", 20 * 1024 * 1024}};
+  for (const auto& [name, size] : files) {
+    SCOPED_TRACE(name);
+    TempDir dir;
+    ASSERT_EQ(::mkdir("files", 0755), 0);
+    write_file(std::string("files/") + name, "");
+    ASSERT_EQ(::truncate((std::string("files/") + name).c_str(), size), 0);
+    const ProgramResult scan = run_program({RUKSCAN_PATH, "files"});
+    ASSERT_EQ(scan.status, 0) << scan.err;
+    write_file("LISTING.TXT", "Files of the board\r\n" + scan.out);
+    const ProgramResult header = run_program({RUKAREA_PATH, "header", "LISTING.TXT"});
+    EXPECT_EQ(header.out,
+              "1 header lines stand before the first PCBoard file entry of LISTING.TXT (line "
+              "2).\n")
+        << header.err;
+    ASSERT_EQ(run_program({RUKAREA_PATH, "set", "1", "Files", "--skip-from", "LISTING.TXT"}).status,
+              0);
+    const ProgramResult compile = run_program({RUKDOR_PATH, "LISTING.TXT", "1"});
+    EXPECT_EQ(compile.status, 0) << compile.err;
+    const auto records = records_of("Dir1a");
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.front().substr(0, std::string(name).size()), name);
   }
 }
 
