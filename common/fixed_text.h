@@ -31,6 +31,25 @@ std::string_view view(const char (&field)[W]) {
   return std::string_view(field, W);
 }
 
+/// True when `text` holds blanks only (or nothing). Blanks are code 32
+/// only; no other character counts as one.
+inline bool all_blanks(std::string_view text) {
+  for (const char c : text)
+    if (c != ' ') return false;
+  return true;
+}
+
+/// all_blanks() of a text that mostly has the width W of the field or
+/// columns it was cut from: a text of that width is compared in one piece.
+template <std::size_t W>
+bool all_blanks_of_width(std::string_view text) {
+  static constexpr char kBlanks[] =
+      "                                                                ";
+  static_assert(W < sizeof kBlanks, "a width the blanks cover");
+  if (text.size() == W) return std::memcmp(text.data(), kBlanks, W) == 0;
+  return all_blanks(text);
+}
+
 // Blanks are code 32 only; no other character counts as one.
 inline std::string_view trim_right(std::string_view s) {
   while (!s.empty() && s.back() == ' ') s.remove_suffix(1);

@@ -23,7 +23,7 @@ namespace {
 // the two buffers of an area, freed at its end, stay below the heap's trim
 // threshold and a master listing's next area reuses them rather than
 // asking the system for memory again.
-constexpr std::size_t kBufferBytes = 128 * 1024;
+constexpr std::size_t kBufferBytes = 512 * 1024;
 // The read-ahead, as the compiled listing's (record_reader.cpp).
 constexpr std::size_t kCacheBytes = 64 * 1024;
 // Entries a buffer holds, in bytes, and the buffer with the header's room

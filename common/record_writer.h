@@ -30,8 +30,8 @@ class RecordWriter {
   // address returned, before any other call on this file. Inline for a
   // buffer with room left.
   std::uint8_t* next_space() {
-    if (used_ == buffer_.size()) write_out();
-    std::uint8_t* const space = buffer_.data() + used_;
+    if (used_ == capacity_) write_out();
+    std::uint8_t* const space = buffer_.get() + used_;
     used_ += record_size_;
     ++count_;
     return space;
@@ -54,7 +54,11 @@ class RecordWriter {
   std::string path_;
   std::size_t record_size_ = 0;
   std::unique_ptr<ReplacementFile> file_;  // until close()
-  std::vector<std::uint8_t> buffer_;       // a whole number of records
+  // A whole number of records, written over before it is read: never
+  // cleared, so that an area of a few records costs no clearing of the
+  // whole buffer.
+  std::unique_ptr<std::uint8_t[]> buffer_;
+  std::size_t capacity_ = 0;  // the buffer's bytes; 0 once closed
   std::size_t used_ = 0;
   std::uint64_t written_ = 0;  // bytes in the file
   long count_ = 0;

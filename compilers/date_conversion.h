@@ -67,7 +67,10 @@ class DateConversion {
   // The same conversion, the result put into a record's date field, blank
   // padded (by one store of 8 bytes).
   void convert_into(std::string_view date_text, char (&field)[kFieldWidth]) {
-    if (!update_usual(date_text)) update(date_text);
+    // A text that names no month leaves a full month text as it is (a
+    // PCBoard continuation line's blank date columns).
+    const bool unchanged = size_ == kKept && !has_month_number(date_text);
+    if (!unchanged && !update_usual(date_text)) update(date_text);
     store(field);
   }
   // convert_into() and, into `full`, full_date_of() of the same text: the

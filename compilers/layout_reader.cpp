@@ -7,14 +7,8 @@ namespace ruk {
 namespace {
 
 // An entry whose record would be lost with its area.
-bool blank(std::string_view text) {
-  for (const char c : text)
-    if (c != ' ') return false;
-  return true;
-}
-
 bool with_size(const LayoutFields& fields) {
-  return fields.kind == LineRole::entry && (!fields.has_size || !blank(fields.size_text));
+  return fields.kind == LineRole::entry && (!fields.has_size || !all_blanks(fields.size_text));
 }
 
 }  // namespace
@@ -23,7 +17,9 @@ void LayoutReader::read(std::string_view line, ReadLine& out) {
   LayoutFields fields;
   layout_.read(line, fields);
   if (every_line_a_record_) {
-    fields.kind = blank(fields.name) ? LineRole::continuation : LineRole::entry;
+    fields.kind = all_blanks_of_width<sizeof out.record.filename>(fields.name)
+                      ? LineRole::continuation
+                      : LineRole::entry;
   } else if (fields.kind == LineRole::entry) {
     seen_entry_ = true;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -41,9 +42,7 @@ char at(std::string_view line, std::size_t column) {
 using fields::is_digit;
 
 bool blank(std::string_view text) {
-  for (const char c : text)
-    if (c != ' ') return false;
-  return true;
+  return all_blanks(text);
 }
 
 // Blanks, then at least one digit, then blanks only: a size as a number.
@@ -74,7 +73,7 @@ struct SizeScan {
   bool blank = false;  // blanks only (or nothing)
 };
 
-SizeScan scan_size(std::string_view text) {
+inline SizeScan scan_size(std::string_view text) {
   constexpr std::size_t kMostDigits = 18;  // as leading_integer() sums them
   SizeScan scan;
   const char* p = text.data();
@@ -187,7 +186,8 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
   const std::string_view name = columns(line, pcboard::kName);
   if (at(line, 1) != ' ' && name.find('.') != npos) {
     f.kind = LineRole::entry;
-  } else if (blank(columns(line, 1, pcboard::kContinuationBlanks))) {
+  } else if (all_blanks_of_width<pcboard::kContinuationBlanks>(
+                 columns(line, 1, pcboard::kContinuationBlanks))) {
     const std::string_view rest = trim_left(from_column(line, pcboard::kContinuationBlanks + 1));
     if (!rest.empty() && rest[0] == pcboard::kBar) f.kind = LineRole::continuation;
   }
@@ -483,7 +483,14 @@ void layout_record(const LayoutFields& fields, DateConversion& dates, FileRecord
 
 void layout_record_but_date(const LayoutFields& fields, FileRecord& r) {
   assign(r.filename, fields.name);
-  assign(r.size_text, fields.size_text.substr(0, 4));
+  // The size text's four characters and a blank (a shorter text blank
+  // padded).
+  if (fields.size_text.size() >= 4) {
+    std::memcpy(r.size_text, fields.size_text.data(), 4);
+    r.size_text[4] = ' ';
+  } else {
+    assign(r.size_text, fields.size_text);
+  }
   assign(r.description, fields.description);
   r.dl_factor = fields.dl_factor;
 }

@@ -259,10 +259,10 @@ TEST(Failures, AFullDiskIsFailure61AndKeepsTheOldListing) {
       } catch (const Failure& e) {
         number = e.number();
       }
-      // Raised by the append that wrote the buffer (of 3276 records) that
-      // held the record the disk had no room for, not only at the end.
+      // Raised by the append that wrote the buffer (of 13107 records, 1 MiB)
+      // that held the record the disk had no room for, not only at the end.
       const long room = static_cast<long>(c.limit / 80);
-      ::_exit(k <= room + 1 + 3276 ? number : 99);
+      ::_exit(k <= room + 1 + 13107 ? number : 99);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
