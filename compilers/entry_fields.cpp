@@ -45,6 +45,14 @@ std::size_t word_end(std::string_view line, std::size_t pos) {
   return pos;
 }
 
+// The first `c` in `word` from `from` on, or npos: a loop, as words are
+// too short for a library search to pay.
+std::size_t find_in_word(std::string_view word, char c, std::size_t from) {
+  for (std::size_t i = from; i < word.size(); ++i)
+    if (word[i] == c) return i;
+  return npos;
+}
+
 bool all_digits(std::string_view text) {
   if (text.empty()) return false;
   for (char c : text)
@@ -107,16 +115,33 @@ struct NameWord {
   bool not_number = false;  // not a number such as "1.5"
 };
 
+// What a byte is to a name: one class per byte, looked up once.
+enum class NameClass : char { separator, dot, digit, other, not_allowed };
+
+constexpr std::array<NameClass, 256> kNameClasses = [] {
+  std::array<NameClass, 256> table{};
+  for (std::size_t c = 0; c < table.size(); ++c) {
+    const char ch = static_cast<char>(c);
+    table[c] = kSeparators[c]       ? NameClass::separator
+               : ch == '.'          ? NameClass::dot
+               : is_digit(ch)       ? NameClass::digit
+               : kNameCharacters[c] ? NameClass::other
+                                    : NameClass::not_allowed;
+  }
+  return table;
+}();
+
 NameWord scan_name_word(std::string_view line, std::size_t pos) {
   NameWord w;
   std::size_t i = pos;
-  for (; i < line.size() && !is_separator(line[i]); ++i) {
-    const char c = line[i];
-    if (c == '.')
+  for (; i < line.size(); ++i) {
+    const NameClass k = kNameClasses[static_cast<unsigned char>(line[i])];
+    if (k == NameClass::separator) break;
+    if (k == NameClass::dot)
       w.dot = i - pos;
-    else if (!is_digit(c))
+    else if (k != NameClass::digit)
       w.not_number = true;
-    if (!name_character(c)) w.name_characters = false;
+    if (k == NameClass::not_allowed) w.name_characters = false;
   }
   w.end = i;
   return w;
@@ -235,8 +260,8 @@ bool one_word_date(std::string_view word, DateOrder order, Field& f) {
     ++first;
   if (first == word.size() || first == 0) return false;
   const char sep = word[first];
-  const std::size_t second = word.find(sep, first + 1);
-  if (second == npos || word.find(sep, second + 1) != npos) return false;
+  const std::size_t second = find_in_word(word, sep, first + 1);
+  if (second == npos || find_in_word(word, sep, second + 1) != npos) return false;
   const std::string_view a = word.substr(0, first);
   const std::string_view b = word.substr(first + 1, second - first - 1);
   const std::string_view c = word.substr(second + 1);
@@ -380,7 +405,7 @@ std::optional<long long> sized_number(std::string_view number, std::string_view 
   else
     return std::nullopt;
   std::string_view fraction;
-  if (const std::size_t point = number.find('.'); point != npos) {
+  if (const std::size_t point = find_in_word(number, '.', 0); point != npos) {
     fraction = number.substr(point + 1);
     number = number.substr(0, point);
     if (!all_digits(fraction) || fraction.size() > 3) return std::nullopt;
@@ -611,6 +636,24 @@ std::size_t date_at_end(std::string_view line, std::size_t from, DateOrder order
   return start;
 }
 
+// `out` as a new FoundFields, in place: its name keeps its storage, and
+// the fields past field_count, which nothing reads, are left as they are.
+void start_over(FoundFields& out) {
+  out.has_name = false;
+  out.name_form = NameForm::dotted;
+  out.numbered = false;
+  out.boxed = false;
+  out.name_at = 0;
+  out.name.clear();
+  out.field_count = 0;
+  out.labelled = false;
+  out.date_last = false;
+  out.last_date = Field{};
+  out.description_at = 0;
+  out.description_end = 0;
+  out.broken = false;
+}
+
 // The lead of a line (blanks, bars, a line number) and its name.
 bool read_lead_and_name(std::string_view line, FoundFields& out, std::size_t& pos) {
   pos = skip_blanks(line, 0);
@@ -729,7 +772,7 @@ PatternMiss miss_of(FieldKind kind) {
 
 bool read_by_pattern(std::string_view line, NameForm form, std::span<const FieldKind> kinds,
                      bool date_last, DateOrder order, FoundFields& out, PatternMiss& why) {
-  out = FoundFields{};
+  start_over(out);
   std::size_t pos = 0;
   why = PatternMiss::name;
   if (!read_lead_and_name(line, out, pos)) return false;
@@ -767,7 +810,7 @@ bool read_by_pattern(std::string_view line, NameForm form, std::span<const Field
 
 bool read_optional(std::string_view line, NameForm form, std::span<const FieldKind> kinds,
                    bool date_last, DateOrder order, FoundFields& out) {
-  out = FoundFields{};
+  start_over(out);
   std::size_t pos = 0;
   if (!read_lead_and_name(line, out, pos)) return false;
   if (out.name_form == NameForm::plain && form != NameForm::plain) return false;
