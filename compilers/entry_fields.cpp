@@ -321,7 +321,8 @@ bool read_date(std::string_view line, std::size_t pos, DateOrder order, std::siz
   std::string_view w1 = line.substr(pos, e1 - pos);
   if (!w1.empty() && w1.front() == '(') w1.remove_prefix(1);
   const bool day_first = all_digits(w1) && w1.size() <= 2;
-  const int w1_month = day_first ? 0 : month_of_name(w1);
+  const int w1_month =
+      day_first || w1.empty() || !month_initial(w1.front()) ? 0 : month_of_name(w1);
   if (!day_first && w1_month == 0) return false;
   const std::size_t p2 = skip_blanks(line, e1);
   const std::size_t e2 = word_end(line, p2);
@@ -706,8 +707,14 @@ bool FoundFields::entry_like() const {
 
 FoundFields read_freely(std::string_view line, DateOrder order) {
   FoundFields out;
+  read_freely(line, order, out);
+  return out;
+}
+
+void read_freely(std::string_view line, DateOrder order, FoundFields& out) {
+  start_over(out);
   std::size_t pos = 0;
-  if (!read_lead_and_name(line, out, pos)) return out;
+  if (!read_lead_and_name(line, out, pos)) return;
   int dates = 0;
   bool size = false;
   bool counter = false;
@@ -715,7 +722,8 @@ FoundFields read_freely(std::string_view line, DateOrder order) {
     const std::size_t at = skip_separators(line, pos);
     if (at >= line.size()) break;
     std::size_t end = at;
-    Field f;
+    // Read in its place: a reader writes it only when it reads a field.
+    Field& f = out.fields[out.field_count];
     // The first kind the word reads as: a date before a size, so that the
     // day of "9 Jun 88" is no size; a bare number is a counter only after
     // the size.
@@ -738,7 +746,7 @@ FoundFields read_freely(std::string_view line, DateOrder order) {
     if (f.kind == FieldKind::size) size = true;
     if (f.kind == FieldKind::counter) counter = true;
     f.at = at;
-    out.fields[out.field_count++] = f;
+    ++out.field_count;
     pos = end;
   }
   finish_description(line, pos, out);
@@ -751,7 +759,6 @@ FoundFields read_freely(std::string_view line, DateOrder order) {
         --out.description_end;
     }
   }
-  return out;
 }
 
 namespace {

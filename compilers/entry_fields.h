@@ -65,7 +65,9 @@ struct Field {
 };
 
 // The fields of a line and where they stand: the field sequence its
-// pattern is made of, the name and the description.
+// pattern is made of, the name and the description. Only fields[0] to
+// fields[field_count - 1] are the line's: a FoundFields is filled anew in
+// place, and the slots past them hold what an earlier reading left.
 struct FoundFields {
   static constexpr std::size_t kMaxFields = 4;
 
@@ -95,6 +97,8 @@ struct FoundFields {
 // The fields of `line` read freely: every field as it comes until a word
 // that is none of them starts the description.
 FoundFields read_freely(std::string_view line, DateOrder order);
+/// The same into `out`, which keeps its storage: for a loop over many lines.
+void read_freely(std::string_view line, DateOrder order, FoundFields& out);
 
 // What a line read by a pattern lacked.
 enum class PatternMiss : char { name, size, date, counter };

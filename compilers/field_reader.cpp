@@ -97,7 +97,7 @@ bool FieldReader::continues(std::string_view line, std::size_t indent) const {
 bool FieldReader::read_entry(std::string_view line, std::size_t indent,
                              const fields::EntryPattern& p, ReadLine& out,
                              fields::PatternMiss& why) {
-  fields::FoundFields f;
+  fields::FoundFields& f = found_;
   if (fields::read_by_pattern(line, p.name_form, p.fields, p.date_last, p.order, f, why)) {
     entry(line, f, out);
     return true;
@@ -150,7 +150,8 @@ void FieldReader::read(std::string_view line, ReadLine& out) {
       return;
     }
     in_entry_ = false;
-    const fields::FoundFields free = fields::read_freely(line, p->order);
+    fields::FoundFields& free = found_;
+    fields::read_freely(line, p->order, free);
     const bool same_names =
         p->name_form == fields::NameForm::plain || free.name_form != fields::NameForm::plain;
     PassReason reason = PassReason::not_an_entry;
@@ -163,7 +164,8 @@ void FieldReader::read(std::string_view line, ReadLine& out) {
     return;
   }
   in_entry_ = false;
-  const fields::FoundFields free = fields::read_freely(line, fields::DateOrder::month_first);
+  fields::FoundFields& free = found_;
+  fields::read_freely(line, fields::DateOrder::month_first, free);
   no_entry(out, LineRole::passed_over,
            free.entry_like() && free.name_form != fields::NameForm::plain
                ? PassReason::fits_no_pattern

@@ -60,6 +60,7 @@ class FieldReader final : public AreaReader {
   std::size_t name_column_ = 0;   // of the entry read last
   bool description_due_ = false;  // the entry read last left no description
   std::string full_name_;         // of the entry read last, where 12 characters cut it
+  fields::FoundFields found_;     // the line being read, filled anew in place for each
 };
 
 }  // namespace ruk

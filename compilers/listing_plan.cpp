@@ -23,13 +23,13 @@ ListingPlan plan_listing(ListingReader& listing, AreaList& areas, long first_are
   AreaSplitter splitter(listing, areas, first_area, markers);
   fields::PatternLearner area;
   fields::PatternLearner whole;
+  fields::FoundFields found;  // a line's, classified once for both learners
   for (AreaStep step = splitter.next(); step != AreaStep::end && step != AreaStep::past_last;
        step = splitter.next()) {
     // The line /A passes over is the area's text all the same: an entry
     // there tells of the area's layout (and is reported as lost).
     if (step == AreaStep::line || step == AreaStep::after_marker) {
-      const fields::FoundFields found =
-          fields::read_freely(splitter.text(), fields::DateOrder::month_first);
+      fields::read_freely(splitter.text(), fields::DateOrder::month_first, found);
       area.add(splitter.text(), found);
       whole.add(splitter.text(), found);
     } else if (step == AreaStep::area_begun && splitter.area_index() > 0) {
