@@ -277,6 +277,25 @@ TEST(FieldReader, ThePatternReportSaysWhereTheFieldsStand) {
             "column 24");
 }
 
+// Of two shapes borne out by as many lines and as long, the one first in
+// the learner's order wins: a counter before a date before a size before a
+// date at the line's end. The order decides what such areas compile to.
+TEST(FieldReader, ShapesOfAsManyLinesTieInTheLearnersOrder) {
+  struct Case {
+    std::vector<std::string> lines;
+    const char* report;
+  };
+  const Case cases[] = {
+      {{"AAA.ZIP 12-01-92 100 one", "BBB.ZIP 12-02-92 200 two", "CCC.ZIP 300 12-03-92 three",
+        "DDD.ZIP 400 12-04-92 four"},
+       "fields name, date, size, description, 2 of 4 lines"},
+      {{"CCC.ZIP 300 three 12-03-92", "DDD.ZIP 400 four 12-04-92", "AAA.ZIP 100 [3] one",
+        "BBB.ZIP 200 [4] two"},
+       "fields name, size, download counter, description, 2 of 4 lines"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(read_area(c.lines).area.report(), c.report);
+}
+
 // A page header repeated with a tab at its end is known as one on every
 // line it stands: passed over, never taken for a continuation line.
 TEST(FieldReader, PageLinesEndingInATabArePassedOver) {
