@@ -54,17 +54,7 @@ AreaFullData::AreaFullData(const BoardConfig& config, long area, std::string& no
            "; the sizes and dates of its files on disk are not kept";
 }
 
-void AreaFullData::of_entry(const ReadLine& entry, FullData& data) const {
-  data.bytes = entry.bytes;
-  data.listed = entry.full_date;
-  data.added = entry.full_date;
-  data.added_time.reset();
-  if (entry.full_name)
-    data.name.assign(entry.full_name->substr(0, kLongestFullName));
-  else
-    data.name.clear();
-  data.name_source = NameSource::listing;
-  if (!directory_) return;
+void AreaFullData::add_file_data(const ReadLine& entry, FullData& data) const {
   std::string on_disk;
   const auto st = directory_->look_up(trim_right(view(entry.record.filename)), on_disk);
   if (!st) return;

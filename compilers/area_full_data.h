@@ -41,8 +41,20 @@ class AreaFullData {
     return data;
   }
   /// The same into `data`, every member set anew: a compile keeps one
-  /// FullData for all its lines.
-  void of_entry(const ReadLine& entry, FullData& data) const;
+  /// FullData for all its lines. Inline for what the line gives, which is
+  /// all there is where no directory is known.
+  void of_entry(const ReadLine& entry, FullData& data) const {
+    data.bytes = entry.bytes;
+    data.listed = entry.full_date;
+    data.added = entry.full_date;
+    data.added_time.reset();
+    if (entry.full_name)
+      data.name.assign(entry.full_name->substr(0, kLongestFullName));
+    else
+      data.name.clear();
+    data.name_source = NameSource::listing;
+    if (directory_) add_file_data(entry, data);
+  }
 
   /// Whether the area's directory is known and could be read.
   bool has_directory() const { return directory_.has_value(); }
@@ -60,6 +72,10 @@ class AreaFullData {
   DiskFill fill_blanks(FileRecord& record) const;
 
  private:
+  // What the entry's file in the area's directory says, over what the
+  // line gave.
+  void add_file_data(const ReadLine& entry, FullData& data) const;
+
   std::optional<AreaDirectory> directory_;
 };
 

@@ -334,7 +334,13 @@ int CompileRun::status(bool complete) const {
   return doubtful ? 3 : 0;
 }
 
-int compile_listing(CompileRun& run, RunView& view) {
+namespace {
+
+// compile_listing() on a view of type View: the progress screen's own
+// type, whose per-line calls are then made directly (and inlined), or any
+// view through RunView.
+template <class View>
+int compile_lines(CompileRun& run, View& view) {
   ListingReader& listing = run.listing();
   AreaSplitter& areas = run.areas();
   ReadLine read;
@@ -378,6 +384,16 @@ int compile_listing(CompileRun& run, RunView& view) {
   run.end_run(!complete, view);
   view.finish(complete, run.report());
   return run.status(complete);
+}
+
+}  // namespace
+
+int compile_listing(CompileRun& run, RunView& view) {
+  return compile_lines(run, view);
+}
+
+int compile_listing(CompileRun& run, ScreenRunView& view) {
+  return compile_lines(run, view);
 }
 
 namespace {

@@ -236,6 +236,9 @@ class CompileRun {
 // The line loop over the whole listing, shown on `view`; the exit status (0
 // complete, 1 aborted, 3 with --strict and warnings).
 int compile_listing(CompileRun& run, RunView& view);
+// The same on the progress screen: its per-line calls are made directly,
+// not through RunView.
+int compile_listing(CompileRun& run, ScreenRunView& view);
 
 // A whole compiler run in the current directory over the program's
 // arguments: the usage screen for an empty command line (status 2), else the

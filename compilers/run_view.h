@@ -82,7 +82,9 @@ class ScreenRunView final : public RunView {
  public:
   static constexpr long long kDrawIntervalMs = 1;
   static constexpr long long kPollIntervalMs = 20;
-  static constexpr std::uint64_t kCheckBytes = 4096;
+  // A read buffer's worth: read in a fraction of a millisecond, and few
+  // enough clock readings that a million-line listing does not feel them.
+  static constexpr std::uint64_t kCheckBytes = 64 * 1024;
 
   // `blank_message_rows`: rows 22-25 are blanked at every line (the Wildcat!
   // compiler does this, the PCBoard compiler does not).
