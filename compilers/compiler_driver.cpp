@@ -343,12 +343,17 @@ template <class View>
 int compile_lines(CompileRun& run, View& view) {
   ListingReader& listing = run.listing();
   AreaSplitter& areas = run.areas();
-  ReadLine read;
+  // Room for two lines: the line a view was shown last stays where it is
+  // (a view keeps the entry it shows by its place, see run_view.h) while
+  // the lines after it are read into the other.
+  ReadLine reads[2];
+  std::size_t slot = 0;
   const bool live = view.shows_lines();
   bool stopped = false;
   bool line_done = true;  // false when Esc stopped before the line was acted on
   for (AreaStep step = areas.next(); step != AreaStep::end && !stopped; step = areas.next()) {
     if (step == AreaStep::line) {
+      ReadLine& read = reads[slot];
       run.count_line();
       run.reader().read(areas.text(), read);
       run.take(read, areas.text());
@@ -358,6 +363,7 @@ int compile_lines(CompileRun& run, View& view) {
         if (read.role != LineRole::passed_over) {
           view.entry_accepted(position);
           view.show_entry(read.record, position);
+          slot = 1 - slot;
         }
         stopped = view.escape_pressed();
       }

@@ -22,7 +22,7 @@ void ScreenRunView::start_area(const AreaHeader& header, std::string_view) {
   length_ = header.listing_length;
   // A new area shows Time Left again only once one of its lines is accepted.
   accepted_ = false;
-  has_shown_ = false;
+  shown_ = nullptr;
   next_check_position_ = 0;
   console_.refresh();
 }
@@ -44,7 +44,7 @@ void ScreenRunView::draw_now() {
   if (accepted_)
     progress_.set_time_left(
         time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
-  if (has_shown_) progress_.set_entry(shown_);
+  if (shown_ != nullptr) progress_.set_entry(*shown_);
   progress_.draw_values();
   next_draw_ms_ = monotonic_ms() + kDrawIntervalMs;
 }
@@ -54,7 +54,7 @@ void ScreenRunView::finish(bool complete, const CompileReport& report) {
   if (accepted_)
     progress_.set_time_left(
         time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
-  if (has_shown_) progress_.set_entry(shown_);
+  if (shown_ != nullptr) progress_.set_entry(*shown_);
   progress_.show_end(complete);
   progress_.show_summary(report.summary(), report.warnings_note());
   console_.present();

@@ -56,6 +56,9 @@ class RunView {
   // Polls the keyboard once without waiting: true for Esc, any other key is
   // dropped.
   virtual bool escape_pressed() = 0;
+  // `record` stays where it is, unchanged, until the next show_entry() or
+  // the end of the run (the compile reads the lines after it elsewhere): a
+  // view may keep it by its place.
   virtual void show_entry(const FileRecord& record, std::uint64_t position) = 0;
   // The area's counts and what was found of its lines (with --check or
   // --layout auto; else nothing).
@@ -105,11 +108,10 @@ class ScreenRunView final : public RunView {
     poll_due_ = false;
     return console_.read_key() == key::kEsc;
   }
-  // The entry is kept; its fields, Size and DL Factor among them, are
-  // written into the screen when it is drawn.
+  // The entry is kept, by its place; its fields, Size and DL Factor among
+  // them, are written into the screen when it is drawn.
   void show_entry(const FileRecord& record, std::uint64_t position) override {
-    shown_ = record;
-    has_shown_ = true;
+    shown_ = &record;
     shown_position_ = position;
   }
   void end_area(const AreaCounts&, const AreaSeen&) override {}
@@ -130,9 +132,8 @@ class ScreenRunView final : public RunView {
   std::uint64_t length_ = 0;
   bool accepted_ = false;
   std::uint64_t accepted_position_ = 0;
-  FileRecord shown_{};  // the area's entry shown last, if any
-  bool has_shown_ = false;
-  std::uint64_t shown_position_ = 0;  // of the entry shown last
+  const FileRecord* shown_ = nullptr;  // the area's entry shown last, if any
+  std::uint64_t shown_position_ = 0;   // of the entry shown last
   bool poll_due_ = false;
   long long next_poll_ms_ = 0;
   long long next_draw_ms_ = 0;
