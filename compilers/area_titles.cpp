@@ -1,5 +1,7 @@
 #include "area_titles.h"
 
+#include <utility>
+
 #include "entry_fields.h"
 #include "entry_pattern.h"
 #include "listing_characters.h"
@@ -115,7 +117,7 @@ std::string_view title_form_text(TitleForm form) {
 
 std::optional<std::string_view> AreaTitles::title_of(std::string_view line) const {
   if (form == TitleForm::none) return std::nullopt;
-  const auto it = titles.find(std::string(line));
+  const auto it = titles.find(line);
   if (it == titles.end()) return std::nullopt;
   return std::string_view(it->second);
 }
@@ -128,19 +130,29 @@ void TitleFinder::note(TitleForm form, std::string_view line, std::string_view t
 
 void TitleFinder::add(std::string_view line) {
   ++lines_;
+  // Each line is looked at as a banner once, and read as an entry only
+  // where a title's shape makes it matter: the line's fields are the
+  // costly part.
+  const bool banner = banner_line(line);
   // The line before this one, between two banners.
-  if (lines_ >= 3 && banner_line(line) && banner_line(before_last_) && !banner_line(last_) &&
-      !entry_line(last_) && !bracketed_title(last_)) {
-    if (const auto title = boxed_title(last_)) note(TitleForm::boxed, last_, *title);
+  if (lines_ >= 3 && banner && before_last_banner_ && !last_banner_) {
+    if (last_entry_ == Known::no) last_entry_ = entry_line(last_) ? Known::entry : Known::not_entry;
+    if (last_entry_ == Known::not_entry && !bracketed_title(last_))
+      if (const auto title = boxed_title(last_)) note(TitleForm::boxed, last_, *title);
   }
-  if (!entry_line(line)) {
-    if (const auto title = bracketed_title(line))
-      note(TitleForm::bracketed, line, *title);
-    else if (const auto numbered = numbered_title(line))
-      note(TitleForm::numbered, line, *numbered);
+  Known entry = Known::no;
+  if (const auto title = bracketed_title(line)) {
+    entry = entry_line(line) ? Known::entry : Known::not_entry;
+    if (entry == Known::not_entry) note(TitleForm::bracketed, line, *title);
+  } else if (const auto numbered = numbered_title(line)) {
+    entry = entry_line(line) ? Known::entry : Known::not_entry;
+    if (entry == Known::not_entry) note(TitleForm::numbered, line, *numbered);
   }
-  before_last_ = std::move(last_);
-  last_ = std::string(line);
+  // The two lines kept in place: their storage serves every line.
+  std::swap(before_last_, last_);
+  last_.assign(line);
+  before_last_banner_ = std::exchange(last_banner_, banner);
+  last_entry_ = entry;
 }
 
 AreaTitles TitleFinder::finish() {

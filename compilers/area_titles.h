@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,8 +32,9 @@ std::string_view title_form_text(TitleForm form);
 
 struct AreaTitles {
   TitleForm form = TitleForm::none;
-  std::map<std::string, std::string> titles;  // a title line's text -> its title
-  long found = 0;                             // title lines, more than are kept
+  // A title line's text -> its title; looked up by a line's view.
+  std::map<std::string, std::string, std::less<>> titles;
+  long found = 0;  // title lines, more than are kept
 
   // The title when `line` is one of the title lines, else nothing.
   std::optional<std::string_view> title_of(std::string_view line) const;
@@ -53,9 +55,15 @@ class TitleFinder {
 
   // Per TitleForm (none included, which no line has).
   static constexpr std::size_t kForms = static_cast<std::size_t>(TitleForm::boxed) + 1;
-  std::map<std::string, std::string> kept_[kForms];
+  std::map<std::string, std::string, std::less<>> kept_[kForms];
   long counts_[kForms] = {};
+  // The two lines before this one, whether each is a banner, and whether
+  // the last is an entry (known only once asked: few lines need it).
   std::string before_last_, last_;
+  bool before_last_banner_ = false;
+  bool last_banner_ = false;
+  enum class Known : char { no, entry, not_entry };
+  Known last_entry_ = Known::no;
   long lines_ = 0;
 };
 
