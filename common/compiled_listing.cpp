@@ -85,9 +85,17 @@ CompiledListingWriter CompiledListingWriter::replace(long area, FullDataFile ful
   return listing;
 }
 
+namespace {
+
+// The full data of a record the compile knew nothing more of.
+const FullData kNothingMore;
+
+}  // namespace
+
 void CompiledListingWriter::append(const FileRecord& r) {
-  static const FullData kNothingMore;
-  append(r, kNothingMore);
+  std::uint8_t* const space = file_.next_space();
+  encode(r, space);
+  if (full_) full_->append(space, kNothingMore);
 }
 
 void CompiledListingWriter::append(const FileRecord& r, const FullData& data) {

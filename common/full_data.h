@@ -48,8 +48,10 @@
 // beside the 80 of the record.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -98,10 +100,52 @@ struct FullData {
 /// (a path): `listing` + ".full".
 std::string full_data_name(const std::string& listing);
 
+namespace detail {
+
+// The record's bytes the check covers: the name, size and date fields
+// (offsets 0 to 24) and the download factor (78, 79). A description edited
+// between two compiles changes nothing the full data says.
+inline constexpr std::size_t kCheckedFront = 25;
+inline constexpr std::size_t kCheckedFactorAt = 78;
+
+// FNV-1a over 64-bit words rather than bytes (four steps for a record, so
+// that a compile hardly feels it), folded to 32 bits at the end: two
+// records that differ share a check once in four billion.
+inline constexpr std::uint64_t kFnvBasis = 14695981039346656037ull;
+inline constexpr std::uint64_t kFnvPrime = 1099511628211ull;
+
+// Eight bytes as a number, the first the lowest, whatever the machine: one
+// load where the machine is little-endian.
+inline std::uint64_t word_at(const std::uint8_t* p) {
+  std::uint64_t w = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&w, p, sizeof w);
+  } else {
+    for (int i = 7; i >= 0; --i) w = w << 8 | p[i];
+  }
+  return w;
+}
+
+inline std::uint64_t fnv_mix(std::uint64_t h, std::uint64_t word) {
+  return (h ^ word) * kFnvPrime;
+}
+
+}  // namespace detail
+
 /// The check of a record's 80 bytes that its entry carries: a hash of its
 /// name, size and date fields and its download factor (the fields the full
 /// data speaks of), so that an entry is never joined to another file's
-/// record.
-std::uint32_t record_check(const std::uint8_t* record);
+/// record. Inline: a compile takes one per line.
+inline std::uint32_t record_check(const std::uint8_t* record) {
+  using namespace detail;
+  static_assert(kCheckedFront == 3 * 8 + 1, "three words and one byte");
+  std::uint64_t h = kFnvBasis;
+  h = fnv_mix(h, word_at(record));
+  h = fnv_mix(h, word_at(record + 8));
+  h = fnv_mix(h, word_at(record + 16));
+  h = fnv_mix(h, std::uint64_t{record[24]} | std::uint64_t{record[kCheckedFactorAt]} << 8 |
+                     std::uint64_t{record[kCheckedFactorAt + 1]} << 16);
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
 
 }  // namespace ruk

@@ -338,9 +338,11 @@ namespace {
 
 // compile_listing() on a view of type View: the progress screen's own
 // type, whose per-line calls are then made directly (and inlined), or any
-// view through RunView.
+// view through RunView. Kept a function of its own (GCC would inline the
+// progress screen's, called once, into the whole run, and then no longer
+// find room to inline the calls made per line into it).
 template <class View>
-int compile_lines(CompileRun& run, View& view) {
+[[gnu::noinline]] int compile_lines(CompileRun& run, View& view) {
   ListingReader& listing = run.listing();
   AreaSplitter& areas = run.areas();
   // Room for two lines: the line a view was shown last stays where it is

@@ -188,8 +188,16 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
     f.kind = LineRole::entry;
   } else if (all_blanks_of_width<pcboard::kContinuationBlanks>(
                  columns(line, 1, pcboard::kContinuationBlanks))) {
-    const std::string_view rest = trim_left(from_column(line, pcboard::kContinuationBlanks + 1));
-    if (!rest.empty() && rest[0] == pcboard::kBar) f.kind = LineRole::continuation;
+    // The bar where the board writes it, after blanks; else wherever the
+    // blanks end.
+    constexpr std::size_t kGap = pcboard::kBarColumn - 1 - pcboard::kContinuationBlanks;
+    if (at(line, pcboard::kBarColumn) == pcboard::kBar &&
+        all_blanks_of_width<kGap>(columns(line, pcboard::kContinuationBlanks + 1, kGap))) {
+      f.kind = LineRole::continuation;
+    } else {
+      const std::string_view rest = trim_left(from_column(line, pcboard::kContinuationBlanks + 1));
+      if (!rest.empty() && rest[0] == pcboard::kBar) f.kind = LineRole::continuation;
+    }
   }
   f.name = name;
   const std::string_view size_column = columns(line, pcboard::kSize);
@@ -199,7 +207,12 @@ void read_pcboard(std::string_view line, LayoutFields& f) {
   // where columns 14-21 are a number, the number of columns 14-20 is it
   // less a last digit in column 21.
   const std::string_view count_column = columns(line, pcboard::kByteCount);
-  const SizeScan count = scan_size(count_column);
+  // A continuation line's blank columns are compared in one piece.
+  SizeScan count;
+  if (all_blanks_of_width<pcboard::kByteCount.width>(count_column))
+    count.blank = true;
+  else
+    count = scan_size(count_column);
   f.size_is_number = count.number;
   if (count.number) {
     f.bytes = static_cast<std::uint64_t>(count.whole);
