@@ -21,13 +21,13 @@ void ScreenRunView::start_area(const AreaHeader& header, std::string_view) {
   progress_.fill_upper_box(header);
   length_ = header.listing_length;
   // A new area shows Time Left again only once one of its lines is accepted.
-  accepted_ = false;
   shown_ = nullptr;
   next_check_position_ = 0;
   console_.refresh();
 }
 
 void ScreenRunView::check_clock(std::uint64_t position) {
+  if (blank_message_rows_) progress_.blank_message_rows();
   next_check_position_ = position + kCheckBytes;
   const long long now = monotonic_ms();
   if (now >= next_poll_ms_) {
@@ -41,9 +41,9 @@ void ScreenRunView::check_clock(std::uint64_t position) {
 
 void ScreenRunView::draw_now() {
   progress_.set_percent(percent_read(shown_position_, length_));
-  if (accepted_)
+  if (shown_ != nullptr)
     progress_.set_time_left(
-        time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
+        time_left_estimate(started_, console_.time_of_day(), shown_position_, length_));
   if (shown_ != nullptr) progress_.set_entry(*shown_);
   progress_.draw_values();
   next_draw_ms_ = monotonic_ms() + kDrawIntervalMs;
@@ -51,9 +51,9 @@ void ScreenRunView::draw_now() {
 
 void ScreenRunView::finish(bool complete, const CompileReport& report) {
   progress_.set_percent(percent_read(shown_position_, length_));
-  if (accepted_)
+  if (shown_ != nullptr)
     progress_.set_time_left(
-        time_left_estimate(started_, console_.time_of_day(), accepted_position_, length_));
+        time_left_estimate(started_, console_.time_of_day(), shown_position_, length_));
   if (shown_ != nullptr) progress_.set_entry(*shown_);
   progress_.show_end(complete);
   progress_.show_summary(report.summary(), report.warnings_note());

@@ -3,12 +3,12 @@
 //
 // The compilers call, in this order: start_area() once an area's record has
 // been read; then for every line line_begun() with the read position after
-// it, and for a line that becomes a record entry_accepted() and
-// show_entry(); then escape_pressed() (on a marker line before the next
-// area begins, on any other line once it has been acted on); end_area()
-// with the area's counts when an area ends (not for the lines before a
-// master listing's first marker, which are no area of their own); and
-// finish() at the end of the run.
+// it, and for a line that becomes a record show_entry(); then
+// escape_pressed() (on a marker line before the next area begins, on any
+// other line once it has been acted on); end_area() with the area's counts
+// when an area ends (not for the lines before a master listing's first
+// marker, which are no area of their own); and finish() at the end of the
+// run.
 #pragma once
 
 #include <cstdint>
@@ -46,19 +46,18 @@ class RunView {
   virtual ~RunView() = default;
   /// False for a view that shows nothing per line and reads no keys: the
   /// compile then makes none of the per-line calls (line_begun(),
-  /// entry_accepted(), show_entry(), escape_pressed()).
+  /// show_entry(), escape_pressed()).
   virtual bool shows_lines() const { return true; }
   // `compiled_name` is the compiled listing's file name ("Dir5a").
   virtual void start_area(const AreaHeader& header, std::string_view compiled_name) = 0;
   virtual void line_begun(std::uint64_t position) = 0;
-  // The line read up to `position` passed the entry test (Time Left moment).
-  virtual void entry_accepted(std::uint64_t position) = 0;
   // Polls the keyboard once without waiting: true for Esc, any other key is
   // dropped.
   virtual bool escape_pressed() = 0;
-  // `record` stays where it is, unchanged, until the next show_entry() or
-  // the end of the run (the compile reads the lines after it elsewhere): a
-  // view may keep it by its place.
+  // The line read up to `position` passed the entry test (the Time Left
+  // moment) and its record is shown. `record` stays where it is, unchanged,
+  // until the next show_entry() or the end of the run (the compile reads
+  // the lines after it elsewhere): a view may keep it by its place.
   virtual void show_entry(const FileRecord& record, std::uint64_t position) = 0;
   // The area's counts and what was found of its lines (with --check or
   // --layout auto; else nothing).
@@ -94,13 +93,10 @@ class ScreenRunView final : public RunView {
   ScreenRunView(Console& console, std::string title, bool blank_message_rows);
 
   void start_area(const AreaHeader& header, std::string_view compiled_name) override;
+  // The first line after start_area() is always checked (and the message
+  // rows blanked there, the only line where that changes anything).
   void line_begun(std::uint64_t position) override {
-    if (blank_message_rows_) progress_.blank_message_rows();
     if (position >= next_check_position_) check_clock(position);
-  }
-  void entry_accepted(std::uint64_t position) override {
-    accepted_ = true;
-    accepted_position_ = position;
   }
   // One read_key() when a poll is due (see above), else false.
   bool escape_pressed() override {
@@ -130,10 +126,10 @@ class ScreenRunView final : public RunView {
   bool blank_message_rows_;
   double started_;
   std::uint64_t length_ = 0;
-  bool accepted_ = false;
-  std::uint64_t accepted_position_ = 0;
-  const FileRecord* shown_ = nullptr;  // the area's entry shown last, if any
-  std::uint64_t shown_position_ = 0;   // of the entry shown last
+  // The area's entry shown last, if any, and the position after its line
+  // (kept from area to area: the percent shown when an area has no entry).
+  const FileRecord* shown_ = nullptr;
+  std::uint64_t shown_position_ = 0;
   bool poll_due_ = false;
   long long next_poll_ms_ = 0;
   long long next_draw_ms_ = 0;
@@ -146,7 +142,6 @@ class LinelessRunView : public RunView {
  public:
   bool shows_lines() const final { return false; }
   void line_begun(std::uint64_t) final {}
-  void entry_accepted(std::uint64_t) final {}
   bool escape_pressed() final { return false; }
   void show_entry(const FileRecord&, std::uint64_t) final {}
 };
