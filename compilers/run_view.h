@@ -71,15 +71,13 @@ class RunView {
 // drawn into the console's screen, and the console refreshed, at most every
 // kDrawIntervalMs (the clock is read once per kCheckBytes of listing, so a
 // line costs no clock reading of its own) and always at the end. Frames go
-// out at a thirtieth of a second, so every frame shows the latest entry as
-// it stood a moment before (its values written over the ones drawn before
-// by the overwrite rules of progress_screen.h), while a fast run does not
-// spend its time drawing values nobody sees. The keyboard is polled by the
-// same clock: at the first line of the run, then at the first line read
-// kPollIntervalMs or more after the last poll, so Esc is seen within that
-// time plus the reading of kCheckBytes. The Time Left value is worked out
-// when it is drawn, from the time elapsed since the run began and the
-// position of the last accepted line.
+// out at most every thirtieth of a second (the console's own limit), so every frame shows the
+// latest entry as it stood a moment before (its values written over the ones drawn before by the
+// overwrite rules of progress_screen.h), while a fast run does not spend its time drawing values
+// nobody sees. The keyboard is polled by the same clock: at the first line of the run, then at the
+// first line read kPollIntervalMs or more after the last poll, so Esc is seen within that time plus
+// the reading of kCheckBytes. The Time Left value is worked out when it is drawn, from the time
+// elapsed since the run began and the position of the last entry shown.
 class ScreenRunView final : public RunView {
  public:
   static constexpr long long kDrawIntervalMs = 1;
