@@ -692,6 +692,18 @@ void finish_description(std::string_view line, std::size_t pos, FoundFields& out
   out.description_end = std::max(out.description_at, trimmed_end(line));
 }
 
+// A date at the line's end, looked for from `from` on: when there is one,
+// `out` holds it and the description ends before it, its blanks trimmed.
+bool take_date_at_end(std::string_view line, std::size_t from, DateOrder order, FoundFields& out) {
+  const std::size_t start = date_at_end(line, from, order, out.last_date);
+  if (start == npos) return false;
+  out.date_last = true;
+  out.description_end = start;
+  while (out.description_end > out.description_at && is_blank(line[out.description_end - 1]))
+    --out.description_end;
+  return true;
+}
+
 }  // namespace
 
 const Field* FoundFields::find(FieldKind kind) const {
@@ -750,15 +762,7 @@ void read_freely(std::string_view line, DateOrder order, FoundFields& out) {
     pos = end;
   }
   finish_description(line, pos, out);
-  if (dates == 0) {
-    const std::size_t start = date_at_end(line, out.description_at, order, out.last_date);
-    if (start != npos) {
-      out.date_last = true;
-      out.description_end = start;
-      while (out.description_end > out.description_at && is_blank(line[out.description_end - 1]))
-        --out.description_end;
-    }
-  }
+  if (dates == 0) take_date_at_end(line, out.description_at, order, out);
 }
 
 namespace {
@@ -801,15 +805,10 @@ bool read_by_pattern(std::string_view line, NameForm form, std::span<const Field
   }
   finish_description(line, pos, out);
   if (date_last) {
-    const std::size_t start = date_at_end(line, out.description_at - 1, order, out.last_date);
-    if (start == npos) {
+    if (!take_date_at_end(line, out.description_at - 1, order, out)) {
       why = PatternMiss::date;
       return false;
     }
-    out.date_last = true;
-    out.description_end = start;
-    while (out.description_end > out.description_at && is_blank(line[out.description_end - 1]))
-      --out.description_end;
     if (out.description_at > out.description_end) out.description_at = out.description_end;
   }
   return true;
@@ -858,15 +857,7 @@ bool read_optional(std::string_view line, NameForm form, std::span<const FieldKi
     pos = end;
   }
   finish_description(line, pos, out);
-  if (date_last && dates == 0) {
-    const std::size_t start = date_at_end(line, out.description_at, order, out.last_date);
-    if (start != npos) {
-      out.date_last = true;
-      out.description_end = start;
-      while (out.description_end > out.description_at && is_blank(line[out.description_end - 1]))
-        --out.description_end;
-    }
-  }
+  if (date_last && dates == 0) take_date_at_end(line, out.description_at, order, out);
   return true;
 }
 
