@@ -9,8 +9,9 @@ directory holding rukms. Master listings of 1,000, 10,000 and 32,767 areas
 (the most one run can compile: area numbers stop at 32767), each area a
 marker line, the line after it and five entries, are compiled with
 "/L /A" and no terminal into a fresh directory; beside them, in the same
-run, a bare C loop does what any compiler must do per area (create a file,
-write its records, rename it into place). Each figure is the best of a
+run, a bare C loop does what any compiler must do per area (create its
+compiled listing and its full data file, write the records and their
+24-byte entries, rename both into place). Each figure is the best of a
 few runs; peak resident memory comes from /usr/bin/time. Printed: seconds
 per 1,000 areas, the ratio to the smallest listing's figure and to the bare
 loop's, and the peak memory.
@@ -34,16 +35,22 @@ FLOOR_C = r"""
 #include <unistd.h>
 int main(int argc, char** argv) {
   int areas = atoi(argv[1]), entries = atoi(argv[2]);
-  char rec[80], name[32], tmp[48];
+  char rec[80], full[64 + 24], name[32], tmp[48];
   memset(rec, ' ', sizeof rec);
+  memset(full, 0, sizeof full);
   for (int a = 1; a <= areas; ++a) {
-    snprintf(name, sizeof name, "Dir%da", a);
-    snprintf(tmp, sizeof tmp, ".%s.tmp", name);
-    int fd = open(tmp, O_RDWR | O_CREAT | O_EXCL, 0644);
-    if (fd < 0) return 1;
-    for (int e = 0; e < entries; ++e)
-      if (write(fd, rec, sizeof rec) != sizeof rec) return 1;
-    if (rename(tmp, name) != 0 || close(fd) != 0) return 1;
+    for (int part = 0; part < 2; ++part) {
+      snprintf(name, sizeof name, part == 0 ? "Dir%da" : "Dir%da.full", a);
+      snprintf(tmp, sizeof tmp, ".%s.tmp", name);
+      int fd = open(tmp, O_RDWR | O_CREAT | O_EXCL, 0644);
+      if (fd < 0) return 1;
+      for (int e = 0; e < entries; ++e) {
+        const char* bytes = part == 0 ? rec : full;
+        const size_t size = part == 0 ? sizeof rec : (e == 0 ? sizeof full : 24);
+        if (write(fd, bytes, size) != (ssize_t)size) return 1;
+      }
+      if (rename(tmp, name) != 0 || close(fd) != 0) return 1;
+    }
   }
   return 0;
 }
@@ -108,7 +115,8 @@ def main():
         for areas in SIZES:
             master_listing(areas, os.path.join(work, "master.lst"))
             seconds, rss = timed([rukms, "master.lst", "1", "/L", "/A"], work)
-            made = len([n for n in os.listdir(work) if n.startswith("Dir")])
+            made = len([n for n in os.listdir(work)
+                        if n.startswith("Dir") and not n.endswith(".full")])
             if made != areas or not os.path.exists(os.path.join(work, "Arealist.Dat")):
                 sys.exit("%d areas: %d compiled listings written" % (areas, made))
             per = seconds / areas * 1000
