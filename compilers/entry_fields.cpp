@@ -201,11 +201,6 @@ std::optional<Name> read_name(std::string_view line, std::size_t pos) {
 
 // --- dates ---------------------------------------------------------------
 
-// A month's name: its three letters, its whole name or "Sept".
-int month_of_name(std::string_view word) {
-  return months::of_name(word);
-}
-
 // The first letter of a month's name, in any case.
 bool month_initial(char c) {
   const char l = lower(c);
@@ -265,7 +260,7 @@ bool one_word_date(std::string_view word, DateOrder order, Field& f) {
   const std::string_view a = word.substr(0, first);
   const std::string_view b = word.substr(first + 1, second - first - 1);
   const std::string_view c = word.substr(second + 1);
-  if (const int named = month_of_name(a); named != 0 && sep == '-') {  // Mon-DD-YY
+  if (const int named = months::of_name(a); named != 0 && sep == '-') {  // Mon-DD-YY
     const auto year = year_of(c);
     if (!year || !all_digits(b) || b.size() > 2 || !day_number(number_of(b))) return false;
     f = date_field(date_of(named, number_of(b), *year));
@@ -283,9 +278,9 @@ bool one_word_date(std::string_view word, DateOrder order, Field& f) {
   if (a.size() > 2) return false;
   const auto year = year_of(c);
   if (!year) return false;
-  if (sep == '-' && month_of_name(b) != 0) {  // DD-Mon-YY, DD-Month-YY
+  if (sep == '-' && months::of_name(b) != 0) {  // DD-Mon-YY, DD-Month-YY
     if (!day_number(number_of(a))) return false;
-    f = date_field(date_of(month_of_name(b), number_of(a), *year));
+    f = date_field(date_of(months::of_name(b), number_of(a), *year));
     return true;
   }
   if (!all_digits(b) || b.size() > 2) return false;
@@ -322,7 +317,7 @@ bool read_date(std::string_view line, std::size_t pos, DateOrder order, std::siz
   if (!w1.empty() && w1.front() == '(') w1.remove_prefix(1);
   const bool day_first = all_digits(w1) && w1.size() <= 2;
   const int w1_month =
-      day_first || w1.empty() || !month_initial(w1.front()) ? 0 : month_of_name(w1);
+      day_first || w1.empty() || !month_initial(w1.front()) ? 0 : months::of_name(w1);
   if (!day_first && w1_month == 0) return false;
   const std::size_t p2 = skip_blanks(line, e1);
   const std::size_t e2 = word_end(line, p2);
@@ -334,8 +329,8 @@ bool read_date(std::string_view line, std::size_t pos, DateOrder order, std::siz
   if (!w2.empty() && w2.back() == ',') w2.remove_suffix(1);
   const auto year = year_of(w3);
   if (!year) return false;
-  if (day_first && month_of_name(w2) != 0 && day_number(number_of(w1))) {
-    f = date_field(date_of(month_of_name(w2), number_of(w1), *year));
+  if (day_first && months::of_name(w2) != 0 && day_number(number_of(w1))) {
+    f = date_field(date_of(months::of_name(w2), number_of(w1), *year));
   } else if (w1_month != 0 && all_digits(w2) && w2.size() <= 2 && day_number(number_of(w2))) {
     f = date_field(date_of(w1_month, number_of(w2), *year));
   } else {
